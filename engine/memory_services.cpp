@@ -1,0 +1,66 @@
+// In-memory platform services.
+#include "memory_services.h"
+
+namespace eng {
+
+std::optional<StoredValue> MemoryStore::read(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryStore::write(const std::string& key, const StoredValue& value) { values_[key] = value; }
+
+std::optional<std::string> MemoryResources::load(const std::string& name, std::string* error) {
+    auto it = texts.find(name);
+    if (it != texts.end()) return it->second;
+    if (error) *error = "no resource named \"" + name + "\"";
+    return std::nullopt;
+}
+
+struct MemoryHttp::Pending : HttpRequest {
+    Reply reply;
+    bool finished = false;
+    bool cancelled = false;
+    bool done() const override { return finished; }
+    bool ok() const override { return finished && reply.error.empty() && reply.status / 100 == 2; }
+    long status() const override { return reply.status; }
+    const std::string& body() const override { return reply.body; }
+    const std::string& error() const override { return reply.error; }
+    void cancel() override { cancelled = true; }
+};
+
+std::shared_ptr<HttpRequest> MemoryHttp::get(const std::string& url) {
+    requested.push_back(url);
+    auto p = std::make_shared<Pending>();
+    auto it = replies.find(url);
+    if (it != replies.end()) {
+        p->reply = it->second;
+    } else {
+        p->reply.status = 0;
+        p->reply.error = "Couldn't connect to server";
+    }
+    if (p->reply.error.empty() && p->reply.status / 100 != 2)
+        p->reply.error = "HTTP status " + std::to_string(p->reply.status);
+    pending_.push_back(p);
+    return p;
+}
+
+void MemoryHttp::poll() {
+    for (auto& w : pending_)
+        if (auto p = w.lock(); p && !p->cancelled) p->finished = true;
+    pending_.clear();
+}
+
+bool MemoryPlatform::openUrl(const std::string& url) {
+    if (!canOpen) return false;
+    opened.push_back(url);
+    return true;
+}
+
+std::string MemorySettings::get(const std::string& name) const {
+    auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+}
+
+}  // namespace eng

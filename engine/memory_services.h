@@ -1,0 +1,79 @@
+// In-memory versions of the platform services, for the simulator and the tests.
+#pragma once
+
+#include "services.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace eng {
+
+class MemoryStore : public SecureStore {
+public:
+    std::optional<StoredValue> read(const std::string& key) override;
+    void write(const std::string& key, const StoredValue& value) override;
+    void initialise(const std::string&, const std::string&) override { initialised_ = true; }
+    bool initialised() const override { return initialised_; }
+
+private:
+    std::map<std::string, StoredValue> values_;
+    bool initialised_ = false;
+};
+
+// Resources from a map of name to text; unknown names fail.
+class MemoryResources : public Resources {
+public:
+    std::map<std::string, std::string> texts;
+    std::optional<std::string> load(const std::string& name, std::string* error) override;
+};
+
+// Answers requests from a table of canned replies, one poll after they are made.
+// A URL with no reply fails as a refused connection would.
+class MemoryHttp : public HttpClient {
+public:
+    struct Reply {
+        long status = 200;
+        std::string body;
+        std::string error;  // non-empty: a transport failure
+    };
+    std::map<std::string, Reply> replies;
+    std::vector<std::string> requested;
+
+    std::shared_ptr<HttpRequest> get(const std::string& url) override;
+    void poll() override;
+
+private:
+    struct Pending;
+    std::vector<std::weak_ptr<Pending>> pending_;
+};
+
+class MemoryPlatform : public Platform {
+public:
+    std::string device = "sim-device";
+    std::string language = "English";
+    std::string name = "Simulator";
+    std::string clip;
+    bool canOpen = true;
+    bool quitAsked = false;
+    std::vector<std::string> opened;
+    std::vector<std::string> notices;
+
+    std::string deviceId() override { return device; }
+    std::string platformName() const override { return name; }
+    std::string systemLanguage() const override { return language; }
+    std::string clipboard() const override { return clip; }
+    void setClipboard(const std::string& text) override { clip = text; }
+    bool openUrl(const std::string& url) override;
+    void quit() override { quitAsked = true; }
+    bool quitRequested() const override { return quitAsked; }
+    void showNotice(const std::string& text) override { notices.push_back(text); }
+};
+
+class MemorySettings : public Settings {
+public:
+    std::map<std::string, std::string> values;
+    std::string get(const std::string& name) const override;
+};
+
+}  // namespace eng
