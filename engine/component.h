@@ -1,0 +1,78 @@
+// Components: the behaviour attached to scene objects. The engine calls awake when a
+// component comes into being, start before its first update, update every frame while
+// its object is active, and onDestroy when it is removed.
+#pragma once
+
+#include "inspector.h"
+#include "task.h"
+
+#include <memory>
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+using SequenceId = unsigned long long;
+
+class Component {
+public:
+    Component() = default;
+    // Copies carry the fields, never the owner, the life-cycle state or the sequences.
+    Component(const Component& o) : enabled(o.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    [[nodiscard]] virtual const char* typeName() const = 0;
+    [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDestroy() {}
+    // Pointer pressed or released on this control (UI events).
+    virtual void onPointerDown() {}
+    virtual void onPointerUp() {}
+    // Another object's 3D collider entered, stays in, or left this object's trigger zone
+    // (or this object entered another's zone).
+    virtual void onTriggerEnter(GameObject&) {}
+    virtual void onTriggerStay(GameObject&) {}
+    virtual void onTriggerExit(GameObject&) {}
+    // A scene finished loading (after its objects have awoken).
+    virtual void onSceneLoaded(const std::string&) {}
+    virtual void inspect(Inspector&) {}
+
+    [[nodiscard]] GameObject& gameObject() const { return *object_; }
+    [[nodiscard]] Engine& engine() const;
+
+    // Starts a sequence owned by this component; it has already run to its first wait.
+    // Returns 0 when the sequence ended inside the call.
+    SequenceId startSequence(Task task);
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+
+    bool enabled = true;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+    unsigned long long order_ = 0;  // creation order: the update order
+};
+
+// Base for concrete components: gives the type name and the copy used by templates.
+// A component declares `static constexpr const char* kTypeName = "GameGrid";`.
+template <class Derived>
+class ComponentOf : public Component {
+public:
+    const char* typeName() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// Small value types of the engine: vectors and colours.
+#pragma once
+
+namespace eng {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    friend bool operator==(const Vec2&, const Vec2&) = default;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+    Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator*(float k) const { return {x * k, y * k, z * k}; }
+};
+
+// Linear colour with alpha, each channel 0..1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+}  // namespace eng

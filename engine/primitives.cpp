@@ -1,0 +1,237 @@
+// The engine's built-in components.
+#include "primitives.h"
+
+#include "engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace eng {
+
+namespace {
+void colorField(Inspector& in, const std::string& name, Color& c) {
+    in.readOnly(name, [&c] {
+        char buf[48];
+        auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+        return Value{std::string(buf)};
+    });
+}
+}  // namespace
+
+void SpriteRenderer::inspect(Inspector& in) {
+    in.field("sprite", sprite);
+    in.field("sortingOrder", sortingOrder);
+    colorField(in, "color", color);
+}
+
+void Text::inspect(Inspector& in) {
+    in.field("text", text);
+    in.field("fontSize", fontSize);
+    colorField(in, "color", color);
+}
+
+void Image::inspect(Inspector& in) {
+    in.field("sprite", sprite);
+    in.field("fillAmount", fillAmount);
+    colorField(in, "color", color);
+}
+
+void Button::bind(GameObject& target, std::string component, std::string operation) {
+    target_ = target.id();
+    component_ = std::move(component);
+    operation_ = std::move(operation);
+}
+
+void Button::unbind() {
+    target_ = 0;
+    component_.clear();
+    operation_.clear();
+}
+
+bool Button::click() {
+    if (!enabled || !interactable || operation_.empty() || !gameObject().activeInHierarchy()) return false;
+    Engine& e = engine();
+    GameObject* target = e.findById(target_);
+    Component* c = target ? target->getByTypeName(component_) : nullptr;
+    if (!c) {
+        e.log().write("Button \"" + gameObject().path() + "\": no " + component_ + " to call " + operation_ + " on");
+        return false;
+    }
+    Inspector in;
+    c->inspect(in);
+    const Inspector::Operation* op = in.findOp(operation_);
+    if (!op) {
+        e.log().write("Button \"" + gameObject().path() + "\": " + component_ + " has no operation " + operation_);
+        return false;
+    }
+    try {
+        (*op)(std::string());
+    } catch (...) {
+        e.reportException(*c, operation_.c_str(), std::current_exception());
+    }
+    return true;
+}
+
+void Button::inspect(Inspector& in) {
+    in.field("interactable", interactable);
+    in.readOnly("operation", [this] { return Value{component_.empty() ? operation_ : component_ + "." + operation_}; });
+}
+
+void TextInput::setText(const std::string& t) {
+    text = t;
+    if (characterLimit <= 0) return;
+    // Cut at a character boundary: count UTF-8 lead bytes.
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == characterLimit) {
+            text.resize(i);
+            break;
+        }
+    }
+}
+
+void TextInput::inspect(Inspector& in) {
+    in.field("text", text);
+    in.field("characterLimit", characterLimit);
+    in.op("SetText", Inspector::Operation([this](const std::string& t) { setText(t); }));
+}
+
+void ScrollView::update() {
+    // Velocity in normalised units per second, decaying as a flick does.
+    double dt = engine().time().unscaledDeltaTime;
+    if (velocity.x == 0 && velocity.y == 0) return;
+    if (horizontal) normalizedPosition.x = std::clamp(normalizedPosition.x + velocity.x * static_cast<float>(dt), 0.f, 1.f);
+    if (vertical) normalizedPosition.y = std::clamp(normalizedPosition.y + velocity.y * static_cast<float>(dt), 0.f, 1.f);
+    float decay = static_cast<float>(std::pow(0.135, dt));
+    velocity = {velocity.x * decay, velocity.y * decay};
+    if (std::abs(velocity.x) < 1e-3f) velocity.x = 0;
+    if (std::abs(velocity.y) < 1e-3f) velocity.y = 0;
+}
+
+void ScrollView::inspect(Inspector& in) {
+    in.field("x", normalizedPosition.x);
+    in.field("y", normalizedPosition.y);
+    in.field("vx", velocity.x);
+    in.field("vy", velocity.y);
+}
+
+void Canvas::inspect(Inspector& in) {
+    in.field("sortingOrder", sortingOrder);
+    in.field("screenSpace", screenSpace);
+    in.field("worldCamera", worldCamera);
+}
+
+void Animator::play(const std::string& state) {
+    last_ = state;
+    ++plays_;
+    ++counts_[state];
+    startedAt_ = engine().time().time;
+    startedAtUnscaled_ = engine().time().unscaledTime;
+}
+
+int Animator::plays(const std::string& state) const {
+    auto it = counts_.find(state);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void Animator::inspect(Inspector& in) {
+    in.readOnly("state", [this] { return Value{last_}; });
+    in.readOnly("plays", [this] { return Value{static_cast<long long>(plays_)}; });
+    in.field("speed", speed);
+    in.op("Play", Inspector::Operation([this](const std::string& s) { play(s); }));
+}
+
+void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
+    if (mute || !enabled || clipName.empty()) return;
+    engine().recordSound({gameObject().path(), clipName, volume * volumeScale, false});
+}
+
+void AudioSource::play() {
+    playing_ = true;
+    if (!mute && !clip.empty()) engine().recordSound({gameObject().path(), clip, volume, loop});
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+void AudioSource::inspect(Inspector& in) {
+    in.field("clip", clip);
+    in.field("volume", volume);
+    in.field("mute", mute);
+    in.field("loop", loop);
+    in.readOnly("isPlaying", [this] { return Value{playing_}; });
+}
+
+bool Collider2D::contains(Vec2 world) const {
+    Vec3 p = gameObject().position();
+    Vec3 s = gameObject().lossyScale();
+    float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
+    float hw = std::abs(size.x * s.x) / 2, hh = std::abs(size.y * s.y) / 2;
+    return world.x >= cx - hw && world.x <= cx + hw && world.y >= cy - hh && world.y <= cy + hh;
+}
+
+namespace {
+struct Box {
+    Vec3 lo, hi;
+};
+Box boxOf(const Collider3D& c) {
+    Vec3 p = c.gameObject().position();
+    Vec3 s = c.gameObject().lossyScale();
+    Vec3 centre{p.x + c.offset.x * s.x, p.y + c.offset.y * s.y, p.z + c.offset.z * s.z};
+    Vec3 half{std::abs(c.size.x * s.x) / 2, std::abs(c.size.y * s.y) / 2, std::abs(c.size.z * s.z) / 2};
+    return {centre - half, centre + half};
+}
+}  // namespace
+
+bool Collider3D::overlaps(const Collider3D& o) const {
+    Box a = boxOf(*this), b = boxOf(o);
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+           b.lo.z <= a.hi.z;
+}
+
+float Collider3D::rayHit(Vec3 origin, Vec3 dir) const {
+    Box b = boxOf(*this);
+    float tmin = 0, tmax = std::numeric_limits<float>::max();
+    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
+    const float lo[3] = {b.lo.x, b.lo.y, b.lo.z}, hi[3] = {b.hi.x, b.hi.y, b.hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return -1;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return -1;
+    }
+    return tmin;
+}
+
+Vec2 Camera::worldToScreen(Vec3 world) const {
+    const Engine& e = engine();
+    float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
+    float halfH = orthographicSize, halfW = orthographicSize * w / h;
+    Vec3 c = gameObject().position();
+    return {(world.x - c.x + halfW) / (2 * halfW) * w, (world.y - c.y + halfH) / (2 * halfH) * h};
+}
+
+Vec3 Camera::screenToWorld(Vec2 screen, float z) const {
+    const Engine& e = engine();
+    float h = static_cast<float>(e.screenHeight()), w = static_cast<float>(e.screenWidth());
+    float halfH = orthographicSize, halfW = orthographicSize * w / h;
+    Vec3 c = gameObject().position();
+    return {c.x - halfW + screen.x / w * 2 * halfW, c.y - halfH + screen.y / h * 2 * halfH, z};
+}
+
+Vec3 Camera::nearPlanePoint(Vec2 screen) const {
+    return screenToWorld(screen, gameObject().position().z + nearClip);
+}
+
+void Camera::inspect(Inspector& in) {
+    in.field("orthographicSize", orthographicSize);
+}
+
+}  // namespace eng

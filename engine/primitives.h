@@ -1,0 +1,171 @@
+// The engine's built-in components: drawing, UI controls, animation, sound, colliders
+// and the camera. They hold state the frontend draws and plays; the game's own logic
+// never depends on how they are drawn.
+#pragma once
+
+#include "component.h"
+#include "math.h"
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    static constexpr const char* kTypeName = "SpriteRenderer";
+    std::string sprite;
+    Color color;
+    int sortingOrder = 0;
+    void inspect(Inspector& in) override;
+};
+
+class Text : public ComponentOf<Text> {
+public:
+    static constexpr const char* kTypeName = "Text";
+    std::string text;
+    int fontSize = 14;
+    Color color{0.1f, 0.1f, 0.15f, 1};
+    std::string font;  // empty: the game's default font
+    void inspect(Inspector& in) override;
+};
+
+class Image : public ComponentOf<Image> {
+public:
+    static constexpr const char* kTypeName = "Image";
+    std::string sprite;
+    Color color;
+    float fillAmount = 1;
+    void inspect(Inspector& in) override;
+};
+
+// A button calls its bound operation (a component's operation, by name, on a target
+// object) when clicked while active and interactable.
+class Button : public ComponentOf<Button> {
+public:
+    static constexpr const char* kTypeName = "Button";
+    bool interactable = true;
+    void bind(GameObject& target, std::string component, std::string operation);
+    void unbind();
+    [[nodiscard]] bool bound() const { return !operation_.empty(); }
+    [[nodiscard]] const std::string& boundOperation() const { return operation_; }
+    // Performs a click now; false when refused (inactive, not interactable, unbound, or
+    // the bound operation could not be found).
+    bool click();
+    void inspect(Inspector& in) override;
+
+private:
+    unsigned long long target_ = 0;
+    std::string component_;
+    std::string operation_;
+};
+
+class TextInput : public ComponentOf<TextInput> {
+public:
+    static constexpr const char* kTypeName = "TextInput";
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;  // 0: no limit, in characters
+    void setText(const std::string& t);
+    void inspect(Inspector& in) override;
+};
+
+class ScrollView : public ComponentOf<ScrollView> {
+public:
+    static constexpr const char* kTypeName = "ScrollView";
+    Vec2 normalizedPosition{0, 1};  // 0..1 on each axis; y 1 is the top
+    Vec2 velocity;
+    bool horizontal = false;
+    bool vertical = true;
+    void update() override;
+    void inspect(Inspector& in) override;
+};
+
+// A canvas groups UI; screen-space canvases are drawn over the world, by sorting order.
+class Canvas : public ComponentOf<Canvas> {
+public:
+    static constexpr const char* kTypeName = "Canvas";
+    bool screenSpace = true;
+    int sortingOrder = 0;
+    GameObject* worldCamera = nullptr;
+    void inspect(Inspector& in) override;
+};
+
+// Plays animation states by name. A replay restarts the state from its first frame.
+class Animator : public ComponentOf<Animator> {
+public:
+    static constexpr const char* kTypeName = "Animator";
+    void play(const std::string& state);
+    [[nodiscard]] const std::string& lastState() const { return last_; }
+    [[nodiscard]] int plays() const { return plays_; }
+    [[nodiscard]] int plays(const std::string& state) const;
+    [[nodiscard]] const std::map<std::string, int>& counts() const { return counts_; }
+    // Scaled and unscaled engine time at which the last state started.
+    [[nodiscard]] double startedAt() const { return startedAt_; }
+    [[nodiscard]] double startedAtUnscaled() const { return startedAtUnscaled_; }
+    float speed = 1;
+    void inspect(Inspector& in) override;
+
+private:
+    std::string last_;
+    int plays_ = 0;
+    std::map<std::string, int> counts_;
+    double startedAt_ = 0;
+    double startedAtUnscaled_ = 0;
+};
+
+// Plays one-shot clips and a looping clip. A muted source plays nothing.
+class AudioSource : public ComponentOf<AudioSource> {
+public:
+    static constexpr const char* kTypeName = "AudioSource";
+    std::string clip;
+    float volume = 1;
+    bool mute = false;
+    bool loop = false;
+    void playOneShot(const std::string& clipName, float volumeScale = 1);
+    void play();
+    void stop();
+    [[nodiscard]] bool isPlaying() const { return playing_; }
+    void inspect(Inspector& in) override;
+
+private:
+    bool playing_ = false;
+};
+
+// An axis-aligned box in the object's plane, hit by 2D ray tests.
+class Collider2D : public ComponentOf<Collider2D> {
+public:
+    static constexpr const char* kTypeName = "Collider2D";
+    Vec2 size{1, 1};
+    Vec2 offset;
+    [[nodiscard]] bool contains(Vec2 world) const;
+};
+
+// An axis-aligned box in 3D; a trigger box reports what enters, stays and leaves it.
+class Collider3D : public ComponentOf<Collider3D> {
+public:
+    static constexpr const char* kTypeName = "Collider3D";
+    Vec3 size{1, 1, 1};
+    Vec3 offset;
+    bool isTrigger = false;
+    [[nodiscard]] bool overlaps(const Collider3D& o) const;
+    // Distance along the ray to the box's entry, or a negative value when missed.
+    [[nodiscard]] float rayHit(Vec3 origin, Vec3 dir) const;
+};
+
+// An orthographic camera looking along +z. Screen coordinates are pixels from the
+// bottom-left corner of the screen.
+class Camera : public ComponentOf<Camera> {
+public:
+    static constexpr const char* kTypeName = "Camera";
+    float orthographicSize = 5;  // half the visible height, in world units
+    float nearClip = 0.3f;
+    Color background{0.1f, 0.1f, 0.15f, 1};
+    [[nodiscard]] Vec2 worldToScreen(Vec3 world) const;
+    [[nodiscard]] Vec3 screenToWorld(Vec2 screen, float z = 0) const;
+    // The point on the near plane under a screen position.
+    [[nodiscard]] Vec3 nearPlanePoint(Vec2 screen) const;
+    void inspect(Inspector& in) override;
+};
+
+}  // namespace eng

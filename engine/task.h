@@ -1,0 +1,124 @@
+// Timed sequences as C++20 coroutines. A sequence runs at once, inside the call that
+// starts it, up to its first wait; the engine resumes it once per frame when its wait
+// is over. Waits: `co_await Wait{s}` (scaled seconds), `co_await NextFrame{}`,
+// `co_await WaitUntil{pred}`, `co_await WaitRealtime{s}`, and `co_await OtherTask()`
+// (resumes when that sequence ends). Killing a sequence destroys its locals without
+// running the rest: parameters must be taken by value.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+struct Wait {
+    double seconds = 0;
+};
+struct WaitRealtime {
+    double seconds = 0;
+};
+struct NextFrame {};
+struct WaitUntil {
+    std::function<bool()> pred;
+};
+
+class Task {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { None, Seconds, Realtime, Frame, Until, Child };
+
+    struct promise_type {
+        WaitKind kind = WaitKind::None;
+        double seconds = 0;
+        std::function<bool()> until;
+        Handle child;            // owned: destroyed with this frame's promise
+        bool fresh = false;      // the wait was just requested; the engine has not timed it yet
+        double wakeAt = 0;       // scaled or unscaled time at which a timed wait ends
+        long long suspendFrame = 0;
+        std::exception_ptr error;
+
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+        Task get_return_object() { return Task(Handle::from_promise(*this)); }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        struct Suspend {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(Handle) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        Suspend await_transform(Wait w) { return request(WaitKind::Seconds, w.seconds); }
+        Suspend await_transform(WaitRealtime w) { return request(WaitKind::Realtime, w.seconds); }
+        Suspend await_transform(NextFrame) { return request(WaitKind::Frame, 0); }
+        Suspend await_transform(WaitUntil w) {
+            until = std::move(w.pred);
+            return request(WaitKind::Until, 0);
+        }
+
+        struct ChildAwaiter {
+            promise_type* self;
+            Handle child;
+            bool await_ready() const noexcept { return !child || child.done(); }
+            void await_suspend(Handle) noexcept {
+                self->kind = WaitKind::Child;
+                self->fresh = true;
+                self->child = std::exchange(child, {});
+            }
+            void await_resume() {
+                Handle finished = child ? std::exchange(child, {}) : std::exchange(self->child, {});
+                if (!finished) return;
+                std::exception_ptr e = finished.promise().error;
+                finished.destroy();
+                if (e) std::rethrow_exception(e);
+            }
+            ~ChildAwaiter() {
+                if (child) child.destroy();
+            }
+        };
+        ChildAwaiter await_transform(Task&& t) { return ChildAwaiter{this, t.release()}; }
+
+    private:
+        Suspend request(WaitKind k, double s) {
+            kind = k;
+            seconds = s;
+            fresh = true;
+            return {};
+        }
+    };
+
+    Task() = default;
+    explicit Task(Handle h) : h_(h) {}
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { reset(); }
+
+    [[nodiscard]] bool valid() const { return static_cast<bool>(h_); }
+    [[nodiscard]] bool done() const { return !h_ || h_.done(); }
+    [[nodiscard]] Handle handle() const { return h_; }
+    Handle release() { return std::exchange(h_, {}); }
+    void reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+
+private:
+    Handle h_;
+};
+
+}  // namespace eng
