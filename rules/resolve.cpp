@@ -1,0 +1,236 @@
+// Move resolution: the tap checks, then the move played out as the grid plays it: the
+// marking, the sequence with its waits, and the frame steps that recolour around them.
+#include "rules/resolve.h"
+
+#include "rules/marking.h"
+
+namespace rules {
+namespace {
+
+// The grid's fields while one move plays out, on a working copy of the board.
+class Playout {
+public:
+    Playout(const Board& board, Move move, Kind floodKind, GridMemory memory, Grid grid)
+        : board_(board), k_(move.colour), m_(std::move(memory)) {
+        r_.floodKind = floodKind;
+        r_.colour = k_;
+        if (const std::optional<Kind> kind = plainKind(k_)) colourKind_ = *kind;
+        // The move changes colour when a colour is selected and HitObject is not its tag.
+        r_.changesColour = k_ != Colour::None && m_.hitObject != plainKind(k_);
+
+        Marking marking(board_, k_, floodKind, grid, m_);
+        marking.markCubes(move.cell.index());
+        r_.canChange = marking.canChange();
+        r_.selectedCubes = m_.selectedCubes;
+        r_.orderAnim = m_.orderAnim;
+        r_.selectedCubesToExplode = m_.selectedCubesToExplode;
+        r_.selectedCubesTwister = m_.selectedCubesTwister;
+        r_.canAnim = m_.canAnim;
+        r_.hitTwister = m_.hitTwister;
+        r_.toNight = m_.toNight;
+    }
+
+    MoveResult run() && {
+        // With nothing marked step 6 never runs: no sequence, and the lists stay as they are.
+        if (r_.canChange) {
+            animationCubes();
+            if (!floodDone_) floodRecolour();
+            explosionRecolour();
+            twisterRecolour();
+            // The move count (step 5) empties the region the frame after it is counted.
+            if (r_.counted) m_.selectedCubes.clear();
+        }
+        r_.after = board_;
+        r_.memory = std::move(m_);
+        return std::move(r_);
+    }
+
+private:
+    [[nodiscard]] bool changes() const noexcept { return r_.changesColour; }
+
+    // The frame steps that run while the sequence waits: the flood recolour in the frame
+    // the sequence starts in, and later the twister recolour once a twister has spun.
+    void wait(double seconds, Action action, CellIndex cell, Kind becomes) {
+        r_.sequence.push_back(SequenceStep{action, cell, becomes, seconds});
+        if (!floodDone_) {
+            floodRecolour();
+        } else {
+            twisterRecolour();
+        }
+    }
+    void step(Action action, CellIndex cell, Kind becomes) {
+        r_.sequence.push_back(SequenceStep{action, cell, becomes, 0.0});
+    }
+
+    // AnimationCubes. Each pass reads the cells' kinds as they are when it reaches them.
+    void animationCubes() {
+        bool bomberHit = false, iceHit = false, halloweenHit = false, crunchHit = false;
+        bool canNight = false;
+        // OrderAnim does not change while the sequence runs; index it as the grid does.
+        for (std::size_t i = 0; i < m_.orderAnim.size(); ++i) {
+            const CellIndex x = m_.orderAnim[i];
+            if (board_.at(x) == Kind::Explosive) {
+                if (changes()) wait(0.4, Action::Blast, x, Kind::Explosive);
+                bomberHit = true;
+            }
+            if (board_.at(x) == Kind::Twister && changes()) {
+                wait(0.4, Action::Spin, x, colourKind_);
+                canChangeTwister_ = true;
+                board_.set(x, colourKind_);
+            }
+        }
+        if (changes()) {
+            for (CellIndex x : m_.orderAnim) {
+                if (const std::optional<Colour> own = crunchColour(board_.at(x))) {
+                    crunchHit = true;
+                    board_.set(x, *plainKind(*own));
+                    step(Action::Break, x, board_.at(x));
+                }
+            }
+        }
+        for (CellIndex x : m_.orderAnim) {
+            if (board_.at(x) != Kind::Ice) continue;
+            if (changes()) {
+                // The ice takes the colour selected when the sequence began and freezes it.
+                iceHit = true;
+                board_.set(x, colourKind_);
+                board_.freeze(k_);
+                r_.frozen = k_;
+                step(Action::Freeze, x, colourKind_);
+            }
+            r_.lockColor = true;
+        }
+        if (iceHit) wait(0.3, Action::Pause, 0, Kind::Yellow);
+        if (changes()) {
+            for (CellIndex x : m_.orderAnim) {
+                if (board_.at(x) != Kind::Pumpkin) continue;
+                canNight = true;
+                halloweenHit = true;
+                board_.set(x, colourKind_);
+                wait(0.2, Action::Burst, x, colourKind_);
+            }
+        }
+        if (bomberHit && (halloweenHit || iceHit || crunchHit)) wait(0.3, Action::Pause, 0, Kind::Yellow);
+
+        decideNight(canNight);
+        if (!m_.canAnim) m_.orderAnim.clear();
+        endAnim_ = true;
+        m_.hitTwister = false;
+    }
+
+    // Nightfall when a pumpkin was reached and burst; daybreak when it is night, no
+    // pumpkin is pending and the move changes colour. ToNight outlives any other move.
+    void decideNight(bool canNight) {
+        if (m_.toNight && canNight) {
+            r_.night = NightChange::Falls;
+            m_.currentNight = true;
+            m_.toNight = false;
+        } else if (m_.currentNight && !m_.toNight && !canNight && changes()) {
+            r_.night = NightChange::Breaks;
+            m_.currentNight = false;
+        }
+    }
+
+    // Step 6.2 to 6.4: the region takes the selected colour, in marking order. A cell that
+    // already has it stops the recolour and the frame's work: the move is not counted.
+    void floodRecolour() {
+        floodDone_ = true;
+        for (CellIndex x : m_.selectedCubes) {
+            if (board_.at(x) == colourKind_) return;
+            board_.set(x, colourKind_);
+            ++r_.floodRecoloured;
+        }
+        if (!m_.canAnim) {
+            m_.selectedCubes.clear();
+            m_.selectedCubesToExplode.clear();
+        }
+        r_.counted = true;
+    }
+
+    // Step 7, once the sequence has ended. A move that does not change colour stops at the
+    // first entry and leaves every list as it is: no end-of-move test follows.
+    void explosionRecolour() {
+        if (!endAnim_) return;
+        endAnim_ = false;
+        if (!m_.selectedCubesToExplode.empty() && !changes()) return;
+        for (CellIndex x : m_.selectedCubesToExplode) board_.set(x, colourKind_);
+        m_.selectedCubesToExplode.clear();
+        m_.canAnim = false;
+        r_.endOfMoveTest = true;
+        m_.orderAnim.clear();
+    }
+
+    // Step 8, once a twister has spun and the flood's own twister hit is over.
+    void twisterRecolour() {
+        if (!canChangeTwister_ || m_.hitTwister) return;
+        for (CellIndex x : m_.selectedCubesTwister)
+            if (board_.at(x) != colourKind_) board_.set(x, colourKind_);
+        if (!m_.canAnim) {
+            m_.selectedCubes.clear();
+            m_.selectedCubesToExplode.clear();
+            r_.endOfMoveTest = true;
+        }
+        m_.selectedCubesTwister.clear();
+        canChangeTwister_ = false;
+    }
+
+    Board board_;
+    Colour k_;
+    Kind colourKind_ = Kind::Yellow;  // the selected colour's plain kind, when one is selected
+    GridMemory m_;
+    MoveResult r_;
+    bool floodDone_ = false;
+    bool endAnim_ = false;
+    bool canChangeTwister_ = false;
+};
+
+bool validColour(Colour colour) noexcept { return number(colour) >= 0 && number(colour) <= 5; }
+
+}  // namespace
+
+std::string_view describe(Refusal refusal) noexcept {
+    switch (refusal) {
+        case Refusal::NoSuchCell: return "no such cell";
+        case Refusal::NoSuchColour: return "no such colour";
+        case Refusal::FrozenColour: return "the colour is frozen";
+        case Refusal::SameColour: return "the cell already has the selected colour";
+        case Refusal::SpecialCell: return "a special cell cannot be tapped";
+    }
+    return "refused";
+}
+
+Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const GridMemory& memory,
+                                       Grid grid) {
+    if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
+    if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
+    if (move.colour != Colour::None && !board.usable(move.colour))
+        return Failure{Refusal::FrozenColour};
+    const Kind tapped = board.at(move.cell);
+    if (grid == Grid::Story && plainKind(move.colour) == tapped) return Failure{Refusal::SameColour};
+    if (!isPlain(tapped)) return Failure{Refusal::SpecialCell};
+
+    GridMemory start = memory;
+    start.hitObject = tapped;
+    start.selectedCubes.clear();
+    return Playout(board, move, tapped, std::move(start), grid).run();
+}
+
+Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory) {
+    if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
+    if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
+    return Playout(board, move, board.at(move.cell), memory, Grid::Story).run();
+}
+
+double sequenceSeconds(const MoveResult& result) noexcept {
+    double seconds = 0.0;
+    for (const SequenceStep& s : result.sequence) seconds += s.seconds;
+    return seconds;
+}
+
+int countOf(const MoveResult& result, Action action) noexcept {
+    int n = 0;
+    for (const SequenceStep& s : result.sequence) n += s.action == action ? 1 : 0;
+    return n;
+}
+
+}  // namespace rules

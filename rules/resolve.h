@@ -1,0 +1,44 @@
+// Move resolution: a pure function of the board, the move and the grid's memory that
+// follows the grid's marking, sequence and frame steps exactly.
+#pragma once
+
+#include <string_view>
+
+#include "rules/board.h"
+#include "rules/grid_memory.h"
+#include "rules/move.h"
+#include "rules/move_result.h"
+#include "rules/result.h"
+
+namespace rules {
+
+// Which grid's rules apply. The two-player grid plays by the story grid's.
+enum class Grid : std::uint8_t {
+    Story,
+    // The editor's try-it grid: a tap on a cell of the selected colour is accepted (its
+    // move then recolours nothing and is not counted), and a twister reached by the flood
+    // runs its marking even when a blast has already queued it to explode.
+    TryIt,
+};
+
+// Why a tap makes no move. Only SameColour has feedback in the grid (the `Interdit`
+// sound); a frozen colour cannot even be selected, so the grid never meets it.
+enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, SameColour, SpecialCell };
+
+[[nodiscard]] std::string_view describe(Refusal refusal) noexcept;
+
+// A tap on `move.cell` with `move.colour` selected. A special cell, a cell of the selected
+// colour (story grid), a frozen colour and anything off the grid are refused. With no
+// colour selected the tap is accepted and marks nothing: the result only records
+// HitObject (and the grid plays "UseCoup").
+[[nodiscard]] Result<MoveResult, Refusal> resolveTap(const Board& board, Move move,
+                                                    const GridMemory& memory = {},
+                                                    Grid grid = Grid::Story);
+
+// A hint's move: the flood marking from the cell with the hint's colour, with no tap
+// checks, leaving HitObject and SelectedCubes as the memory holds them. Only a cell off
+// the grid or a colour number out of range is refused.
+[[nodiscard]] Result<MoveResult, Refusal> resolveHint(const Board& board, Move move,
+                                                     const GridMemory& memory);
+
+}  // namespace rules
