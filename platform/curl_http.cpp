@@ -1,0 +1,139 @@
+// libcurl multi transfers: each request owns its easy handle and leaves the multi
+// handle when it finishes, is cancelled, or its last reference goes.
+#include "platform/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace plat {
+
+// Shared by the client and its requests, so a request that outlives the client
+// still detaches from a live multi handle.
+struct CurlHttp::Multi {
+    CURLM* handle = nullptr;
+    std::size_t active = 0;
+    Multi() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        handle = curl_multi_init();
+    }
+    ~Multi() { curl_multi_cleanup(handle); }
+};
+
+namespace {
+
+class CurlRequest : public eng::HttpRequest {
+public:
+    CurlRequest(std::shared_ptr<CurlHttp::Multi> multi, const std::string& url, const CurlHttp::Timeouts& timeouts)
+        : multi_(std::move(multi)), easy_(curl_easy_init()) {
+        errorText_[0] = '\0';
+        if (!easy_ || !multi_->handle) {
+            finish("cannot start an HTTP transfer");
+            return;
+        }
+        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, timeouts.connectSeconds);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT, timeouts.totalSeconds);
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+        if (curl_multi_add_handle(multi_->handle, easy_) != CURLM_OK) {
+            finish("cannot start an HTTP transfer");
+            return;
+        }
+        attached_ = true;
+        ++multi_->active;
+    }
+
+    ~CurlRequest() override {
+        detach();
+        curl_easy_cleanup(easy_);
+    }
+
+    bool done() const override { return done_; }
+    bool ok() const override { return done_ && error_.empty(); }
+    long status() const override { return status_; }
+    const std::string& body() const override { return body_; }
+    const std::string& error() const override { return error_; }
+    void cancel() override { detach(); }
+
+    // Called by poll() when curl reports the transfer over. A cancelled request is
+    // detached, so curl never reports it and it never becomes done.
+    void complete(CURLcode result) {
+        detach();
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+        if (result != CURLE_OK)
+            finish(errorText_[0] ? errorText_ : curl_easy_strerror(result));
+        else if (status_ < 200 || status_ > 299)
+            finish("HTTP status " + std::to_string(status_));
+        else
+            finish({});
+    }
+
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
+        static_cast<CurlRequest*>(self)->body_.append(data, size * count);
+        return size * count;
+    }
+
+    void detach() {
+        if (!attached_) return;
+        curl_multi_remove_handle(multi_->handle, easy_);
+        attached_ = false;
+        --multi_->active;
+    }
+
+    void finish(std::string error) {
+        error_ = std::move(error);
+        if (!error_.empty()) body_.clear();
+        done_ = true;
+    }
+
+    std::shared_ptr<CurlHttp::Multi> multi_;
+    CURL* easy_;
+    char errorText_[CURL_ERROR_SIZE];
+    std::string body_;
+    std::string error_;
+    long status_ = 0;
+    bool attached_ = false;
+    bool done_ = false;
+};
+
+}  // namespace
+
+CurlHttp::CurlHttp(Timeouts timeouts) : multi_(std::make_shared<Multi>()), timeouts_(timeouts) {}
+
+CurlHttp::~CurlHttp() = default;
+
+std::shared_ptr<eng::HttpRequest> CurlHttp::get(const std::string& url) {
+    return std::make_shared<CurlRequest>(multi_, url, timeouts_);
+}
+
+void CurlHttp::poll() {
+    if (!multi_->handle || multi_->active == 0) return;
+    int running = 0;
+    curl_multi_perform(multi_->handle, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_->handle, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURLcode result = message->data.result;
+        void* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        // Only live requests are attached (a request detaches before it dies), and
+        // complete() removes the handle, which curl allows while reading messages.
+        static_cast<CurlRequest*>(owner)->complete(result);
+    }
+}
+
+std::size_t CurlHttp::active() const { return multi_->active; }
+
+}  // namespace plat
+

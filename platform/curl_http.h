@@ -1,0 +1,37 @@
+// HTTP GET on the libcurl multi interface, advanced by poll() on the game's thread.
+#pragma once
+
+#include "engine/services.h"
+
+#include <memory>
+
+namespace plat {
+
+class CurlHttp : public eng::HttpClient {
+public:
+    struct Timeouts {
+        long connectSeconds = 10;
+        long totalSeconds = 30;
+    };
+
+    explicit CurlHttp(Timeouts timeouts);
+    CurlHttp() : CurlHttp(Timeouts{}) {}
+    ~CurlHttp() override;
+    CurlHttp(const CurlHttp&) = delete;
+    CurlHttp& operator=(const CurlHttp&) = delete;
+
+    // Starts the transfer; nothing moves until the next poll().
+    std::shared_ptr<eng::HttpRequest> get(const std::string& url) override;
+    // Advances every transfer without blocking and completes the finished ones.
+    void poll() override;
+    // Transfers started and neither finished nor cancelled.
+    [[nodiscard]] std::size_t active() const;
+
+    struct Multi;
+
+private:
+    std::shared_ptr<Multi> multi_;
+    Timeouts timeouts_;
+};
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+// The Linux desktop around the game: device id, language, clipboard, links,
+// quitting, and the notices the frontend draws.
+#pragma once
+
+#include "engine/log.h"
+#include "engine/services.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+class DesktopPlatform : public eng::Platform {
+public:
+    // How a frontend with a real clipboard plugs it in.
+    struct SystemClipboard {
+        std::function<std::string()> read;
+        std::function<void(const std::string&)> write;
+    };
+
+    DesktopPlatform(std::filesystem::path dataDir, eng::Log* log,
+                    std::filesystem::path machineIdFile = "/etc/machine-id");
+
+    // Computed at the first call, then the same for the whole run (and across runs).
+    std::string deviceId() override;
+    std::string platformName() const override { return "Linux"; }
+    std::string systemLanguage() const override;
+
+    // Until a system clipboard is connected, the text is kept in memory.
+    std::string clipboard() const override;
+    void setClipboard(const std::string& text) override;
+    void connectClipboard(SystemClipboard clipboard) { system_ = std::move(clipboard); }
+
+    bool openUrl(const std::string& url) override;
+    void quit() override { quitAsked_ = true; }
+    bool quitRequested() const override { return quitAsked_; }
+
+    void showNotice(const std::string& text) override { notices_.push_back(text); }
+    // The notices shown since the last call, oldest first; the frontend draws them.
+    [[nodiscard]] std::vector<std::string> takeNotices();
+
+private:
+    std::filesystem::path dataDir_;
+    eng::Log* log_;
+    std::filesystem::path machineIdFile_;
+    std::optional<std::string> deviceId_;
+    std::string clip_;
+    SystemClipboard system_;
+    bool quitAsked_ = false;
+    std::vector<std::string> notices_;
+};
+
+}  // namespace plat

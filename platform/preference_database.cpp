@@ -1,0 +1,317 @@
+// Opening, recovering and querying the preference database.
+#include "platform/preference_database.h"
+
+#include "platform/paths.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// The layout version written to user_version; a file with another one is not ours.
+constexpr int kLayoutVersion = 1;
+
+constexpr int kTextType = 0;
+constexpr int kIntType = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS plain(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    " WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS secure(id BLOB PRIMARY KEY NOT NULL, nonce BLOB NOT NULL, box BLOB NOT NULL)"
+    " WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (db_) sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    [[nodiscard]] bool prepared() const { return stmt_ != nullptr; }
+    // Binding to a statement that failed to prepare is a no-op; step() then fails.
+    void bind(int i, const std::string& text) {
+        if (stmt_) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int i, const Bytes& blob) {
+        if (stmt_) sqlite3_bind_blob(stmt_, i, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int i, int value) {
+        if (stmt_) sqlite3_bind_int(stmt_, i, value);
+    }
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+    [[nodiscard]] int columnType(int i) const { return sqlite3_column_type(stmt_, i); }
+    [[nodiscard]] long long columnInt(int i) const { return sqlite3_column_int64(stmt_, i); }
+    [[nodiscard]] std::string columnText(int i) const {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+    }
+    [[nodiscard]] Bytes columnBlob(int i) const {
+        auto p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
+        return p ? Bytes(p, p + sqlite3_column_bytes(stmt_, i)) : Bytes();
+    }
+    [[nodiscard]] std::string error() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+struct OpenResult {
+    sqlite3* db = nullptr;
+    bool unusableFile = false;  // the file is there but is not a database we can use
+    std::string problem;
+};
+
+bool execAll(sqlite3* db, const char* sql, std::string* problem) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    *problem = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+// Errors that say the file's content is at fault, as opposed to the system around it
+// (locks, permissions of the folder, a full disk), which moving the file would not cure.
+bool isFileAtFault(int code, const std::filesystem::path& file) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return true;
+        case SQLITE_CANTOPEN: {
+            std::error_code ec;
+            return std::filesystem::exists(file, ec);
+        }
+        default:
+            return false;
+    }
+}
+
+// Everything here must succeed before the file is trusted: the pragmas read page 1,
+// the quick check walks every page, and the layout version tells a file of ours
+// from some other database.
+OpenResult tryOpen(const std::filesystem::path& file) {
+    OpenResult r;
+    int rc = sqlite3_open_v2(file.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, std::string problem) {
+        r.unusableFile = isFileAtFault(code, file);
+        r.problem = std::move(problem);
+        sqlite3_close(r.db);
+        r.db = nullptr;
+        return r;
+    };
+    if (rc != SQLITE_OK) return fail(rc, r.db ? sqlite3_errmsg(r.db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(r.db, 1);
+    sqlite3_busy_timeout(r.db, 2000);
+    // Closing a suspect file must not fold its WAL into it: it is kept as found.
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string problem;
+    if (!execAll(r.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &problem))
+        return fail(sqlite3_extended_errcode(r.db), problem);
+    {
+        Statement check(r.db, "PRAGMA quick_check");
+        if (!check.prepared()) return fail(sqlite3_extended_errcode(r.db), check.error());
+        int step;
+        while ((step = check.step()) == SQLITE_ROW) {
+            if (check.columnText(0) != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.columnText(0));
+        }
+        if (step != SQLITE_DONE) return fail(sqlite3_extended_errcode(r.db), check.error());
+    }
+    Statement version(r.db, "SELECT (SELECT user_version FROM pragma_user_version),"
+                            " (SELECT count(*) FROM sqlite_schema)");
+    if (version.step() != SQLITE_ROW) return fail(sqlite3_extended_errcode(r.db), version.error());
+    long long layout = version.columnInt(0);
+    long long objects = version.columnInt(1);
+    if (layout != kLayoutVersion && !(layout == 0 && objects == 0))
+        return fail(SQLITE_FORMAT, "not a preference file of this game (layout " + std::to_string(layout) + ")");
+
+    std::string setup = std::string("BEGIN;") + kSchema + "PRAGMA user_version=" + std::to_string(kLayoutVersion) +
+                        ";COMMIT;";
+    if (!execAll(r.db, setup.c_str(), &problem)) return fail(sqlite3_extended_errcode(r.db), problem);
+    sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return r;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &tm);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suffix) {
+    return std::filesystem::path(p.string() + suffix);
+}
+
+// Renames the file and its companions to <stem>.broken-<UTC time>[-n]<ext>, keeping
+// the companions' suffixes so the set still opens together. Returns the new main path.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* problem) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string base = file.stem().string() + ".broken-" + utcStamp();
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = file.parent_path() / (base + (n == 1 ? "" : "-" + std::to_string(n)) + file.extension().string());
+        if (!fs::exists(target, ec) && !fs::exists(withSuffix(target, "-wal"), ec) &&
+            !fs::exists(withSuffix(target, "-shm"), ec))
+            break;
+    }
+    fs::rename(file, target, ec);
+    if (ec) {
+        *problem = ec.message();
+        return std::nullopt;
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        fs::path from = withSuffix(file, companion);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, withSuffix(target, companion), ec);
+        if (ec) {
+            *problem = "moved " + file.string() + " but not " + from.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log)
+    : file_(std::move(file)), log_(log) {
+    const std::string where = "preference database " + file_.string();
+    std::string problem;
+    if (!file_.parent_path().empty() && !ensureDirectory(file_.parent_path(), &problem)) {
+        note(where + ": " + problem + "; preferences are kept in memory for this run");
+        openMemory();
+        return;
+    }
+    OpenResult r = tryOpen(file_);
+    if (!r.db && r.unusableFile) {
+        std::string moveProblem;
+        if (auto moved = moveAside(file_, &moveProblem)) {
+            movedAside_ = *moved;
+            note(where + " is unusable (" + r.problem + "); moved it to " + moved->string() +
+                 " and started a fresh store");
+            r = tryOpen(file_);
+        } else {
+            note(where + " is unusable (" + r.problem + ") and could not be moved aside (" + moveProblem +
+                 "); it is left as it is and preferences are kept in memory for this run");
+            openMemory();
+            return;
+        }
+    }
+    if (!r.db) {
+        note(where + " cannot be opened (" + r.problem +
+             "); it is left as it is and preferences are kept in memory for this run");
+        openMemory();
+        return;
+    }
+    db_ = r.db;
+    persistent_ = true;
+}
+
+PreferenceDatabase::~PreferenceDatabase() { sqlite3_close(db_); }
+
+void PreferenceDatabase::note(const std::string& line) const {
+    if (log_) log_->write(line);
+}
+
+void PreferenceDatabase::openMemory() {
+    persistent_ = false;
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    std::string problem;
+    if (!execAll(db_, kSchema, &problem)) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+PreferenceDatabase::PlainRow PreferenceDatabase::readPlain(const std::string& key) const {
+    PlainRow row;
+    Statement s(db_, "SELECT type, value FROM plain WHERE key = ?1");
+    if (!s.prepared()) return row;
+    s.bind(1, key);
+    if (s.step() != SQLITE_ROW) return row;
+    long long type = s.columnInt(0);
+    int stored = s.columnType(1);
+    if (type == kIntType && stored == SQLITE_INTEGER) {
+        long long v = s.columnInt(1);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+            row.value = static_cast<int>(v);
+            return row;
+        }
+    } else if (type == kTextType && stored == SQLITE_TEXT) {
+        row.value = s.columnText(1);
+        return row;
+    }
+    row.damaged = true;
+    return row;
+}
+
+bool PreferenceDatabase::writePlain(const std::string& key, const eng::StoredValue& value) {
+    Statement s(db_, "INSERT OR REPLACE INTO plain(key, type, value) VALUES (?1, ?2, ?3)");
+    s.bind(1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        s.bind(2, kIntType);
+        s.bind(3, *i);
+    } else {
+        s.bind(2, kTextType);
+        s.bind(3, std::get<std::string>(value));
+    }
+    if (s.step() == SQLITE_DONE) return true;
+    note("could not store preference \"" + key + "\": " + s.error());
+    return false;
+}
+
+std::optional<SecureCodec::Sealed> PreferenceDatabase::readSecure(const Bytes& id) const {
+    Statement s(db_, "SELECT nonce, box FROM secure WHERE id = ?1");
+    if (!s.prepared()) return std::nullopt;
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return SecureCodec::Sealed{s.columnBlob(0), s.columnBlob(1)};
+}
+
+bool PreferenceDatabase::writeSecure(const std::string& key, const Bytes& id, const SecureCodec::Sealed& sealed) {
+    Statement s(db_, "INSERT OR REPLACE INTO secure(id, nonce, box) VALUES (?1, ?2, ?3)");
+    s.bind(1, id);
+    s.bind(2, sealed.nonce);
+    s.bind(3, sealed.box);
+    if (s.step() == SQLITE_DONE) return true;
+    note("could not store encrypted preference \"" + key + "\": " + s.error());
+    return false;
+}
+
+std::optional<Bytes> PreferenceDatabase::readMeta(const std::string& name) const {
+    Statement s(db_, "SELECT value FROM meta WHERE name = ?1");
+    if (!s.prepared()) return std::nullopt;
+    s.bind(1, name);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return s.columnBlob(0);
+}
+
+bool PreferenceDatabase::writeMeta(const std::string& name, const Bytes& value) {
+    Statement s(db_, "INSERT OR REPLACE INTO meta(name, value) VALUES (?1, ?2)");
+    s.bind(1, name);
+    s.bind(2, value);
+    if (s.step() == SQLITE_DONE) return true;
+    note("could not store preference metadata \"" + name + "\": " + s.error());
+    return false;
+}
+
+}  // namespace plat

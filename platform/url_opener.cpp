@@ -1,0 +1,70 @@
+// xdg-open through a double fork: the game never waits for a browser, and leaves no
+// zombie, while an exec failure still comes back through a close-on-exec pipe.
+#include "platform/url_opener.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plat {
+
+bool isOpenableUrl(const std::string& url) {
+    if (url.empty() || url.front() == '-') return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string_view rest = std::string_view(url).substr(colon + 1);
+    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.substr(0, 2) == "//";
+    return (scheme == "mailto" || scheme == "market") && !rest.empty();
+}
+
+bool openWithSystem(const std::string& url) {
+    if (!isOpenableUrl(url)) return false;
+    std::array<int, 2> report{};
+    if (pipe2(report.data(), O_CLOEXEC) != 0) return false;
+    // Built before forking: the children only call async-signal-safe functions.
+    std::string program = "xdg-open";
+    std::array<char*, 3> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+
+    pid_t child = fork();
+    if (child == 0) {
+        pid_t grandchild = fork();
+        if (grandchild > 0) _exit(0);
+        if (grandchild < 0) {
+            int error = errno;
+            [[maybe_unused]] auto sent = write(report[1], &error, sizeof error);
+            _exit(1);
+        }
+        setsid();
+        int null = open("/dev/null", O_RDONLY);
+        if (null >= 0) dup2(null, STDIN_FILENO);
+        execvp(argv[0], argv.data());
+        int error = errno;
+        [[maybe_unused]] auto sent = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    if (child < 0) {
+        close(report[0]);
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe closes without data exactly when exec succeeded.
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    return got == 0;
+}
+
+}  // namespace plat
