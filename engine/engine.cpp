@@ -14,6 +14,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }
 
+// A component that takes part in the frame: enabled, on an active object, not going.
+bool Engine::live(const Component* c) {
+    return !c->destroyed_ && !c->pendingDestroy_ && c->enabled && !c->gameObject().pendingDestroy() &&
+           c->gameObject().activeInHierarchy();
+}
+
 struct Engine::Sequence {
     SequenceId id = 0;
     Component* owner = nullptr;
@@ -267,6 +273,7 @@ void Engine::markDestroy(GameObject& obj) {
     if (obj.pendingDestroy_) return;
     obj.pendingDestroy_ = true;
     anyDestroyed_ = true;
+    for (auto& c : obj.components_) stopSequences(*c);
     for (auto* ch : obj.children_) markDestroy(*ch);
 }
 
@@ -595,7 +602,7 @@ bool Engine::advance(Task::Handle h) {
         if (!later) return false;
         break;
     case Task::WaitKind::Until:
-        if (!later || !p.until || !p.until()) return false;
+        if (!later || !p.until || !(*p.until)()) return false;
         break;
     case Task::WaitKind::None:
         break;
@@ -708,7 +715,7 @@ void Engine::runFrame(double dt) {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || c->destroyed_ || !c->enabled || !c->object_->activeInHierarchy()) continue;
+        if (c->started_ || !c->awoken_ || !live(c)) continue;
         c->started_ = true;
         try {
             c->start();
@@ -718,7 +725,7 @@ void Engine::runFrame(double dt) {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c->started_ || c->destroyed_ || !c->enabled || !c->object_->activeInHierarchy()) continue;
+        if (!c->started_ || !live(c)) continue;
         try {
             c->update();
         } catch (...) {

@@ -184,6 +184,7 @@ private:
     void dispatchTriggers();
     void killSequencesOf(GameObject& obj);
     void notifySceneLoaded(const std::string& name);
+    static bool live(const Component* c);
     friend class GameObject;
     friend class Component;
 

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
-#include <functional>
+#include <new>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -20,8 +23,27 @@ struct WaitRealtime {
     double seconds = 0;
 };
 struct NextFrame {};
-struct WaitUntil {
-    std::function<bool()> pred;
+// Waits until a predicate holds, testing it once per frame from the next one on.
+// The predicate may capture only what needs no destructor (pointers, numbers, `this`):
+// g++ 12 destroys an awaited temporary twice when its sequence is killed at that wait,
+// which corrupts any owning capture. To wait on an owned object, keep it in a local of
+// the sequence and capture a pointer to it.
+class WaitUntil {
+public:
+    template <class F>
+    WaitUntil(F f) {  // NOLINT: implicit so that `co_await WaitUntil{[..] {..}}` reads well
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "WaitUntil: capture only pointers, numbers and this");
+        static_assert(sizeof(F) <= sizeof(storage_) && alignof(F) <= alignof(std::max_align_t),
+                      "WaitUntil: predicate too large");
+        ::new (static_cast<void*>(storage_)) F(f);
+        call_ = [](unsigned char* p) { return static_cast<bool>((*std::launder(reinterpret_cast<F*>(p)))()); };
+    }
+    bool operator()() { return call_(storage_); }
+
+private:
+    alignas(std::max_align_t) unsigned char storage_[48];
+    bool (*call_)(unsigned char*);
 };
 
 class Task {
@@ -34,7 +56,7 @@ public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
         double seconds = 0;
-        std::function<bool()> until;
+        std::optional<WaitUntil> until;
         Handle child;            // owned: destroyed with this frame's promise
         bool fresh = false;      // the wait was just requested; the engine has not timed it yet
         double wakeAt = 0;       // scaled or unscaled time at which a timed wait ends
@@ -59,7 +81,7 @@ public:
         Suspend await_transform(WaitRealtime w) { return request(WaitKind::Realtime, w.seconds); }
         Suspend await_transform(NextFrame) { return request(WaitKind::Frame, 0); }
         Suspend await_transform(WaitUntil w) {
-            until = std::move(w.pred);
+            until = w;
             return request(WaitKind::Until, 0);
         }
 

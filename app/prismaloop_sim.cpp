@@ -1,0 +1,78 @@
+// prismaloop-sim: runs the game's scenes headless from a scenario on standard input.
+#include "scenes.h"
+#include "simulator.h"
+
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage =
+    "usage: prismaloop-sim [--data-dir DIR] [--resources DIR]... [--seed N] [--lang NAME] [--settings FILE]\n"
+    "Reads one command per line on standard input and prints one JSON object per command.\n"
+    "The command language is described in the README.\n";
+
+struct Options {
+    std::string dataDir;
+    std::vector<std::string> resources;
+    unsigned long long seed = 0x5052494d41ull;
+    std::string lang;
+    std::string settings;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--resources") {
+            if (!value(v)) return false;
+            o.resources.push_back(v);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) return false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else if (a == "--settings") {
+            if (!value(o.settings)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    eng::MemoryPlatform platform;
+    if (!opt.lang.empty()) platform.language = opt.lang;
+    eng::Services services;
+    services.platform = &platform;
+    eng::Engine engine(services);
+    engine.random().reseed(opt.seed);
+    app::registerGameScenes(engine);
+    sim::Simulator simulator(engine, platform);
+    return simulator.run(std::cin, std::cout);
+}

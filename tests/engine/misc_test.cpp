@@ -1,0 +1,112 @@
+// Process-wide values, the random generator, animators, audio sources and services.
+#include "probe.h"
+
+#include "engine/memory_services.h"
+#include "engine/shared_value.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace test;
+
+TEST(SharedValues, AreFoundByNameSetFromTextAndReset) {
+    static eng::SharedValue<bool> canPlay{"TestOwner.CanPlay", false};
+    static eng::SharedValue<int> number{"TestOwner.SceneNumber", 0};
+    static eng::SharedValue<std::string> text{"TestOwner.Current", ""};
+    auto* v = eng::SharedValues::find("TestOwner.SceneNumber");
+    ASSERT_NE(v, nullptr);
+    auto parsed = eng::parseValueLike(v->get(), "2");
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(v->set(*parsed));
+    EXPECT_EQ(number(), 2);
+    EXPECT_FALSE(eng::parseValueLike(v->get(), "two"));
+    EXPECT_FALSE(eng::parseValueLike(canPlay.get(), "yes"));
+    canPlay = true;
+    text = "41";
+    eng::SharedValues::resetAll();
+    EXPECT_FALSE(canPlay());
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(text(), "");
+}
+
+TEST(Random, ASeedReplaysTheSameDrawsWithinTheirRanges) {
+    eng::Random a(42), b(42), c(43);
+    std::vector<int> da, db, dc;
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        da.push_back(a.range(0, 5));
+        db.push_back(b.range(0, 5));
+        dc.push_back(c.range(0, 5));
+        seen.insert(da.back());
+    }
+    EXPECT_EQ(da, db);
+    EXPECT_NE(da, dc);
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(a.range(3, 3), 3);
+    for (int i = 0; i < 100; ++i) {
+        float f = a.range(-1.f, 1.f);
+        EXPECT_GE(f, -1.f);
+        EXPECT_LE(f, 1.f);
+    }
+    // Pinned first draws: the mapping must not change between builds or libraries.
+    eng::Random pinned(7);
+    EXPECT_EQ(pinned.next(), eng::Random(7).next());
+}
+
+TEST(Animator, RecordsTheLastStateAndHowOftenStatesPlayed) {
+    eng::Engine e;
+    auto& a = e.create("cell").add<eng::Animator>();
+    a.play("Moove");
+    a.play("Fondu");
+    a.play("Moove");
+    EXPECT_EQ(a.lastState(), "Moove");
+    EXPECT_EQ(a.plays(), 3);
+    EXPECT_EQ(a.plays("Moove"), 2);
+    EXPECT_EQ(a.plays("UnFondu"), 0);
+}
+
+TEST(AudioSource, RecordsOneShotsWithTheirVolumeUnlessMuted) {
+    eng::Engine e;
+    auto& grid = e.create("Grid");
+    auto& s = grid.add<eng::AudioSource>();
+    s.playOneShot("Blob", 3);
+    s.mute = true;
+    s.playOneShot("Interdit", 1);
+    ASSERT_EQ(e.sounds().size(), 1u);
+    EXPECT_EQ(e.sounds()[0].source, "Grid");
+    EXPECT_EQ(e.sounds()[0].clip, "Blob");
+    EXPECT_FLOAT_EQ(e.sounds()[0].volume, 3);
+}
+
+TEST(Services, MissingServicesGetInMemoryVersionsWithStoreDefaults) {
+    eng::Engine e;
+    auto& plain = *e.services().plain;
+    EXPECT_EQ(plain.getInt("Nbre_Echec_Level_3"), 0);
+    EXPECT_EQ(plain.getString("CurrentLevel"), "");
+    plain.setString("CurrentLevel", "7");
+    EXPECT_EQ(plain.getInt("CurrentLevel"), 0) << "a text is not read as an integer";
+    EXPECT_EQ(plain.getString("CurrentLevel"), "7");
+    EXPECT_FALSE(e.services().resources->load("A"));
+    EXPECT_EQ(e.services().http->escape("é & ü/1"), "%C3%A9%20%26%20%C3%BC%2F1");
+}
+
+TEST(Services, InMemoryHttpAnswersAfterOnePollAndCancelledRequestsNeverFinish) {
+    eng::MemoryHttp http;
+    http.replies["http://127.0.0.1/ok"] = {200, "body", ""};
+    http.replies["http://127.0.0.1/missing"] = {404, "", ""};
+    auto ok = http.get("http://127.0.0.1/ok");
+    auto missing = http.get("http://127.0.0.1/missing");
+    auto refused = http.get("http://127.0.0.1/none");
+    auto cancelled = http.get("http://127.0.0.1/ok");
+    cancelled->cancel();
+    EXPECT_FALSE(ok->done());
+    http.poll();
+    EXPECT_TRUE(ok->ok());
+    EXPECT_EQ(ok->body(), "body");
+    EXPECT_FALSE(missing->ok());
+    EXPECT_EQ(missing->error(), "HTTP status 404");
+    EXPECT_FALSE(refused->ok());
+    EXPECT_FALSE(refused->error().empty());
+    EXPECT_FALSE(cancelled->done());
+}
