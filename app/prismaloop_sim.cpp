@@ -1,9 +1,11 @@
 // prismaloop-sim: runs the game's scenes headless from a scenario on standard input.
+#include "runtime.h"
 #include "scenes.h"
 #include "simulator.h"
 
 #include "engine/engine.h"
 #include "engine/memory_services.h"
+#include "platform/system_language.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -66,13 +68,21 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    // The simulator's platform records links, notices and the clipboard instead of
+    // reaching the desktop.
     eng::MemoryPlatform platform;
-    if (!opt.lang.empty()) platform.language = opt.lang;
+    platform.language = opt.lang.empty() ? plat::languageName(plat::messagesLocale()) : opt.lang;
     eng::Services services;
     services.platform = &platform;
     eng::Engine engine(services);
     engine.random().reseed(opt.seed);
+    app::RuntimeOptions ro;
+    ro.dataDir = opt.dataDir;
+    ro.resources.assign(opt.resources.begin(), opt.resources.end());
+    ro.settingsFile = opt.settings;
+    app::Runtime runtime(engine, ro);
     app::registerGameScenes(engine);
     sim::Simulator simulator(engine, platform);
+    simulator.setSecureOpener([&runtime] { runtime.initialiseSecureStore(); });
     return simulator.run(std::cin, std::cout);
 }

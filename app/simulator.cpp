@@ -289,6 +289,7 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         eng::KeyValueStore* store = which == "plain" ? engine_.services().plain
                                                        : static_cast<eng::KeyValueStore*>(engine_.services().secure);
         if (!store) throw CommandError("no " + which + " store");
+        if (which == "secure" && openSecure_) openSecure_();
         std::string key = need(rest, "key");
         if (cmd == "get") {
             endRest();

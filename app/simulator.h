@@ -23,6 +23,9 @@ public:
     Simulator(eng::Engine& engine, eng::MemoryPlatform& platform);
 
     void setSnapshot(SnapshotFn fn) { snapshot_ = std::move(fn); }
+    // Called before the encrypted store is read or written by a command, so that a
+    // scenario can use it before the game's initialiser has run.
+    void setSecureOpener(std::function<void()> fn) { openSecure_ = std::move(fn); }
     // Runs one command line. Returns the JSON answer, or an empty text for a line that
     // is blank or a comment. `failed` tells whether the command failed.
     std::string execute(const std::string& line, bool& failed);
@@ -36,6 +39,7 @@ private:
     eng::Engine& engine_;
     eng::MemoryPlatform& platform_;
     SnapshotFn snapshot_;
+    std::function<void()> openSecure_;
     bool quit_ = false;
     std::size_t soundsSeen_ = 0;
     std::size_t noticesSeen_ = 0;

@@ -53,6 +53,15 @@ Engine::~Engine() {
     objects_.clear();
 }
 
+void Engine::setServices(const Services& s) {
+    if (s.plain) services_.plain = s.plain;
+    if (s.secure) services_.secure = s.secure;
+    if (s.resources) services_.resources = s.resources;
+    if (s.http) services_.http = s.http;
+    if (s.platform) services_.platform = s.platform;
+    if (s.settings) services_.settings = s.settings;
+}
+
 // ---- scenes ----
 
 void Engine::registerScene(const std::string& name, SceneBuilder build) {

@@ -68,6 +68,8 @@ public:
     using SceneBuilder = std::function<void(Engine&)>;
 
     explicit Engine(Services services = {});
+    // Replaces the services given; null members leave the current ones.
+    void setServices(const Services& services);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

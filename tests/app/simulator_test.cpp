@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -173,7 +175,10 @@ TEST_F(Sim, FailuresAnswerWithAnErrorAndTheRunGoesOn) {
 }
 
 TEST(SimBinary, PrintsOneLinePerCommandAndExitsWithOneAfterAFailure) {
-    std::string cmd = std::string("printf 'frames 3\\ntime\\nbogus\\nquit\\ntime\\n' | ") + PRISMA_SIM_BINARY;
+    char dir[] = "/tmp/prismaloop-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string cmd = std::string("printf 'frames 3\\ntime\\nbogus\\nquit\\ntime\\n' | ") + PRISMA_SIM_BINARY +
+                      " --data-dir " + dir;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -183,4 +188,5 @@ TEST(SimBinary, PrintsOneLinePerCommandAndExitsWithOneAfterAFailure) {
     EXPECT_EQ(out, "{\"ok\":true}\n{\"frame\":3,\"time\":0.05}\n{\"error\":\"unknown command: bogus\"}\n{\"ok\":true}\n");
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,52 @@
+// Opening the real services for a run.
+#include "runtime.h"
+
+#include "engine/engine.h"
+#include "platform/curl_http.h"
+#include "platform/file_resources.h"
+#include "platform/file_settings.h"
+#include "platform/paths.h"
+#include "platform/sqlite_store.h"
+
+namespace app {
+
+struct Runtime::Impl {
+    Impl(eng::Engine& e, const RuntimeOptions& o)
+        : dataDir(o.dataDir.empty() ? plat::defaultDataDir() : o.dataDir),
+          settings(plat::shippedSettingsFile(), o.settingsFile.empty() ? plat::userSettingsFile() : o.settingsFile,
+                   &e.log()),
+          prefs(openPreferences(e, dataDir), &e.log()),
+          resources(o.resources) {}
+
+    static std::filesystem::path openPreferences(eng::Engine& e, const std::filesystem::path& dir) {
+        std::string error;
+        if (!plat::ensureDirectory(dir, &error)) e.log().write("Cannot create the data directory: " + error);
+        return plat::preferencesFile(dir);
+    }
+
+    std::filesystem::path dataDir;
+    plat::FileSettings settings;
+    plat::Preferences prefs;
+    plat::FileResources resources;
+    plat::CurlHttp http;
+};
+
+Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)
+    : impl_(std::make_unique<Impl>(engine, options)) {
+    eng::Services s;
+    s.plain = &impl_->prefs.plain;
+    s.secure = &impl_->prefs.secure;
+    s.resources = &impl_->resources;
+    s.http = &impl_->http;
+    s.settings = &impl_->settings;
+    engine.setServices(s);
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::initialiseSecureStore() {
+    if (impl_->prefs.secure.initialised()) return;
+    impl_->prefs.secure.initialise(impl_->settings.get("store_password"), impl_->settings.get("store_salt"));
+}
+
+}  // namespace app
