@@ -43,9 +43,9 @@ struct SequenceStep {
 enum class NightChange : std::uint8_t { None, Falls, Breaks };
 
 // How the grid plays a result out, by the steps of its per-frame work:
-// - Tap frame: HitObject := the tapped tag; the lists and flags below are what the
-//   marking left in the grid's fields; "UseCoup" plays. When `canChange` is false nothing
-//   else follows (no colour selected, or a hint that marked nothing).
+// - Tap frame: HitObject := the tapped tag (a hint leaves it); the lists and flags below
+//   are what the marking left in the grid's fields; "UseCoup" plays. When `canChange` is
+//   false nothing else follows (no colour selected, or a hint that marked nothing).
 // - Next frame, step 6: start the sequence, which plays `sequence` in order and waits
 //   each step's seconds, lowering CanPlay; then recolour selectedCubes[0, floodRecoloured)
 //   to the selected colour, the splash at the first of them. If floodRecoloured is below
@@ -60,7 +60,8 @@ enum class NightChange : std::uint8_t { None, Falls, Breaks };
 //   frame after the sequence, after step 7.
 // - `endOfMoveTest`: waitwin is raised, WinTest runs 0.3 s later; `lockColor` makes it
 //   clear the selected colour.
-// Every wait is taken to last longer than a frame.
+// Every wait is taken to last longer than a frame. Played this way, the grid's tags end
+// as `after` shows them.
 struct MoveResult {
     // The marking, in the frame of the tap.
     Kind floodKind = Kind::Yellow;  // ColorToCompare: the tapped cell's kind
