@@ -1,8 +1,13 @@
 // Registers every scene of the game with the engine, the start-up screen first.
 #include "scenes.h"
 
+#include "core/game_scene.h"
+#include "engine/engine.h"
+
 namespace app {
 
-void registerGameScenes(eng::Engine&) {}
+void registerGameScenes(eng::Engine& engine) {
+    engine.registerScene("Game", game::buildGameScene);
+}
 
 }  // namespace app

@@ -125,6 +125,10 @@ void Canvas::inspect(Inspector& in) {
 }
 
 void Animator::play(const std::string& state) {
+    // A cell fading at nightfall keeps its faded colour until it fades back in, whatever
+    // else it plays meanwhile: the fade is the sprite colour's alpha, which the game reads.
+    if (state == "Fondu" || state == "UnFondu")
+        if (auto* sr = gameObject().get<SpriteRenderer>()) sr->color.a = state == "Fondu" ? kFadedAlpha : 1.f;
     last_ = state;
     ++plays_;
     ++counts_[state];

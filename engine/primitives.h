@@ -92,9 +92,12 @@ public:
 };
 
 // Plays animation states by name. A replay restarts the state from its first frame.
+// "Fondu" and "UnFondu" also set the alpha of the object's sprite colour (to kFadedAlpha
+// and back to 1), as the night reads it.
 class Animator : public ComponentOf<Animator> {
 public:
     static constexpr const char* kTypeName = "Animator";
+    static constexpr float kFadedAlpha = 0.25f;
     void play(const std::string& state);
     [[nodiscard]] const std::string& lastState() const { return last_; }
     [[nodiscard]] int plays() const { return plays_; }

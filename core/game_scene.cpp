@@ -1,0 +1,176 @@
+// Builds the "Game" scene. World units are the camera's (8 units above and below the
+// centre); UI is laid out in canvas units (a 1080 x 1920 frame, origin at the centre).
+#include "game_scene.h"
+
+#include "core/game_grid.h"
+#include "core/palette_buttons.h"
+#include "core/sprites.h"
+#include "engine/engine.h"
+#include "save/secure_prefs_init.h"
+
+namespace game {
+
+namespace {
+
+eng::GameObject& uiObject(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
+                          float w, float h) {
+    auto& o = e.create(name, &parent);
+    o.localPosition = {x, y, 0};
+    o.size = {w, h};
+    return o;
+}
+
+eng::GameObject& image(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y, float w,
+                       float h, const std::string& sprite) {
+    auto& o = uiObject(e, name, parent, x, y, w, h);
+    o.add<eng::Image>().sprite = sprite;
+    return o;
+}
+
+eng::GameObject& button(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y, float w,
+                        float h, const std::string& sprite) {
+    auto& o = image(e, name, parent, x, y, w, h, sprite);
+    o.add<eng::Button>();
+    o.add<eng::Animator>();
+    return o;
+}
+
+eng::GameObject& label(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y, float w,
+                       float h, const std::string& text, int fontSize) {
+    auto& o = uiObject(e, name, parent, x, y, w, h);
+    auto& t = o.add<eng::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    return o;
+}
+
+eng::GameObject& worldSprite(eng::Engine& e, const std::string& name, const std::string& sprite, bool isTemplate) {
+    auto& o = isTemplate ? e.createTemplate(name) : e.create(name);
+    o.add<eng::SpriteRenderer>().sprite = sprite;
+    o.add<eng::Animator>();
+    return o;
+}
+
+}  // namespace
+
+void buildGameScene(eng::Engine& e) {
+    // First, so that the encrypted store is open before the grid reads its chapter.
+    e.create("SecurePrefs").add<SecurePrefsInit>();
+
+    auto& camera = e.create("Main Camera");
+    camera.setTag("MainCamera");
+    camera.localPosition = {0, 0, -10};
+    camera.add<eng::Camera>().orthographicSize = 8;
+
+    auto& background = worldSprite(e, "Background", "Background", false);
+    background.localPosition = {0, 0, 5};
+    background.localScale = {9.2f, 16.4f, 1};
+    auto& cubeBackground = worldSprite(e, "CubeBackground", "CubeBackground", false);
+    cubeBackground.localPosition = {0, 0.9f, 1};
+    cubeBackground.localScale = {6.5f, 6.5f, 1};
+
+    auto& gridObject = e.create("Grid");
+    gridObject.localPosition = {0, 0, -0.1f};
+    gridObject.add<eng::AudioSource>();
+    auto& grid = gridObject.add<GameGrid>();
+    grid.Background = &background;
+    grid.CubeBackground = &cubeBackground;
+
+    // Cell templates by code, each with its tag, sprite, collider and animator.
+    for (int code = 0; code <= 14; ++code) {
+        auto kind = rules::kindFromCode(code);
+        if (!kind) continue;
+        auto& cell = worldSprite(e, "Cube" + std::to_string(code), cellSprite(*kind), true);
+        cell.setTag(std::string(rules::tag(*kind)));
+        cell.localScale = {0.94f, 0.94f, 1};
+        cell.add<eng::Collider2D>().size = {1 / 0.94f, 1 / 0.94f};
+        grid.CubesGen[static_cast<std::size_t>(code)] = &cell;
+    }
+    grid.ExplodeAnim = &worldSprite(e, "ExplodeAnim", "ExplodeAnim", true);
+    grid.ExplodeCitrouille = &worldSprite(e, "ExplodeCitrouille", "ExplodeCitrouille", true);
+    grid.CrunchAnim = &worldSprite(e, "TwisterAnim", "TwisterAnim", true);
+    grid.IceAnim = &worldSprite(e, "IceAnim", "IceAnim", true);
+    grid.RealCrunchAnim = &worldSprite(e, "RealCrunchAnim", "RealCrunchAnim", true);
+    const char* blobs[] = {"BlobBleu", "BlobRouge", "BlobJaune", "BlobVert", "BlobBlanc"};
+    for (int i = 0; i < 5; ++i) grid.BlobAnims[static_cast<std::size_t>(i)] = &worldSprite(e, blobs[i], blobs[i], true);
+
+    // The game's UI canvas.
+    auto& canvasObject = e.create("Canvas");
+    canvasObject.add<eng::Canvas>().sortingOrder = 0;
+
+    auto& counter = image(e, "NbreCoups", canvasObject, 0, 640, 210, 210, "Un");
+    counter.add<eng::Animator>();
+    grid.NbreCoups = &counter;
+    auto& stars = e.createTemplate("WinStarsWhite");
+    stars.size = {420, 420};
+    stars.add<eng::Image>().sprite = "WinStars";
+    stars.add<eng::Animator>();
+    grid.WinStarsWhite = &stars;
+
+    auto& restart = button(e, "ButtonRestart", canvasObject, 300, 840, 150, 150, "ButtonRestart");
+    restart.get<eng::Button>()->bind(gridObject, "GameGrid", "Recommencer");
+    auto& hint = button(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint");
+    hint.setTag("Indice");
+    auto& quit = button(e, "ButtonQuit", canvasObject, -440, 840, 150, 150, "ButtonQuit");
+    quit.setTag("QuitButton");
+
+    // The palette: five buttons, each with its splash and frost children.
+    auto& paletteObject = uiObject(e, "Palette", canvasObject, 0, -640, 1000, 220);
+    paletteObject.add<eng::AudioSource>();
+    auto& palette = paletteObject.add<PaletteButtons>();
+    auto& current = image(e, "CurrentPalette", canvasObject, 0, -400, 130, 130, "");
+    palette.CurrentPalette = &current;
+    struct Entry {
+        rules::Colour colour;
+        const char* op;
+        const char* splash;
+        int gelCode;
+    } entries[] = {
+        {rules::Colour::Blue, "Bleu", "BlueEffect", 1},    {rules::Colour::Red, "Rouge", "RougeEffect", 2},
+        {rules::Colour::Yellow, "jaune", "YellowEffect", 0}, {rules::Colour::Green, "Vert", "VertEffect", 3},
+        {rules::Colour::White, "Blanc", "WhiteEffect", 4},
+    };
+    float x = -400;
+    for (const auto& en : entries) {
+        auto& b = button(e, paletteButton(en.colour), paletteObject, x, 0, 180, 180, paletteSprite(en.colour));
+        b.get<eng::Button>()->bind(paletteObject, "PaletteButtons", en.op);
+        image(e, en.splash, b, 0, 0, 260, 260, "Splash").add<eng::Animator>();
+        image(e, "IceAnim2", b, 0, 0, 200, 200, "IceAnim2").add<eng::Animator>();
+        auto& gel = image(e, "Gel", b, 0, 0, 190, 190, "Gel");
+        gel.setActive(false);
+        grid.Gel[static_cast<std::size_t>(en.gelCode)] = &gel;
+        x += 200;
+    }
+
+    auto& hand = image(e, "Main_Astuce", canvasObject, 0, 0, 160, 160, "Hand");
+    hand.setActive(false);
+    grid.Main_Astuce = &hand;
+
+    auto& helpCanvas = e.create("Canvas_Help");
+    helpCanvas.add<eng::Canvas>().sortingOrder = 5;
+    auto& help = image(e, "Help", helpCanvas, 0, -100, 900, 500, "Panel");
+    help.setActive(false);
+    grid.Canvas_Help = &helpCanvas;
+    grid.Help = &help;
+
+    // The overlay of the three panels, which slide in over the grid.
+    auto& quitCanvas = e.create("CanvasQuit");
+    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
+    quitPanel.add<eng::Animator>();
+    label(e, "Text", quitPanel, 0, 120, 800, 300, "", 60);
+    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button");
+    button(e, "Cancel", quitPanel, 200, -220, 320, 150, "Button");
+    auto& over = image(e, "GameOver", quitCanvas, 0, 0, 900, 800, "Panel");
+    over.add<eng::Animator>();
+    label(e, "Text", over, 0, 180, 800, 200, "", 70);
+    button(e, "ButtonRetry", over, 0, -240, 360, 160, "ButtonRetry");
+    auto& win = image(e, "GameWin", quitCanvas, 0, 0, 900, 900, "Panel");
+    win.add<eng::Animator>();
+    label(e, "Text", win, 0, 220, 800, 200, "", 70);
+    auto& bot = uiObject(e, "Bot", win, 0, -280, 900, 200);
+    button(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext");
+    button(e, "ButtonShare", bot, -180, 0, 300, 160, "ButtonShare");
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// The palette's presses and restrictions.
+#include "palette_buttons.h"
+
+#include "core/sprites.h"
+#include "engine/engine.h"
+#include "save/keys.h"
+#include "shared/values.h"
+
+namespace game {
+
+namespace {
+struct PaletteColour {
+    const char* button;
+    const char* splashChild;
+    const char* splashState;
+};
+constexpr PaletteColour kColours[6] = {
+    {"", "", ""},
+    {"PaletteBleu", "BlueEffect", "SplashAnim"},
+    {"PaletteRouge", "RougeEffect", "RougeSplash"},
+    {"PaletteJaune", "YellowEffect", "YellowSplash"},
+    {"PaletteVert", "VertEffect", "VertSplash"},
+    {"PaletteBlanche", "WhiteEffect", "WhiteSplash"},
+};
+}  // namespace
+
+eng::AudioSource* puzzleSoundSource(eng::GameObject& self) {
+    // The menu music player survives loads and carries the run's one sound source.
+    if (auto* music = self.engine().findComponent("Music_Dont_Destroy"))
+        if (auto* s = music->gameObject().get<eng::AudioSource>()) return s;
+    if (auto* own = self.get<eng::AudioSource>()) return own;
+    return &self.add<eng::AudioSource>();
+}
+
+void PaletteButtons::awake() { source = puzzleSoundSource(gameObject()); }
+
+void PaletteButtons::setInteractable(const char* button, bool on) {
+    if (auto* o = engine().find(button))
+        if (auto* b = o->get<eng::Button>()) b->interactable = on;
+}
+
+void PaletteButtons::start() {
+    const std::string& shown = shared::LevelPresentationCurrent;
+    if (shown == "1") {
+        for (auto* b : {"PaletteBleu", "PaletteBlanche", "PaletteVert", "PaletteJaune"}) setInteractable(b, false);
+    } else if (shown == "2") {
+        for (auto* b : {"PaletteBleu", "PaletteJaune", "PaletteBlanche"}) setInteractable(b, false);
+    } else if (shown == "3") {
+        if (engine().services().plain->getInt(keys::Nbre_Echec_Level_3) >= 3) {
+            for (auto* b : {"PaletteBleu", "PaletteBlanche", "PaletteVert", "PaletteJaune"}) setInteractable(b, false);
+            setInteractable("PaletteRouge", true);
+        } else {
+            for (auto* b : {"PaletteVert", "PaletteBlanche"}) setInteractable(b, false);
+        }
+    }
+}
+
+void PaletteButtons::update() {
+    // The level-3 tutorial hands over one colour at a time.
+    if (shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
+    int step = shared::Coup_En_Cours;
+    if (step == 2 || step == 3) {
+        const char* open = step == 2 ? "PaletteBleu" : "PaletteJaune";
+        for (int k = 1; k <= 5; ++k) setInteractable(kColours[k].button, false);
+        setInteractable(open, true);
+    }
+    shared::Can_Change_Palette_Active = false;
+}
+
+void PaletteButtons::press(int k) {
+    eng::GameObject* button = engine().find(kColours[k].button);
+    if (shared::paletteUsable(k) && shared::CanPlay) {
+        source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
+        shared::ColorSelected = k;
+        PB = button;
+        if (button)
+            if (auto* a = button->get<eng::Animator>()) a->play("MoovePalette");
+        if (CurrentPalette)
+            if (auto* img = CurrentPalette->get<eng::Image>())
+                img->sprite = paletteSprite(*rules::colourFromNumber(k));
+        if (button)
+            if (auto* splash = button->find(kColours[k].splashChild))
+                if (auto* a = splash->get<eng::Animator>()) a->play(kColours[k].splashState);
+    } else if (!shared::paletteUsable(k)) {
+        PB = button;
+        source->playOneShot(Ice_Sound, 10);
+        if (button)
+            if (auto* frost = button->find("IceAnim2"))
+                if (auto* a = frost->get<eng::Animator>()) a->play("IceAnime");
+    }
+}
+
+void PaletteButtons::inspect(eng::Inspector& in) {
+    in.field("CurrentPalette", CurrentPalette);
+    in.field("PB", PB);
+    in.op("Bleu", [this] { Bleu(); });
+    in.op("Rouge", [this] { Rouge(); });
+    in.op("jaune", [this] { jaune(); });
+    in.op("Vert", [this] { Vert(); });
+    in.op("Blanc", [this] { Blanc(); });
+}
+
+}  // namespace game
