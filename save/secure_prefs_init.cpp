@@ -7,7 +7,8 @@ namespace game {
 
 void SecurePrefsInit::awake() {
     const eng::Services& s = engine().services();
-    if (!s.secure->initialised()) s.secure->initialise(s.settings->get("store_password"), s.settings->get("store_salt"));
+    if (s.secure->initialised()) return;
+    s.secure->initialise(s.settings->get("store_password"), s.settings->get("store_salt"));
     engine().log().write("initialized");
 }
 

@@ -1,5 +1,5 @@
 // The small component that opens the encrypted store when its scene starts, with the
-// password and salt of the build settings.
+// password and salt of the build settings. The store stays open for the whole run.
 #pragma once
 
 #include "engine/component.h"

@@ -1,0 +1,84 @@
+// The grid fixture.
+#include "grid_fixture.h"
+
+#include "app/scenes.h"
+#include "engine/shared_value.h"
+#include "rules/board.h"
+#include "rules/level.h"
+#include "shared/values.h"
+
+#include <nlohmann/json.hpp>
+
+namespace test {
+
+void GridFixture::SetUp() {
+    eng::SharedValues::resetAll();
+    eng::Services s;
+    s.plain = &plain;
+    s.secure = &secure;
+    s.resources = &resources;
+    s.platform = &platform;
+    engine = std::make_unique<eng::Engine>(s);
+    app::registerGameScenes(*engine);
+    simulator = std::make_unique<sim::Simulator>(*engine, platform);
+    plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
+}
+
+void GridFixture::levels(const std::vector<std::pair<std::string, int>>& boards, const std::string& chapter) {
+    nlohmann::json doc;
+    int n = 1;
+    for (auto& [text, budget] : boards) {
+        auto board = rules::Board::parse(text);
+        ASSERT_TRUE(board.ok()) << board.error();
+        rules::Level level{board.value(), budget};
+        doc["Levels"][std::to_string(n++)] = rules::writeLevel(level);
+    }
+    resources.texts[chapter] = doc.dump();
+}
+
+void GridFixture::play(int level, const std::string& chapter, int sceneNumber) {
+    secure.setString("JsonResource", chapter);
+    plain.setString("CurrentLevel", std::to_string(level));
+    shared::SceneNumber = sceneNumber;
+    run("scene Game");
+    run("wait 1.1");
+    ASSERT_TRUE(grid().GameBegin) << grid().BuildError;
+}
+
+std::string GridFixture::run(const std::string& line) {
+    bool failed = false;
+    std::string out = simulator->execute(line, failed);
+    EXPECT_FALSE(failed) << line << " -> " << out;
+    return out;
+}
+
+game::GameGrid& GridFixture::grid() {
+    auto* g = engine->find("Grid")->get<game::GameGrid>();
+    return *g;
+}
+
+std::string GridFixture::board() {
+    auto b = grid().sceneBoard();
+    return b ? b->text() : std::string("(no board)");
+}
+
+std::string GridFixture::tag(int c, int r) {
+    return engine->find(std::to_string(c) + "." + std::to_string(r))->tag();
+}
+
+void GridFixture::select(int colour) {
+    static const char* buttons[] = {"", "PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche"};
+    run(std::string("press ") + buttons[colour]);
+}
+
+void GridFixture::tapCell(int c, int r) { run("tapcell " + std::to_string(c) + " " + std::to_string(r)); }
+
+int GridFixture::framesUntilPlayable(int limit) {
+    for (int n = 1; n <= limit; ++n) {
+        engine->runFrame(sim::kFrameTime);
+        if (shared::CanPlay && !grid().waitwin && !grid().CanChange && !grid().EndAnim) return n;
+    }
+    return -1;
+}
+
+}  // namespace test

@@ -1,0 +1,71 @@
+// The palette: presses, frozen colours and the restricted palettes of the first levels.
+#include "grid_fixture.h"
+
+#include "shared/values.h"
+
+using test::GridFixture;
+
+namespace {
+const char* kBoard = "RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nBGRRRR\n";
+const char* kButtons[] = {"PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche"};
+}  // namespace
+
+TEST_F(GridFixture, TheFirstLevelsRestrictThePalette) {
+    struct Case {
+        const char* shown;
+        int failures;
+        const char* open;  // B R Y G W order of kButtons, '1' interactable
+    } cases[] = {
+        {"1", 0, "01000"}, {"2", 0, "01010"}, {"3", 0, "11100"}, {"3", 3, "01000"}, {"4", 0, "11111"}, {"41", 0, "11111"},
+    };
+    levels({{kBoard, 2}});
+    for (const auto& c : cases) {
+        shared::LevelPresentationCurrent = c.shown;
+        plain.setInt("Nbre_Echec_Level_3", c.failures);
+        play(1);
+        std::string open;
+        for (const char* b : kButtons) open += engine->find(b)->get<eng::Button>()->interactable ? '1' : '0';
+        EXPECT_EQ(open, c.open) << "shown level " << c.shown << ", failures " << c.failures;
+    }
+    shared::LevelPresentationCurrent = "1";
+    play(1);
+    EXPECT_EQ(run("press PaletteBleu"), R"({"accepted":false,"pressed":"PaletteBleu"})");
+    EXPECT_EQ(run("press PaletteRouge"), R"({"accepted":true,"pressed":"PaletteRouge"})");
+    EXPECT_EQ(shared::ColorSelected(), 2);
+}
+
+TEST_F(GridFixture, APressSelectsItsColourWithSoundAndSplashOnlyWhilePlayIsAllowed) {
+    levels({{kBoard, 2}});
+    play(1);
+    run("sounds");
+    select(4);
+    EXPECT_EQ(shared::ColorSelected(), 4);
+    auto sounds = run("sounds");
+    EXPECT_TRUE(sounds.find(R"("clip":"Blob1")") != std::string::npos ||
+                sounds.find(R"("clip":"Blob2")") != std::string::npos);
+    EXPECT_NE(sounds.find(R"("volume":8.0)"), std::string::npos);
+    EXPECT_NE(run("object PaletteVert/VertEffect").find(R"("anim":"VertSplash")"), std::string::npos);
+    EXPECT_NE(run("object PaletteVert").find(R"("anim":"MoovePalette")"), std::string::npos);
+    EXPECT_NE(run("object CurrentPalette").find(R"("sprite":"PaletteVerte")"), std::string::npos);
+    shared::CanPlay = false;
+    select(1);
+    EXPECT_EQ(shared::ColorSelected(), 4) << "no selection while play is not allowed";
+}
+
+TEST_F(GridFixture, IceFreezesTheMovesColourAndAFrozenButtonOnlyGivesFrost) {
+    levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nIRRRRR\nBRRRRR\n", 3}});
+    play(1);
+    select(4);
+    tapCell(0, 0);
+    ASSERT_GT(framesUntilPlayable(), 0);
+    EXPECT_EQ(tag(0, 1), "Vert") << "the ice takes the move's colour";
+    EXPECT_FALSE(shared::paletteUsable(4)());
+    EXPECT_TRUE(engine->find("PaletteVert/Gel")->activeSelf());
+    EXPECT_EQ(shared::ColorSelected(), 0) << "the selection is cleared at the end of the move";
+    select(2);
+    run("sounds");
+    select(4);
+    EXPECT_EQ(shared::ColorSelected(), 2) << "a frozen colour keeps the previous selection";
+    EXPECT_EQ(run("sounds"), R"({"sounds":[{"clip":"Ice_Sound","source":"Canvas/Palette","volume":10.0}]})");
+    EXPECT_NE(run("object PaletteVert/IceAnim2").find(R"("anim":"IceAnime")"), std::string::npos);
+}
