@@ -99,7 +99,15 @@ void TextInput::inspect(Inspector& in) {
     in.op("SetText", Inspector::Operation([this](const std::string& t) { setText(t); }));
 }
 
+void ScrollView::layout() {
+    if (!content) return;
+    float view = gameObject().size.y, tall = content->size.y;
+    float travel = tall > view ? tall - view : 0;
+    content->localPosition.y = (1 - 2 * normalizedPosition.y) * travel / 2;
+}
+
 void ScrollView::update() {
+    layout();
     // Velocity in normalised units per second, decaying as a flick does.
     double dt = engine().time().unscaledDeltaTime;
     if (velocity.x == 0 && velocity.y == 0) return;

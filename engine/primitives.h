@@ -70,6 +70,8 @@ public:
     void inspect(Inspector& in) override;
 };
 
+// A scrolling view: its `content` (a child taller than the view's own size) is placed so
+// that normalised position y 1 shows the content's top and 0 its bottom.
 class ScrollView : public ComponentOf<ScrollView> {
 public:
     static constexpr const char* kTypeName = "ScrollView";
@@ -77,6 +79,9 @@ public:
     Vec2 velocity;
     bool horizontal = false;
     bool vertical = true;
+    GameObject* content = nullptr;
+    // Places the content for the current position; done every frame by update().
+    void layout();
     void update() override;
     void inspect(Inspector& in) override;
 };
