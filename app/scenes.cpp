@@ -3,11 +3,14 @@
 
 #include "core/game_scene.h"
 #include "engine/engine.h"
+#include "story/story_scenes.h"
 
 namespace app {
 
 void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Game", game::buildGameScene);
+    engine.registerScene("quartiers", game::buildChapterMap);
+    engine.registerScene("LevelSelection", game::buildLevelSelection);
 }
 
 }  // namespace app

@@ -1,0 +1,69 @@
+// The launch sign's transitions.
+#include "lvl_presentation.h"
+
+#include "engine/primitives.h"
+#include "shared/values.h"
+
+namespace game {
+
+void LvlPresentation::awake() { engine().dontDestroyOnLoad(gameObject()); }
+
+eng::Task LvlPresentation::leave(const char* sign, const char* state, const char* scene) {
+    eng::GameObject* s = engine().find(std::string("CanvasQuitLevel/") + sign);
+    LevelToCharge = s ? s->get<eng::Animator>() : nullptr;
+    if (LevelToCharge) LevelToCharge->play(state);
+    co_await eng::Wait{0.7};
+    auto load = engine().loadSceneAsync(scene);
+    if (std::string(scene) == "Game") {
+        LoadDone = load;
+        LoadDone_On = true;
+    } else {
+        LoadEditorDone = load;
+        LoadEditorDone_On = true;
+    }
+}
+
+void LvlPresentation::Launch() { startSequence(leave("Level", "LaunchLevelPanneau", "Game")); }
+
+void LvlPresentation::LevelEditorLaunch() {
+    if (!engine().hasScene("LevelEditor")) {
+        // The editor is not in this build yet.
+        engine().services().platform->showNotice("Fonctionnalité à venir");
+        return;
+    }
+    startSequence(leave("Editor", "AnimEditorPanneau", "LevelEditor"));
+}
+
+eng::Task LvlPresentation::arrive(const char* state, double firstWait) {
+    co_await eng::Wait{firstWait};
+    if (LevelToCharge) LevelToCharge->play(state);
+    co_await eng::Wait{1.0};
+    Destroy();
+}
+
+void LvlPresentation::update() {
+    if (LoadDone_On && LoadDone && LoadDone->isDone) {
+        LoadDone_On = false;
+        startSequence(arrive("LevelPresentation", 0.7));
+    }
+    if (LoadEditorDone_On && LoadEditorDone && LoadEditorDone->isDone) {
+        LoadEditorDone_On = false;
+        startSequence(arrive("ReturnAnimEditorPann", 0.5));
+    }
+}
+
+void LvlPresentation::Destroy() { engine().destroy(gameObject()); }
+
+void LvlPresentation::inspect(eng::Inspector& in) {
+    in.field("LoadDone_On", LoadDone_On);
+    in.field("LoadEditorDone_On", LoadEditorDone_On);
+    in.op("Launch", [this] { Launch(); });
+    in.op("LevelEditorLaunch", [this] { LevelEditorLaunch(); });
+    in.op("Destroy", [this] { Destroy(); });
+}
+
+void LevelPresentation::update() {
+    if (auto* t = gameObject().get<eng::Text>()) t->text = shared::LevelPresentationCurrent;
+}
+
+}  // namespace game

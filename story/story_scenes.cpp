@@ -1,0 +1,130 @@
+// Builds the chapter map and the level selection, laid out in canvas units (a 1080 x 1920
+// frame, origin at the centre).
+#include "story_scenes.h"
+
+#include "engine/engine.h"
+#include "save/secure_prefs_init.h"
+#include "shared/ui.h"
+#include "story/chapter_map.h"
+#include "story/chapters.h"
+#include "story/level_selection.h"
+#include "story/lvl_presentation.h"
+
+namespace game {
+
+using shared::button;
+using shared::image;
+using shared::label;
+using shared::uiObject;
+
+void buildChapterMap(eng::Engine& e) {
+    e.create("SecurePrefs").add<SecurePrefsInit>();
+    shared::mainCamera(e);
+    e.create("ResourcesToLoad").add<ResourcesToLoad>();
+    auto& scriptObject = e.create("QuartiersScript");
+    scriptObject.add<QuartiersScript>();
+    auto& unlock = e.create("UnlockQuartiers").add<UnlockQuartiers>();
+
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    image(e, "Sky", canvas, 0, 0, 1080, 1920, "MapBackground");
+    auto& scroll = uiObject(e, "ScrollView", canvas, 0, -40, 1080, 1700);
+    auto& view = scroll.add<eng::ScrollView>();
+    auto& rec = uiObject(e, "ScrollRec", scroll, 0, 0, 1080, 1700);
+    auto& content = uiObject(e, "Content", rec, 0, 0, 1080, 2600);
+    view.content = &content;
+    view.normalizedPosition.y = 0;  // the first district is at the bottom of the road
+    auto& mid = uiObject(e, "Mid", content, 0, 0, 1080, 2600);
+    image(e, "Road", mid, 0, 0, 900, 2500, "MapRoad");
+    // The districts wind up the road from the first at the bottom to the castle at the top.
+    const float xs[8] = {-250, 260, -260, 240, -240, 250, -230, 0};
+    for (int i = 0; i < 8; ++i) {
+        const ChapterInfo& c = kChapterTable[static_cast<std::size_t>(i)];
+        const std::string sprite = i == 0 ? std::string("BlueSquare") : c.lockField;
+        auto& district = button(e, c.mapObject, mid, xs[i], -1100 + 300.f * static_cast<float>(i), 380, 280, sprite);
+        district.get<eng::Button>()->bind(scriptObject, "QuartiersScript", c.operation);
+        label(e, "Text", district, 0, -170, 380, 80, std::to_string(i + 1), 56);
+        unlock.objects[static_cast<std::size_t>(i)] = &district;
+        unlock.darkened[static_cast<std::size_t>(i)] = c.darkSprite;
+    }
+    auto& back = button(e, "Quit", canvas, -430, 850, 150, 150, "ButtonBack");
+    back.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "Quit");
+    auto& multi = button(e, "MultiPlayer", canvas, 400, 850, 220, 150, "ButtonMulti");
+    multi.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "MultiPlayer");
+}
+
+void buildLevelSelection(eng::Engine& e) {
+    e.create("SecurePrefs").add<SecurePrefsInit>();
+    shared::mainCamera(e);
+    auto& decor = e.create("ResourcesToLoad").add<ResourcesToLoad>();
+    for (int i = 0; i < 8; ++i) {
+        const std::string letter = kChapterTable[static_cast<std::size_t>(i)].letter;
+        auto& scenery = shared::worldSprite(e, std::string("Decor") + letter, std::string("Decor") + letter, false);
+        scenery.localPosition = {0, 0, 5};
+        scenery.localScale = {9.2f, 16.4f, 1};
+        scenery.setActive(false);
+        decor.Quartiers_Sprites[static_cast<std::size_t>(i)] = &scenery;
+    }
+
+    auto& page = e.create("CanvasLevels");
+    page.setTag("CanvasLevels");
+    page.add<eng::Canvas>();
+    for (int i = 0; i < 8; ++i) {
+        const std::string letter = kChapterTable[static_cast<std::size_t>(i)].letter;
+        auto& sign = image(e, std::string("Panneau") + letter, page, 0, 760, 700, 200, std::string("Panneau") + letter);
+        sign.setActive(false);
+        decor.Panneaux[static_cast<std::size_t>(i)] = &sign;
+    }
+    auto& panel = uiObject(e, "Panel", page, 0, -120, 1080, 1500);
+    auto& scroll = uiObject(e, "ScrollView", panel, 0, 0, 1000, 1500);
+    auto& view = scroll.add<eng::ScrollView>();
+    auto& content = uiObject(e, "Content", scroll, 0, 0, 1000, 2700);
+    view.content = &content;
+    auto& levels = uiObject(e, "Levels", content, 0, 0, 1000, 2700);
+    auto& markers = uiObject(e, "AnimsUnlock", levels, 0, 0, 1000, 2700);
+    for (int n = 1; n <= 40; ++n) {
+        // Four to a row, level 1 at the top left.
+        float x = -360 + 240.f * static_cast<float>((n - 1) % 4);
+        float y = 1215 - 270.f * static_cast<float>((n - 1) / 4);
+        auto& b = button(e, std::to_string(n), levels, x, y, 200, 200, "LevelLocked");
+        b.get<eng::Button>()->interactable = false;
+        b.add<ButtonsLevels>();
+        b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
+        label(e, "Text", b, 0, 0, 200, 200, "", 90);
+        image(e, std::to_string(n), markers, x, y, 200, 200, "LevelLock").add<eng::Animator>();
+    }
+
+    auto& gestionObject = e.create("SpritesGestion");
+    auto& gestion = gestionObject.add<SpritesGestion>();
+    gestion.Scroll = &scroll;
+    gestion.Canvas_Levels = &page;
+    auto& counter = image(e, "Pieces", page, 380, 600, 220, 110, "Piece");
+    counter.add<Pieces>();
+    label(e, "Text", counter, 30, 0, 150, 110, "0", 64);
+    gestion.Counter = &counter;
+    auto& piece = e.createTemplate("MoovePieceAnim");
+    piece.size = {90, 90};
+    piece.add<eng::Image>().sprite = "Piece";
+    piece.add<MoovePiece>();
+    gestion.Moove_Piece_Anim = &piece;
+
+    auto& signCanvas = e.create("CanvasQuitLevel");
+    signCanvas.setTag("CanvasQuitLevel");
+    signCanvas.add<eng::Canvas>().sortingOrder = 20;
+    auto& presentation = signCanvas.add<LvlPresentation>();
+    auto& levelSign = image(e, "Level", signCanvas, 0, 0, 1080, 1920, "LaunchSign");
+    levelSign.add<eng::Animator>();
+    auto& number = label(e, "Nbre", levelSign, 0, -60, 600, 300, "", 200);
+    number.add<LevelPresentation>();
+    image(e, "Editor", signCanvas, 0, 0, 1080, 1920, "EditorSign").add<eng::Animator>();
+
+    auto& gestionButtons = e.create("ButtonGestion");
+    gestionButtons.add<eng::Canvas>().sortingOrder = 5;
+    auto& back = button(e, "Back", gestionButtons, -430, 850, 150, 150, "ButtonBack");
+    back.get<eng::Button>()->bind(gestionObject, "SpritesGestion", "Return");
+    auto& editor = button(e, "EditorButton", gestionButtons, 0, -860, 420, 130, "ButtonEditor");
+    editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
+    (void)presentation;
+}
+
+}  // namespace game
