@@ -97,16 +97,17 @@ bool isFileAtFault(int code, const std::filesystem::path& file) {
     }
 }
 
-// Everything here must succeed before the file is trusted: the pragmas read page 1,
-// the quick check walks every page, and the layout version tells a file of ours
-// from some other database.
+// Everything here must succeed before the file is trusted: the quick check reads
+// every page, and the layout version tells a file of ours from some other database.
+// Nothing is written to the file until both have passed.
 OpenResult tryOpen(const std::filesystem::path& file) {
     OpenResult r;
     int rc = sqlite3_open_v2(file.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string problem) {
         r.unusableFile = isFileAtFault(code, file);
         r.problem = std::move(problem);
-        sqlite3_close(r.db);
+        // close_v2: statements still open in the caller's scope are finalized after.
+        sqlite3_close_v2(r.db);
         r.db = nullptr;
         return r;
     };
@@ -116,9 +117,6 @@ OpenResult tryOpen(const std::filesystem::path& file) {
     // Closing a suspect file must not fold its WAL into it: it is kept as found.
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    std::string problem;
-    if (!execAll(r.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &problem))
-        return fail(sqlite3_extended_errcode(r.db), problem);
     {
         Statement check(r.db, "PRAGMA quick_check");
         if (!check.prepared()) return fail(sqlite3_extended_errcode(r.db), check.error());
@@ -128,14 +126,20 @@ OpenResult tryOpen(const std::filesystem::path& file) {
         }
         if (step != SQLITE_DONE) return fail(sqlite3_extended_errcode(r.db), check.error());
     }
-    Statement version(r.db, "SELECT (SELECT user_version FROM pragma_user_version),"
-                            " (SELECT count(*) FROM sqlite_schema)");
-    if (version.step() != SQLITE_ROW) return fail(sqlite3_extended_errcode(r.db), version.error());
-    long long layout = version.columnInt(0);
-    long long objects = version.columnInt(1);
-    if (layout != kLayoutVersion && !(layout == 0 && objects == 0))
-        return fail(SQLITE_FORMAT, "not a preference file of this game (layout " + std::to_string(layout) + ")");
+    {
+        Statement version(r.db, "SELECT (SELECT user_version FROM pragma_user_version),"
+                                " (SELECT count(*) FROM sqlite_schema)");
+        if (version.step() != SQLITE_ROW) return fail(sqlite3_extended_errcode(r.db), version.error());
+        long long layout = version.columnInt(0);
+        long long objects = version.columnInt(1);
+        if (layout != kLayoutVersion && !(layout == 0 && objects == 0))
+            return fail(SQLITE_FORMAT, "not a preference file of this game (layout " + std::to_string(layout) + ")");
+    }
 
+    // Only now is the file known to be ours and may be written to.
+    std::string problem;
+    if (!execAll(r.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &problem))
+        return fail(sqlite3_extended_errcode(r.db), problem);
     std::string setup = std::string("BEGIN;") + kSchema + "PRAGMA user_version=" + std::to_string(kLayoutVersion) +
                         ";COMMIT;";
     if (!execAll(r.db, setup.c_str(), &problem)) return fail(sqlite3_extended_errcode(r.db), problem);
@@ -222,7 +226,7 @@ PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log
     persistent_ = true;
 }
 
-PreferenceDatabase::~PreferenceDatabase() { sqlite3_close(db_); }
+PreferenceDatabase::~PreferenceDatabase() { sqlite3_close_v2(db_); }
 
 void PreferenceDatabase::note(const std::string& line) const {
     if (log_) log_->write(line);

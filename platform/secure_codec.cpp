@@ -113,14 +113,15 @@ Bytes SecureCodec::encode(const eng::StoredValue& value) {
 }
 
 std::optional<eng::StoredValue> SecureCodec::decode(const Bytes& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    if (bytes[0] == kIntTag && bytes.size() == 5) {
+    std::optional<eng::StoredValue> out;
+    if (bytes.size() == 5 && bytes[0] == kIntTag) {
         std::uint32_t u = (std::uint32_t{bytes[1]} << 24) | (std::uint32_t{bytes[2]} << 16) |
                           (std::uint32_t{bytes[3]} << 8) | std::uint32_t{bytes[4]};
-        return eng::StoredValue(static_cast<int>(u));
+        out.emplace(std::in_place_type<int>, static_cast<int>(u));
+    } else if (!bytes.empty() && bytes[0] == kTextTag) {
+        out.emplace(std::in_place_type<std::string>, bytes.begin() + 1, bytes.end());
     }
-    if (bytes[0] == kTextTag) return eng::StoredValue(std::string(bytes.begin() + 1, bytes.end()));
-    return std::nullopt;
+    return out;
 }
 
 }  // namespace plat

@@ -1,0 +1,147 @@
+// Settings: shipped defaults, the settings file, the environment, and keeping secrets out of the log.
+#include "platform/file_settings.h"
+#include "tests/platform/test_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace {
+
+using plat::FileSettings;
+
+const std::filesystem::path kShipped = PRISMA_TEST_SHIPPED_SETTINGS;
+
+// Code points of UTF-8 text, and how many of them are outside ASCII.
+std::pair<int, int> countCodePoints(const std::string& text) {
+    int all = 0, nonAscii = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++all;
+        if (c >= 0xC0) ++nonAscii;
+    }
+    return {all, nonAscii};
+}
+
+FileSettings::Environment noEnvironment() {
+    return [](const std::string&) { return std::optional<std::string>(); };
+}
+
+std::vector<std::string> secretValues(const FileSettings& settings) {
+    std::vector<std::string> out;
+    for (const auto& s : plat::kSettings)
+        if (s.secret) out.push_back(settings.get(std::string(s.name)));
+    return out;
+}
+
+void expectNoSecretIn(const eng::Log& log, const std::vector<std::string>& secrets) {
+    for (const auto& line : log.all())
+        for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST(Settings, TheShippedDefaultsSetEverySettingWithTheRequiredShapes) {
+    eng::Log log;
+    FileSettings settings(kShipped, {}, &log, noEnvironment());
+    EXPECT_TRUE(log.all().empty());
+    for (const auto& s : plat::kSettings) {
+        EXPECT_EQ(settings.source(std::string(s.name)), FileSettings::Source::Defaults) << s.name;
+        EXPECT_FALSE(settings.get(std::string(s.name)).empty()) << s.name;
+    }
+    // Lengths in characters and how many of them are non-ASCII letters.
+    const std::map<std::string, std::pair<int, int>> shapes = {
+        {"progress_key", {14, 1}},           {"currency_key", {15, 1}}, {"registration_key_first", {4, 0}},
+        {"registration_key_second", {22, 3}}, {"store_password", {16, 1}}, {"store_salt", {11, 1}},
+    };
+    for (const auto& [name, shape] : shapes) {
+        EXPECT_TRUE(plat::isSecretSetting(name)) << name;
+        EXPECT_EQ(countCodePoints(settings.get(name)), shape) << name;
+    }
+    for (const char* server : {"progress_server", "level_server", "connectivity_probe"})
+        EXPECT_EQ(settings.get(server).rfind("http://127.0.0.1:", 0), 0u) << server;
+}
+
+TEST(Settings, TheFileOverridesDefaultsAndTheEnvironmentOverridesBoth) {
+    test::TempDir dir;
+    test::writeBytes(dir / "settings.json",
+                     R"({"progress_server": "http://10.0.0.2:9000", "level_server": "http://10.0.0.3"})");
+    std::map<std::string, std::string> environment = {{"PRISMALOOP_LEVEL_SERVER", "http://10.0.0.4"},
+                                                      {"PRISMALOOP_STORE_SALT", "env-sält-11"}};
+    eng::Log log;
+    FileSettings settings(kShipped, dir / "settings.json", &log, [&](const std::string& v) {
+        auto it = environment.find(v);
+        return it == environment.end() ? std::optional<std::string>() : it->second;
+    });
+    EXPECT_EQ(settings.get("progress_server"), "http://10.0.0.2:9000");
+    EXPECT_EQ(settings.source("progress_server"), FileSettings::Source::File);
+    EXPECT_EQ(settings.get("level_server"), "http://10.0.0.4");
+    EXPECT_EQ(settings.source("level_server"), FileSettings::Source::Environment);
+    EXPECT_EQ(settings.get("store_salt"), "env-sält-11");
+    EXPECT_EQ(settings.source("makers_site"), FileSettings::Source::Defaults);
+    EXPECT_EQ(settings.get("no_such_setting"), "");
+    EXPECT_EQ(settings.source("no_such_setting"), FileSettings::Source::Unset);
+    EXPECT_TRUE(log.all().empty());
+}
+
+TEST(Settings, TheProcessEnvironmentIsReadUnderPrismaloopNames) {
+    EXPECT_EQ(plat::environmentVariable("registration_key_second"), "PRISMALOOP_REGISTRATION_KEY_SECOND");
+    test::ScopedEnv variable("PRISMALOOP_ADS_GAME_ID", "1234567");
+    FileSettings settings(kShipped, {}, nullptr);
+    EXPECT_EQ(settings.get("ads_game_id"), "1234567");
+}
+
+TEST(Settings, ABrokenFileFallsBackToDefaultsAndLogsNoValue) {
+    FileSettings shipped(kShipped, {}, nullptr, noEnvironment());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"not JSON", R"({"store_password": "leaked-pässword", )"},
+        {"not an object", R"(["store_password", "leaked-pässword"])"},
+        {"invalid UTF-8", "{\"store_password\": \"leaked-\xff\"}"},
+    };
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        test::writeBytes(dir / "settings.json", text);
+        eng::Log log;
+        FileSettings settings(kShipped, dir / "settings.json", &log, noEnvironment());
+        EXPECT_EQ(settings.get("store_password"), shipped.get("store_password"));
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_NE(log.all()[0].find("ignored"), std::string::npos);
+        EXPECT_EQ(log.all()[0].find("leaked"), std::string::npos);
+    }
+}
+
+TEST(Settings, BadMembersAreIgnoredByNameAndTheRestApplies) {
+    test::TempDir dir;
+    test::writeBytes(dir / "settings.json",
+                     R"({"store_password": 1234, "colour": "blue", "makers_site": "http://10.0.0.9"})");
+    FileSettings shipped(kShipped, {}, nullptr, noEnvironment());
+    eng::Log log;
+    FileSettings settings(kShipped, dir / "settings.json", &log, noEnvironment());
+    EXPECT_EQ(settings.get("makers_site"), "http://10.0.0.9");
+    EXPECT_EQ(settings.get("store_password"), shipped.get("store_password"));
+    ASSERT_EQ(log.all().size(), 2u);
+    EXPECT_NE(log.all()[0].find("\"colour\""), std::string::npos);
+    EXPECT_NE(log.all()[1].find("\"store_password\" is not a text"), std::string::npos);
+    EXPECT_EQ(log.all()[1].find("1234"), std::string::npos);
+}
+
+TEST(Settings, MissingFilesAreReportedOnlyForTheDefaults) {
+    test::TempDir dir;
+    eng::Log log;
+    FileSettings settings(dir / "none.json", dir / "also-none.json", &log, noEnvironment());
+    EXPECT_EQ(settings.get("progress_server"), "");
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_NE(log.all()[0].find("none.json: not found"), std::string::npos);
+}
+
+TEST(Settings, LoggingTheEffectiveSettingsMasksEverySecret) {
+    FileSettings settings(kShipped, {}, nullptr, noEnvironment());
+    eng::Log log;
+    settings.logEffective(log);
+    ASSERT_EQ(log.all().size(), plat::kSettings.size());
+    expectNoSecretIn(log, secretValues(settings));
+    for (std::size_t i = 0; i < plat::kSettings.size(); ++i)
+        EXPECT_EQ(log.all()[i].find("(secret)") != std::string::npos, plat::kSettings[i].secret) << log.all()[i];
+    EXPECT_NE(log.all()[0].find(settings.get("progress_server")), std::string::npos);
+}
+
+}  // namespace
