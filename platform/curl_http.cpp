@@ -1,5 +1,4 @@
-// libcurl multi transfers: each request owns its easy handle and leaves the multi
-// handle when it finishes, is cancelled, or its last reference goes.
+// libcurl multi transfers, one easy handle per request.
 #include "platform/curl_http.h"
 
 #include <curl/curl.h>
@@ -23,6 +22,7 @@ struct CurlHttp::Multi {
 
 namespace {
 
+// Leaves the multi handle when it finishes, is cancelled, or its last reference goes.
 class CurlRequest : public eng::HttpRequest {
 public:
     CurlRequest(std::shared_ptr<CurlHttp::Multi> multi, const std::string& url, const CurlHttp::Timeouts& timeouts)
@@ -136,4 +136,3 @@ void CurlHttp::poll() {
 std::size_t CurlHttp::active() const { return multi_->active; }
 
 }  // namespace plat
-

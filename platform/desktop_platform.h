@@ -1,5 +1,4 @@
-// The Linux desktop around the game: device id, language, clipboard, links,
-// quitting, and the notices the frontend draws.
+// The Linux desktop around the game: device id, language, clipboard, links, quitting, notices.
 #pragma once
 
 #include "engine/log.h"

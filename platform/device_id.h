@@ -12,7 +12,7 @@ namespace plat {
 // to this game (the machine id itself is never revealed). Otherwise a random id made
 // once and kept as <dataDir>/device-id; if that cannot be stored it is logged and the
 // id lasts for this run only.
-[[nodiscard]] std::string loadDeviceId(const std::filesystem::path& machineIdFile,
-                                       const std::filesystem::path& dataDir, eng::Log* log);
+[[nodiscard]] std::string loadDeviceId(const std::filesystem::path& machineIdFile, const std::filesystem::path& dataDir,
+                                       eng::Log* log);
 
 }  // namespace plat

@@ -22,10 +22,14 @@ bool isKnown(std::string_view name) {
 
 const char* sourceName(FileSettings::Source source) {
     switch (source) {
-        case FileSettings::Source::Defaults: return "defaults";
-        case FileSettings::Source::File: return "settings file";
-        case FileSettings::Source::Environment: return "environment";
-        case FileSettings::Source::Unset: break;
+        case FileSettings::Source::Defaults:
+            return "defaults";
+        case FileSettings::Source::File:
+            return "settings file";
+        case FileSettings::Source::Environment:
+            return "environment";
+        case FileSettings::Source::Unset:
+            break;
     }
     return "unset";
 }
@@ -62,8 +66,8 @@ FileSettings::Environment FileSettings::processEnvironment() {
     };
 }
 
-FileSettings::FileSettings(const std::filesystem::path& defaults, const std::filesystem::path& overrides,
-                           eng::Log* log, const Environment& environment) {
+FileSettings::FileSettings(const std::filesystem::path& defaults, const std::filesystem::path& overrides, eng::Log* log,
+                           const Environment& environment) {
     readFile(defaults, Source::Defaults, true, log);
     if (!overrides.empty()) readFile(overrides, Source::File, false, log);
     for (const auto& s : kSettings)

@@ -1,5 +1,4 @@
-// Build settings: the shipped defaults, overridden by one JSON settings file, each
-// value overridden in turn by an environment variable PRISMALOOP_<NAME>.
+// Build settings: shipped defaults, then one JSON settings file, then PRISMALOOP_<NAME> variables.
 #pragma once
 
 #include "engine/log.h"
@@ -21,23 +20,23 @@ struct SettingInfo {
 
 // Every setting the game reads. Names are lower-case words joined by "_".
 inline constexpr std::array<SettingInfo, 17> kSettings{{
-    {"progress_server", false},          // base address of the progress server
-    {"level_server", false},             // base address of the level server
-    {"connectivity_probe", false},       // full address of the page that tests being online
-    {"makers_site", false},              // base address of the makers' site (policy pages)
-    {"level_mailbox", false},            // mail address that receives shared levels
-    {"progress_key", true},              // signs progress uploads
-    {"currency_key", true},              // signs hint and diamond requests
-    {"registration_key_first", true},    // signs the first device registration step
-    {"registration_key_second", true},   // signs the second device registration step
-    {"store_password", true},            // the encrypted store's password
-    {"store_salt", true},                // the encrypted store's salt
-    {"ads_game_id", false},              // the ads service's game identifier
-    {"social_app_id", false},            // the social network's application id
-    {"social_app_link", false},          // app link sent with invitations
-    {"social_invite_picture", false},    // preview picture of invitations
-    {"social_share_picture", false},     // picture of a shared won level
-    {"app_store_site", false},           // scheme and host of the app store's pages
+    {"progress_server", false},         // base address of the progress server
+    {"level_server", false},            // base address of the level server
+    {"connectivity_probe", false},      // full address of the page that tests being online
+    {"makers_site", false},             // base address of the makers' site (policy pages)
+    {"level_mailbox", false},           // mail address that receives shared levels
+    {"progress_key", true},             // signs progress uploads
+    {"currency_key", true},             // signs hint and diamond requests
+    {"registration_key_first", true},   // signs the first device registration step
+    {"registration_key_second", true},  // signs the second device registration step
+    {"store_password", true},           // the encrypted store's password
+    {"store_salt", true},               // the encrypted store's salt
+    {"ads_game_id", false},             // the ads service's game identifier
+    {"social_app_id", false},           // the social network's application id
+    {"social_app_link", false},         // app link sent with invitations
+    {"social_invite_picture", false},   // preview picture of invitations
+    {"social_share_picture", false},    // picture of a shared won level
+    {"app_store_site", false},          // scheme and host of the app store's pages
 }};
 
 [[nodiscard]] bool isSecretSetting(std::string_view name);

@@ -72,6 +72,19 @@ struct OpenResult {
     std::string problem;
 };
 
+// The check's report spans many lines; the log line carries its first real one.
+std::string firstProblem(const std::string& report) {
+    std::size_t start = 0;
+    while (start < report.size()) {
+        std::size_t end = report.find('\n', start);
+        std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0) return line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return report;
+}
+
 bool execAll(sqlite3* db, const char* sql, std::string* problem) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -122,13 +135,15 @@ OpenResult tryOpen(const std::filesystem::path& file) {
         if (!check.prepared()) return fail(sqlite3_extended_errcode(r.db), check.error());
         int step;
         while ((step = check.step()) == SQLITE_ROW) {
-            if (check.columnText(0) != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.columnText(0));
+            if (check.columnText(0) != "ok")
+                return fail(SQLITE_CORRUPT, "integrity check: " + firstProblem(check.columnText(0)));
         }
         if (step != SQLITE_DONE) return fail(sqlite3_extended_errcode(r.db), check.error());
     }
     {
-        Statement version(r.db, "SELECT (SELECT user_version FROM pragma_user_version),"
-                                " (SELECT count(*) FROM sqlite_schema)");
+        Statement version(r.db,
+                          "SELECT (SELECT user_version FROM pragma_user_version),"
+                          " (SELECT count(*) FROM sqlite_schema)");
         if (version.step() != SQLITE_ROW) return fail(sqlite3_extended_errcode(r.db), version.error());
         long long layout = version.columnInt(0);
         long long objects = version.columnInt(1);
@@ -140,8 +155,8 @@ OpenResult tryOpen(const std::filesystem::path& file) {
     std::string problem;
     if (!execAll(r.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &problem))
         return fail(sqlite3_extended_errcode(r.db), problem);
-    std::string setup = std::string("BEGIN;") + kSchema + "PRAGMA user_version=" + std::to_string(kLayoutVersion) +
-                        ";COMMIT;";
+    std::string setup =
+        std::string("BEGIN;") + kSchema + "PRAGMA user_version=" + std::to_string(kLayoutVersion) + ";COMMIT;";
     if (!execAll(r.db, setup.c_str(), &problem)) return fail(sqlite3_extended_errcode(r.db), problem);
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return r;
@@ -192,8 +207,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 
 }  // namespace
 
-PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log)
-    : file_(std::move(file)), log_(log) {
+PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log) : file_(std::move(file)), log_(log) {
     const std::string where = "preference database " + file_.string();
     std::string problem;
     if (!file_.parent_path().empty() && !ensureDirectory(file_.parent_path(), &problem)) {

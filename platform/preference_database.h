@@ -1,5 +1,4 @@
-// The SQLite file that holds both preference stores: opening it durably, setting a
-// broken file aside, and the rows the two stores keep.
+// The SQLite file holding both preference stores: durable opening, recovery, and its rows.
 #pragma once
 
 #include "engine/log.h"

@@ -30,8 +30,8 @@ std::unique_ptr<SecureCodec> SecureCodec::derive(const std::string& password, co
     // hashed down (deterministically: the same salt always gives the same keys).
     unsigned char salt16[crypto_pwhash_SALTBYTES];
     static_assert(crypto_pwhash_SALTBYTES >= crypto_generichash_BYTES_MIN);
-    crypto_generichash(salt16, sizeof salt16, reinterpret_cast<const unsigned char*>(salt.data()), salt.size(),
-                       nullptr, 0);
+    crypto_generichash(salt16, sizeof salt16, reinterpret_cast<const unsigned char*>(salt.data()), salt.size(), nullptr,
+                       0);
     unsigned char master[crypto_kdf_KEYBYTES];
     if (crypto_pwhash(master, sizeof master, password.data(), password.size(), salt16, kOpsLimit, kMemLimit,
                       crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -89,8 +89,8 @@ std::optional<Bytes> SecureCodec::open(const Bytes& nonce, const Bytes& box, con
         return std::nullopt;
     Bytes plain(box.size() - crypto_aead_xchacha20poly1305_ietf_ABYTES);
     unsigned long long plainLen = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainLen, nullptr, box.data(), box.size(),
-                                                   ad.data(), ad.size(), nonce.data(), valueKey_.data()) != 0)
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainLen, nullptr, box.data(), box.size(), ad.data(),
+                                                   ad.size(), nonce.data(), valueKey_.data()) != 0)
         return std::nullopt;
     plain.resize(plainLen);
     return plain;

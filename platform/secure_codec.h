@@ -1,5 +1,4 @@
-// The encrypted store's cryptography: Argon2id key derivation, keyed hashing of key
-// names, XChaCha20-Poly1305 sealing of values.
+// The encrypted store's cryptography: Argon2id keys, keyed hashes of names, XChaCha20-Poly1305 values.
 #pragma once
 
 #include "engine/services.h"
@@ -23,8 +22,7 @@ public:
     };
 
     // Derives the keys; nullptr when the system cannot (Argon2id needs 64 MiB).
-    [[nodiscard]] static std::unique_ptr<SecureCodec> derive(const std::string& password,
-                                                             const std::string& salt);
+    [[nodiscard]] static std::unique_ptr<SecureCodec> derive(const std::string& password, const std::string& salt);
     ~SecureCodec();
     SecureCodec(const SecureCodec&) = delete;
     SecureCodec& operator=(const SecureCodec&) = delete;

@@ -55,12 +55,12 @@ void SqliteSecureStore::checkPassword() {
         opens = codec_->open(nonce, box, kCheckAd) == kCheckPlain;
     }
     if (!opens)
-        db_.note("encrypted preferences were written with another password or salt; "
-                 "they read as absent and are kept until each key is written again");
+        db_.note(
+            "encrypted preferences were written with another password or salt; "
+            "they read as absent and are kept until each key is written again");
 }
 
-void SqliteSecureStore::reportOnce(std::set<std::string>& reported, const std::string& key,
-                                   const std::string& line) {
+void SqliteSecureStore::reportOnce(std::set<std::string>& reported, const std::string& key, const std::string& line) {
     if (reported.insert(key).second) db_.note(line);
 }
 

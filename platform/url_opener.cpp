@@ -1,5 +1,4 @@
-// xdg-open through a double fork: the game never waits for a browser, and leaves no
-// zombie, while an exec failure still comes back through a close-on-exec pipe.
+// Starting xdg-open in a detached process.
 #include "platform/url_opener.h"
 
 #include <array>
@@ -25,6 +24,8 @@ bool isOpenableUrl(const std::string& url) {
     return (scheme == "mailto" || scheme == "market") && !rest.empty();
 }
 
+// A double fork: the game never waits for the browser and leaves no zombie, while an
+// exec failure still comes back through a close-on-exec pipe.
 bool openWithSystem(const std::string& url) {
     if (!isOpenableUrl(url)) return false;
     std::array<int, 2> report{};

@@ -25,7 +25,8 @@ int Data_Get_Set::balance(const char* key) const {
     if (!stored) return 0;
     if (const int* i = std::get_if<int>(&*stored)) return *i;
     if (auto parsed = parseDecimal(std::get<std::string>(*stored))) return *parsed;
-    if (log_) log_->write(std::string("balance \"") + key + "\" holds a text that is not a decimal integer; it reads as 0");
+    if (log_)
+        log_->write(std::string("balance \"") + key + "\" holds a text that is not a decimal integer; it reads as 0");
     return 0;
 }
 

@@ -20,9 +20,7 @@ void note(eng::Log* log, const std::string& line) {
     if (log) log->write(line);
 }
 
-bool wellFormed(const nlohmann::json& doc) {
-    return doc.is_object() && doc.contains("Data") && doc["Data"].is_array();
-}
+bool wellFormed(const nlohmann::json& doc) { return doc.is_object() && doc.contains("Data") && doc["Data"].is_array(); }
 
 std::optional<int> elementValue(const nlohmann::json& e) {
     if (e.is_string()) return parseDecimal(e.get_ref<const std::string&>());
@@ -49,9 +47,10 @@ Progress readProgress(const std::string& record, eng::Log* log) {
     }
     const auto& data = doc["Data"];
     if (data.size() != kChapters)
-        note(log, "progress record has " + std::to_string(data.size()) + " elements instead of " +
-                      std::to_string(kChapters) + (data.size() < kChapters ? "; missing ones read as the default"
-                                                                           : "; the extra ones are ignored"));
+        note(log,
+             "progress record has " + std::to_string(data.size()) + " elements instead of " +
+                 std::to_string(kChapters) +
+                 (data.size() < kChapters ? "; missing ones read as the default" : "; the extra ones are ignored"));
     Progress out = kDefaultProgress;
     for (std::size_t k = 0; k < kChapters && k < data.size(); ++k) {
         if (auto v = elementValue(data[k])) {

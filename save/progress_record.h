@@ -1,5 +1,4 @@
-// The progress record stored under "AvancementTest": one slot per chapter, its
-// progress line, and the change a level win makes to it.
+// The progress record under "AvancementTest": chapter slots, progress line, level-win update.
 #pragma once
 
 #include "engine/log.h"

@@ -19,9 +19,8 @@ using namespace std::chrono_literals;
 class Http : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("bonjour", "text/plain");
-        });
+        server.Get("/hello",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("bonjour", "text/plain"); });
         server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("v"), "text/plain");
         });

@@ -18,10 +18,9 @@ bool isHexId(const std::string& id) {
 
 TEST(SystemLanguage, LocaleNamesMapToLanguageNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"fr_FR.UTF-8", "French"}, {"fr", "French"},           {"FR_ca", "French"},
-        {"fr@euro", "French"},     {"en_GB.UTF-8", "English"}, {"de_DE", "German"},
-        {"es_ES.UTF-8", "Spanish"}, {"it_IT", "Italian"},      {"ja_JP.UTF-8", "English"},
-        {"C", "English"},          {"POSIX", "English"},       {"", "English"},
+        {"fr_FR.UTF-8", "French"},  {"fr", "French"},    {"FR_ca", "French"},        {"fr@euro", "French"},
+        {"en_GB.UTF-8", "English"}, {"de_DE", "German"}, {"es_ES.UTF-8", "Spanish"}, {"it_IT", "Italian"},
+        {"ja_JP.UTF-8", "English"}, {"C", "English"},    {"POSIX", "English"},       {"", "English"},
         {"french", "English"},
     };
     for (const auto& [locale, name] : cases) EXPECT_EQ(plat::languageName(locale), name) << locale;
@@ -58,7 +57,8 @@ TEST(DeviceId, ComesFromAnAppSpecificHashOfTheMachineId) {
 }
 
 TEST(DeviceId, WithoutAMachineIdIsMadeOnceAndKept) {
-    for (const std::optional<std::string>& machineId : {std::optional<std::string>(), std::optional<std::string>("not hex\n")}) {
+    for (const std::optional<std::string>& machineId :
+         {std::optional<std::string>(), std::optional<std::string>("not hex\n")}) {
         test::TempDir dir;
         if (machineId) test::writeBytes(dir / "machine-id", *machineId);
         eng::Log log;

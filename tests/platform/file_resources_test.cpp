@@ -43,8 +43,8 @@ TEST(FileResources, NamesThatCouldLeaveTheFolderAreRefused) {
     test::writeBytes(dir / "outside.json", "outside");
     test::writeBytes(dir / "res/sub/inside.json", "inside");
     plat::FileResources resources({dir / "res"});
-    const std::vector<std::string> names = {"",           "../outside",  "..", "sub/inside", "sub\\inside",
-                                            "/etc/passwd", std::string("A\0x", 3)};
+    const std::vector<std::string> names = {
+        "", "../outside", "..", "sub/inside", "sub\\inside", "/etc/passwd", std::string("A\0x", 3)};
     for (const auto& name : names) {
         std::string error;
         EXPECT_FALSE(resources.load(name, &error).has_value()) << name;

@@ -49,8 +49,9 @@ TEST(Settings, TheShippedDefaultsSetEverySettingWithTheRequiredShapes) {
     }
     // Lengths in characters and how many of them are non-ASCII letters.
     const std::map<std::string, std::pair<int, int>> shapes = {
-        {"progress_key", {14, 1}},           {"currency_key", {15, 1}}, {"registration_key_first", {4, 0}},
-        {"registration_key_second", {22, 3}}, {"store_password", {16, 1}}, {"store_salt", {11, 1}},
+        {"progress_key", {14, 1}},          {"currency_key", {15, 1}},
+        {"registration_key_first", {4, 0}}, {"registration_key_second", {22, 3}},
+        {"store_password", {16, 1}},        {"store_salt", {11, 1}},
     };
     for (const auto& [name, shape] : shapes) {
         EXPECT_TRUE(plat::isSecretSetting(name)) << name;
@@ -142,6 +143,13 @@ TEST(Settings, LoggingTheEffectiveSettingsMasksEverySecret) {
     for (std::size_t i = 0; i < plat::kSettings.size(); ++i)
         EXPECT_EQ(log.all()[i].find("(secret)") != std::string::npos, plat::kSettings[i].secret) << log.all()[i];
     EXPECT_NE(log.all()[0].find(settings.get("progress_server")), std::string::npos);
+}
+
+TEST(Settings, FilesAreFoundInTheSourceTreeAndTheXdgConfigFolder) {
+    // The test runs from the build tree, so the shipped file is the source tree's.
+    EXPECT_EQ(plat::shippedSettingsFile(), kShipped);
+    test::ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+    EXPECT_EQ(plat::userSettingsFile(), "/xdg/config/prismaloop/settings.json");
 }
 
 }  // namespace

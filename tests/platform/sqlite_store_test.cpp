@@ -90,8 +90,8 @@ TEST_F(Stores, ValuesRoundTripAndPersistAcrossReopening) {
 TEST_F(Stores, RewritingAKeyWithTheOtherTypeReplacesIt) {
     plat::Preferences prefs(file, &log);
     prefs.secure.initialise(kPassword, kSalt);
-    for (eng::KeyValueStore* store : {static_cast<eng::KeyValueStore*>(&prefs.plain),
-                                      static_cast<eng::KeyValueStore*>(&prefs.secure)}) {
+    for (eng::KeyValueStore* store :
+         {static_cast<eng::KeyValueStore*>(&prefs.plain), static_cast<eng::KeyValueStore*>(&prefs.secure)}) {
         store->setInt("k", 5);
         store->setString("k", "five");
         EXPECT_EQ(store->getInt("k"), 0);
@@ -132,8 +132,7 @@ TEST_F(Stores, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
 }
 
 TEST_F(Stores, EncryptedKeysAndValuesAreNotInTheFileBytes) {
-    const std::vector<std::string> hidden = {"FBID", "1029384756", "SolPlayer", "secret-solution-steps",
-                                             "monnaie"};
+    const std::vector<std::string> hidden = {"FBID", "1029384756", "SolPlayer", "secret-solution-steps", "monnaie"};
     auto fileBytes = [&] { return test::readBytes(file) + test::readBytes(withSuffix(file, "-wal")); };
     {
         plat::Preferences prefs(file, &log);
@@ -159,7 +158,8 @@ TEST_F(Stores, ATamperedValueReadsAbsentIsLoggedOnceAndStaysUntilWritten) {
         prefs.secure.initialise(kPassword, kSalt);
         prefs.secure.setString("FBID", "5550001");
     }
-    rawSql(file, [](sqlite3* db) { exec(db, "UPDATE secure SET box = substr(box, 1, 8) || x'ff' || substr(box, 10)"); });
+    rawSql(file,
+           [](sqlite3* db) { exec(db, "UPDATE secure SET box = substr(box, 1, 8) || x'ff' || substr(box, 10)"); });
     const std::string tampered = secureBoxes(file);
 
     plat::Preferences prefs(file, &log);
@@ -181,8 +181,8 @@ TEST_F(Stores, AnotherPasswordReadsAbsentAndLeavesTheValuesToTheRightOne) {
         prefs.secure.initialise(kPassword, kSalt);
         prefs.secure.setInt("monnaie", 50);
     }
-    for (const auto& [password, salt] : {std::pair{std::string("another-pässword"), kSalt},
-                                         std::pair{kPassword, std::string("other-sält1")}}) {
+    for (const auto& [password, salt] :
+         {std::pair{std::string("another-pässword"), kSalt}, std::pair{kPassword, std::string("other-sält1")}}) {
         eng::Log other;
         plat::Preferences prefs(file, &other);
         prefs.secure.initialise(password, salt);
@@ -236,9 +236,7 @@ TEST_F(Stores, AnUnusableFileIsMovedAsideNotLost) {
     const std::vector<std::pair<std::string, std::function<void()>>> damages = {
         {"not a database", [&] { test::writeBytes(file, std::string(3000, 'x') + "not a database"); }},
         {"another program's database",
-         [&] {
-             rawSql(file, [](sqlite3* db) { exec(db, "CREATE TABLE scores(x); INSERT INTO scores VALUES (1)"); });
-         }},
+         [&] { rawSql(file, [](sqlite3* db) { exec(db, "CREATE TABLE scores(x); INSERT INTO scores VALUES (1)"); }); }},
         {"damaged pages",
          [&] {
              {

@@ -35,10 +35,8 @@ TEST(Data_Get_Set, BalancesAddAndSubtractWithoutBounds) {
         int result;
     };
     const std::vector<Case> cases = {
-        {"spending 3 hints out of 1", 1, 0, 3, -2},
-        {"receiving then spending", 0, 130, 30, 100},
-        {"receiving a negative amount", 5, -7, 0, -2},
-        {"wrapping above the 32-bit range", kMax, 1, 0, kMin},
+        {"spending 3 hints out of 1", 1, 0, 3, -2},    {"receiving then spending", 0, 130, 30, 100},
+        {"receiving a negative amount", 5, -7, 0, -2}, {"wrapping above the 32-bit range", kMax, 1, 0, kMin},
         {"wrapping below it", kMin, 0, 1, kMax},
     };
     for (const auto& c : cases) {

@@ -44,11 +44,14 @@ TEST(ProgressRecord, LevelWinsFollowTheUpdateRule) {
         {"next chapter already open", R"({"Data":[25,7,0,0,0,0,0,0]})", 0, 25, {26, 7, 0, 0, 0, 0, 0, 0}, true},
         {"replay of a won level", R"({"Data":[26,7,0,0,0,0,0,0]})", 0, 12, {26, 7, 0, 0, 0, 0, 0, 0}, false},
         {"replay of the last won level", R"({"Data":[26,7,0,0,0,0,0,0]})", 0, 25, {26, 7, 0, 0, 0, 0, 0, 0}, false},
-        {"chapter 7 opens nothing", R"({"Data":[41,41,41,41,41,41,41,19]})", 7, 19,
-         {41, 41, 41, 41, 41, 41, 41, 20}, true},
-        {"level 40", R"({"Data":[41,41,40,20,1,0,0,0]})", 2, 40, {41, 41, 41, 20, 1, 0, 0, 0}, true},
-        {"string elements", R"({"Data":["19","0","0","0","0","0","0","0"]})", 0, 19, {20, 1, 0, 0, 0, 0, 0, 0},
+        {"chapter 7 opens nothing",
+         R"({"Data":[41,41,41,41,41,41,41,19]})",
+         7,
+         19,
+         {41, 41, 41, 41, 41, 41, 41, 20},
          true},
+        {"level 40", R"({"Data":[41,41,40,20,1,0,0,0]})", 2, 40, {41, 41, 41, 20, 1, 0, 0, 0}, true},
+        {"string elements", R"({"Data":["19","0","0","0","0","0","0","0"]})", 0, 19, {20, 1, 0, 0, 0, 0, 0, 0}, true},
         {"chapter out of range", R"({"Data":[5,0,0,0,0,0,0,0]})", 8, 5, {5, 0, 0, 0, 0, 0, 0, 0}, false},
     };
     for (const auto& c : cases) {
