@@ -127,7 +127,7 @@ OpenResult tryOpen(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return fail(rc, r.db ? sqlite3_errmsg(r.db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(r.db, 1);
     sqlite3_busy_timeout(r.db, 2000);
-    // Closing a suspect file must not fold its WAL into it: it is kept as found.
+    // Closing a doubtful file must not fold its WAL into it: it is kept as found.
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     {

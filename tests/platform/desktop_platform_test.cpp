@@ -44,7 +44,7 @@ TEST(SystemLanguage, LcAllThenLcMessagesThenLangDecide) {
     }
 }
 
-TEST(DeviceId, ComesFromAnAppSpecificHashOfTheMachineId) {
+TEST(DeviceId, ComesFromAHashOfTheMachineIdForThisGame) {
     test::TempDir dir;
     test::writeBytes(dir / "machine-id", "0123456789abcdef0123456789abcdef\n");
     test::writeBytes(dir / "other-machine-id", "fedcba9876543210fedcba9876543210\n");
