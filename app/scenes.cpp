@@ -11,6 +11,7 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Game", game::buildGameScene);
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
+    engine.registerScene("Interstitielle", game::buildInterstitielle);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "save/secure_prefs_init.h"
 #include "shared/ui.h"
+#include "story/begin_game.h"
 #include "story/chapter_map.h"
 #include "story/chapters.h"
 #include "story/level_selection.h"
@@ -125,6 +126,33 @@ void buildLevelSelection(eng::Engine& e) {
     auto& editor = button(e, "EditorButton", gestionButtons, 0, -860, 420, 130, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
     (void)presentation;
+}
+
+}  // namespace game
+
+namespace game {
+
+void buildInterstitielle(eng::Engine& e) {
+    shared::mainCamera(e);
+    // Everything the sequence moves is under the Begin_Game object, which survives the
+    // load of the chapter map and plays its departure over it.
+    auto& root = e.create("Begin_Game");
+    root.add<eng::Canvas>().sortingOrder = 30;
+    auto& story = root.add<Begin_Game>();
+    story.Background = &image(e, "Background", root, 0, 0, 1080, 1920, "TownBackground");
+    story.Background->add<eng::Animator>();
+    story.Maire = &image(e, "Maire", root, -260, -420, 480, 720, "Maire");
+    story.Maire->add<eng::Animator>();
+    story.Renaud = &image(e, "Renaud", root, 260, -420, 480, 720, "Renaud");
+    story.Renaud->add<eng::Animator>();
+    story.Panneau = &image(e, "Panneau", root, 0, 420, 940, 560, story.Cadre_Rouge);
+    story.Panneau->add<eng::Animator>();
+    story.Dialogue = &label(e, "Dialogue", *story.Panneau, 0, 0, 820, 460, "", 52);
+    story.Main = &image(e, "Main", root, 300, 180, 150, 150, "Hand");
+    story.Main->setActive(false);
+    const char* blobs[] = {"BlobJaune", "BlobBleu", "BlobRouge", "BlobVert"};
+    for (int i = 0; i < 4; ++i)
+        story.blobs[static_cast<std::size_t>(i)] = &shared::worldSprite(e, blobs[i], blobs[i], true);
 }
 
 }  // namespace game

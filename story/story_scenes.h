@@ -1,4 +1,5 @@
-// The content of the scenes "quartiers" (the chapter map) and "LevelSelection".
+// The content of the scenes "quartiers" (the chapter map), "LevelSelection" and
+// "Interstitielle" (the intro and the ending).
 #pragma once
 
 namespace eng {
@@ -9,5 +10,6 @@ namespace game {
 
 void buildChapterMap(eng::Engine& engine);
 void buildLevelSelection(eng::Engine& engine);
+void buildInterstitielle(eng::Engine& engine);
 
 }  // namespace game

@@ -1,0 +1,49 @@
+// The intro and the ending: the mayor and the guide Renaud speak on a sign, one line per
+// tap, then the scene leaves over the chapter map. Begin_Game.Level says which: 1 the
+// intro, 2 the ending.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/primitives.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class Begin_Game : public eng::ComponentOf<Begin_Game> {
+public:
+    static constexpr const char* kTypeName = "Begin_Game";
+
+    eng::GameObject *Dialogue = nullptr, *Panneau = nullptr, *Maire = nullptr, *Renaud = nullptr,
+                    *Background = nullptr, *Main = nullptr;
+    std::string Cadre_Rouge = "CadreRouge", Cadre_Bleu = "CadreBleu";
+    std::array<eng::GameObject*, 4> blobs{};
+    std::array<std::string, 2> Blob_Sounds{"Blob1", "Blob2"};
+    eng::AudioSource* source = nullptr;
+
+    int Dialogue_En_Cours = 0;
+    bool CanClick = false, CanKill = true, CanLoadQuartiers = false;
+    std::shared_ptr<eng::AsyncLoad> Load_Quartiers;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void inspect(eng::Inspector& in) override;
+
+private:
+    eng::Task opening(int level);
+    eng::Task tapDelay();
+    eng::Task handTimer();
+    eng::Task changeOfSpeaker(int level);
+    eng::Task departure();
+    eng::Task splash();
+    void showLine(int n);
+    [[nodiscard]] std::string line(int n);
+    void play(eng::GameObject* o, const char* state);
+
+    bool departing_ = false;
+};
+
+}  // namespace game
