@@ -7,6 +7,11 @@
 #include "core/sprites.h"
 #include "engine/engine.h"
 #include "save/secure_prefs_init.h"
+#include "screens/buttons.h"
+#include "screens/dont_destroy.h"
+#include "settings/game_trad.h"
+#include "settings/music_button.h"
+#include "settings/music_level.h"
 #include "shared/ui.h"
 
 namespace game {
@@ -16,6 +21,19 @@ using shared::image;
 using shared::label;
 using shared::uiObject;
 using shared::worldSprite;
+
+namespace {
+
+// A panel button whose own Buttons component serves its press.
+eng::GameObject& panelButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
+                             float w, float h, const std::string& sprite, const char* operation) {
+    auto& o = button(e, name, parent, x, y, w, h, sprite);
+    o.add<Buttons>();
+    o.get<eng::Button>()->bind(o, "Buttons", operation);
+    return o;
+}
+
+}  // namespace
 
 void buildGameScene(eng::Engine& e) {
     // First, so that the encrypted store is open before the grid reads its chapter.
@@ -72,8 +90,11 @@ void buildGameScene(eng::Engine& e) {
     restart.get<eng::Button>()->bind(gridObject, "GameGrid", "Recommencer");
     auto& hint = button(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint");
     hint.setTag("Indice");
-    auto& quit = button(e, "ButtonQuit", canvasObject, -440, 840, 150, 150, "ButtonQuit");
+    auto& quit = panelButton(e, "ButtonQuit", canvasObject, -440, 840, 150, 150, "ButtonQuit", "Return");
     quit.setTag("QuitButton");
+    auto& sound = button(e, "ButtonSound", canvasObject, -290, 840, 150, 150, "Sound_Not_Mute");
+    sound.add<MusicButton>();
+    sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
 
     // The palette: five buttons, each with its splash and frost children.
     auto& paletteObject = uiObject(e, "Palette", canvasObject, 0, -640, 1000, 220);
@@ -114,23 +135,39 @@ void buildGameScene(eng::Engine& e) {
     grid.Canvas_Help = &helpCanvas;
     grid.Help = &help;
 
-    // The overlay of the three panels, which slide in over the grid.
+    // The level music: it plays on through retries and restarts, and goes when the
+    // player leaves the puzzle.
+    auto& music = e.create("LevelMusic");
+    music.add<eng::AudioSource>();
+    music.add<Music_Level>();
+
+    // The overlay of the three panels, which slide in over the grid. It carries the
+    // level-flow controller: the overlay survives the scene changes the panels ask for,
+    // so each panel closes over the next screen, and a later "Game" drops its own copy.
     auto& quitCanvas = e.create("CanvasQuit");
     quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    quitCanvas.add<DontDestroy>();
+    auto& texts = quitCanvas.add<Game_trad>();
     auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
     quitPanel.add<eng::Animator>();
-    label(e, "Text", quitPanel, 0, 120, 800, 300, "", 60);
-    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button");
-    button(e, "Cancel", quitPanel, 200, -220, 320, 150, "Button");
+    texts.Quit = &label(e, "Text", quitPanel, 0, 120, 800, 300, "", Game_trad::kQuitFontSize);
+    auto& confirm = panelButton(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button", "ValidQuit");
+    texts.Yes = &label(e, "Text", confirm, 0, 0, 300, 130, "", 70);
+    auto& cancel = panelButton(e, "Cancel", quitPanel, 200, -220, 320, 150, "Button", "CancelQuit");
+    texts.No = &label(e, "Text", cancel, 0, 0, 300, 130, "", 70);
     auto& over = image(e, "GameOver", quitCanvas, 0, 0, 900, 800, "Panel");
     over.add<eng::Animator>();
-    label(e, "Text", over, 0, 180, 800, 200, "", 70);
-    button(e, "ButtonRetry", over, 0, -240, 360, 160, "ButtonRetry");
+    texts.Defeat = &label(e, "Text", over, 0, 180, 800, 200, "", 70);
+    auto& retry = panelButton(e, "ButtonRetry", over, 100, -240, 360, 160, "ButtonRetry", "RetryLvl");
+    texts.Retry = &label(e, "Text", retry, 0, 0, 340, 140, "", 70);
+    panelButton(e, "ButtonQuitGO", over, -240, -240, 160, 160, "ButtonQuit", "ValidQuitGO");
     auto& win = image(e, "GameWin", quitCanvas, 0, 0, 900, 900, "Panel");
     win.add<eng::Animator>();
     label(e, "Text", win, 0, 220, 800, 200, "", 70);
     auto& bot = uiObject(e, "Bot", win, 0, -280, 900, 200);
-    button(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext");
+    // Back to the level selection, where the unlock and the milestone dialogues play.
+    auto& next = panelButton(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext", "NextLvl");
+    texts.Next = &label(e, "Text", next, 0, 0, 280, 140, "", 70);
     button(e, "ButtonShare", bot, -180, 0, 300, 160, "ButtonShare");
 }
 

@@ -1,0 +1,132 @@
+// The panel buttons' flows and their debounce.
+#include "screens/buttons.h"
+
+#include "engine/engine.h"
+#include "save/keys.h"
+#include "screens/dont_destroy.h"
+#include "screens/panels.h"
+#include "shared/values.h"
+
+namespace game {
+
+namespace {
+constexpr char kQuitPress[] = "QuitButtons-1.2 scales";
+constexpr char kRetryPress[] = "Button-anim-0.8scale";
+constexpr char kNextPress[] = "ButtonNextLevel";
+}  // namespace
+
+bool Buttons::accept() {
+    if (!CanClick) return false;
+    CanClick = false;
+    return true;
+}
+
+eng::Task Buttons::WaitClick() {
+    co_await eng::Wait{kRearmDelay};
+    CanClick = true;
+}
+
+void Buttons::Return() {
+    shared::CanPlay = false;
+    panels::play(engine(), panels::kQuit, "QuitScreen");
+}
+
+void Buttons::CancelQuit() {
+    if (accept()) startSequence(WaitCancelQUit());
+}
+
+eng::Task Buttons::WaitCancelQUit() {
+    panels::play(engine(), panels::kQuitCancel, kQuitPress);
+    co_await eng::Wait{0.5};
+    panels::play(engine(), panels::kQuit, "UnQuitScreen");
+    shared::CanPlay = true;
+    co_await eng::Wait{0.3};
+    shared::RestartRequested = false;
+    startSequence(WaitClick());
+}
+
+void Buttons::ValidQuit() {
+    if (!accept()) return;
+    if (shared::RestartRequested) {
+        DontDestroy::Reload_En_Cours = true;
+        panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+        shared::ColorSelected = 0;
+        startSequence(WaitAnimRestart());
+        shared::RestartRequested = false;
+    } else {
+        startSequence(ValidQuitWait());
+    }
+}
+
+eng::Task Buttons::WaitAnimRestart() {
+    co_await eng::Wait{0.4};
+    DontDestroy::RestartReload = true;
+    startSequence(WaitClick());
+}
+
+eng::Task Buttons::ValidQuitWait() {
+    panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    // Leaving the story drops the editor's working level.
+    engine().services().plain->setString(keys::EditorScript, "");
+    DontDestroy::CanDestroy = true;
+    startSequence(WaitClick());
+}
+
+void Buttons::ValidQuitGO() {
+    if (!accept()) return;
+    shared::ColorSelected = 0;
+    DontDestroy::QuitGo = true;
+    startSequence(WaitClick());
+}
+
+void Buttons::RetryLvl() {
+    if (!accept()) return;
+    shared::ColorSelected = 0;
+    panels::play(engine(), panels::kDefeatRetry, kRetryPress);
+    startSequence(WaitAnimRetry());
+}
+
+eng::Task Buttons::WaitAnimRetry() {
+    co_await eng::Wait{0.4};
+    DontDestroy::RetryDestroy = true;
+    startSequence(WaitClick());
+}
+
+void Buttons::NextLvl() {
+    if (accept()) startSequence(WaitAnimNextLvl());
+}
+
+eng::Task Buttons::WaitAnimNextLvl() {
+    panels::play(engine(), panels::kWinNext, kNextPress);
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    DontDestroy::ReturnWin = true;
+    startSequence(WaitClick());
+}
+
+void Buttons::NextLvlDirect() {
+    if (accept()) startSequence(Next_Level_Direct_Wait());
+}
+
+eng::Task Buttons::Next_Level_Direct_Wait() {
+    panels::play(engine(), panels::kWinNext, kNextPress);
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    DontDestroy::Direct_Next_Level = true;
+    startSequence(WaitClick());
+}
+
+void Buttons::inspect(eng::Inspector& in) {
+    in.field("CanClick", CanClick);
+    in.op("Return", [this] { Return(); });
+    in.op("CancelQuit", [this] { CancelQuit(); });
+    in.op("ValidQuit", [this] { ValidQuit(); });
+    in.op("ValidQuitGO", [this] { ValidQuitGO(); });
+    in.op("RetryLvl", [this] { RetryLvl(); });
+    in.op("NextLvl", [this] { NextLvl(); });
+    in.op("NextLvlDirect", [this] { NextLvlDirect(); });
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// The texts of the story puzzle's overlay panels: the quit panel's buttons, the defeat
+// panel's title and retry button, the win panel's next-level button, and the quit
+// panel's question, which follows the panel's mode every frame.
+#pragma once
+
+#include "engine/component.h"
+
+namespace game {
+
+class Game_trad : public eng::ComponentOf<Game_trad> {
+public:
+    static constexpr const char* kTypeName = "Game_trad";
+    // Font sizes of the quit panel's question: the restart wording is the longer one.
+    static constexpr int kQuitFontSize = 80;
+    static constexpr int kRestartFontSize = 50;
+
+    eng::GameObject *Yes = nullptr, *No = nullptr, *Defeat = nullptr, *Retry = nullptr, *Next = nullptr;
+    eng::GameObject* Quit = nullptr;  // the quit panel's question
+
+    void start() override;
+    void update() override;
+    void inspect(eng::Inspector& in) override;
+};
+
+}  // namespace game

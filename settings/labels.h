@@ -1,0 +1,37 @@
+// Label components of the store and hint panels: each sets its texts from the
+// translation table when its screen starts.
+#pragma once
+
+#include "engine/component.h"
+
+namespace game {
+
+// The diamonds label: its own text.
+class Dia : public eng::ComponentOf<Dia> {
+public:
+    static constexpr const char* kTypeName = "Dia";
+    void start() override;
+};
+
+// The hints label: its own text.
+class Ind : public eng::ComponentOf<Ind> {
+public:
+    static constexpr const char* kTypeName = "Ind";
+    void start() override;
+};
+
+// The store's closing panels: their texts are set one second after the screen starts,
+// once the panels they sit on have been laid out.
+class End : public eng::ComponentOf<End> {
+public:
+    static constexpr const char* kTypeName = "End";
+    static constexpr double kDelay = 1.0;
+    eng::GameObject *Yes = nullptr, *Facebook = nullptr, *UseIndice = nullptr, *Store = nullptr;
+    void start() override;
+    void inspect(eng::Inspector& in) override;
+
+private:
+    eng::Task SetTexts();
+};
+
+}  // namespace game
