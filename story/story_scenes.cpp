@@ -6,6 +6,7 @@
 #include "save/secure_prefs_init.h"
 #include "shared/ui.h"
 #include "story/begin_game.h"
+#include "story/captions.h"
 #include "story/chapter_map.h"
 #include "story/chapters.h"
 #include "story/level_selection.h"
@@ -115,8 +116,10 @@ void buildLevelSelection(eng::Engine& e) {
     auto& presentation = signCanvas.add<LvlPresentation>();
     auto& levelSign = image(e, "Level", signCanvas, 0, 0, 1080, 1920, "LaunchSign");
     levelSign.add<eng::Animator>();
+    label(e, "Caption", levelSign, 0, 200, 800, 160, "", 110).add<Level>();
     auto& number = label(e, "Nbre", levelSign, 0, -60, 600, 300, "", 200);
     number.add<LevelPresentation>();
+    label(e, "Loading", levelSign, 0, -700, 800, 120, "", 64).add<Load>();
     image(e, "Editor", signCanvas, 0, 0, 1080, 1920, "EditorSign").add<eng::Animator>();
 
     auto& gestionButtons = e.create("ButtonGestion");
