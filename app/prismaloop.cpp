@@ -1,14 +1,75 @@
-// prismaloop: the game.
-#include <cstring>
+// prismaloop: the game in a desktop window.
+#include "runtime.h"
+#include "scenes.h"
+
+#include "engine/engine.h"
+#include "frontend/game_window.h"
+#include "frontend/log_file.h"
+#include "frontend/options.h"
+#include "platform/desktop_platform.h"
+#include "platform/paths.h"
+
 #include <iostream>
+#include <random>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--version")) {
-            std::cout << "prismaloop " PRISMA_VERSION "\n";
-            return 0;
+    std::string error;
+    auto opt = fe::parseGameOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!opt) {
+        std::cerr << "prismaloop: " << error << "\n" << fe::kGameUsage;
+        return 2;
+    }
+    if (opt->help) {
+        std::cout << fe::kGameUsage;
+        return 0;
+    }
+    if (opt->version) {
+        std::cout << "prismaloop " PRISMA_VERSION "\n";
+        return 0;
+    }
+
+    eng::Engine engine;
+    // Each run of the game deals its random choices afresh; the simulator fixes the seed.
+    engine.random().reseed((static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}());
+    if (auto e = fe::attachLogFile(engine.log(), fe::defaultStateDir()); !e.empty()) engine.log().write("Log: " + e);
+    const std::filesystem::path dataDir = opt->dataDir.empty() ? plat::defaultDataDir() : std::filesystem::path(opt->dataDir);
+    plat::DesktopPlatform platform(dataDir, &engine.log());
+    eng::Services services;
+    services.platform = &platform;
+    engine.setServices(services);
+    app::RuntimeOptions ro;
+    ro.dataDir = dataDir;
+    ro.resources.assign(opt->resources.begin(), opt->resources.end());
+    ro.settingsFile = opt->settings;
+    app::Runtime runtime(engine, ro);
+    app::registerGameScenes(engine);
+
+    std::string scene = opt->scene;
+    if (scene.empty()) {
+        if (engine.buildScenes().empty()) {
+            engine.log().write("prismaloop: no scene is registered in this build");
+            return 1;
         }
-    std::cout << "Prisma Loop " PRISMA_VERSION ": the game window is not built yet; "
-                 "the headless simulator build/bin/prismaloop-sim runs the engine.\n";
-    return 0;
+        scene = engine.buildScenes().front();
+    }
+    if (!engine.loadSceneNow(scene)) {
+        std::string known;
+        for (const auto& s : engine.buildScenes()) known += (known.empty() ? "" : ", ") + s;
+        engine.log().write("prismaloop: no scene named \"" + scene + "\" (scenes: " + (known.empty() ? "none" : known) + ")");
+        return 2;
+    }
+    engine.log().write("prismaloop " PRISMA_VERSION ": scene " + scene);
+
+    platform.connectClipboard({fe::readClipboard, fe::writeClipboard});
+    fe::WindowOptions wo;
+    wo.fullscreen = opt->fullscreen;
+    wo.symbols = opt->symbols;
+    fe::WindowHooks hooks;
+    hooks.takeNotices = [&platform] { return platform.takeNotices(); };
+    hooks.quitRequested = [&platform] { return platform.quitRequested(); };
+    int status = fe::runWindow(engine, wo, hooks);
+    platform.connectClipboard({});
+    return status;
 }

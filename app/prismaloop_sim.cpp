@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/memory_services.h"
+#include "frontend/snapshot.h"
 #include "platform/system_language.h"
 
 #include <cstdlib>
@@ -84,5 +85,6 @@ int main(int argc, char** argv) {
     app::registerGameScenes(engine);
     sim::Simulator simulator(engine, platform);
     simulator.setSecureOpener([&runtime] { runtime.initialiseSecureStore(); });
+    simulator.setSnapshot([](eng::Engine& e, const std::string& file) { return fe::writeSnapshot(e, file); });
     return simulator.run(std::cin, std::cout);
 }

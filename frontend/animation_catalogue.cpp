@@ -1,0 +1,242 @@
+// The tweens of every state the scenes play, with their easing.
+#include "animation_catalogue.h"
+
+#include "palette.h"
+
+#include "engine/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace fe {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// A panel travels one canvas height to slide in from below the screen.
+constexpr float kSlide = 1920;
+
+double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+double easeOutCubic(double t) { return 1 - std::pow(1 - t, 3); }
+double easeInCubic(double t) { return t * t * t; }
+double easeOutBack(double t) {
+    const double c = 1.70158;
+    return 1 + (c + 1) * std::pow(t - 1, 3) + c * std::pow(t - 1, 2);
+}
+// 1 until `from`, then down to 0 at the end.
+double fadeOutFrom(double t, double from) { return t < from ? 1 : 1 - (t - from) / (1 - from); }
+Pose uniform(double s) {
+    Pose p;
+    p.scale = {static_cast<float>(s), static_cast<float>(s)};
+    return p;
+}
+
+// A cube takes a new colour: it squashes, then pops back with a small overshoot.
+Pose moove(double t) {
+    double s = t < 0.35 ? 1 - 0.18 * easeOutCubic(t / 0.35) : 0.82 + 0.18 * easeOutBack((t - 0.35) / 0.65);
+    Pose p = uniform(s);
+    p.rotation = static_cast<float>(6 * std::sin(2 * kPi * t) * (1 - t));
+    return p;
+}
+
+// The move counter swells and wobbles when a move is spent.
+Pose useCoup(double t) {
+    Pose p = uniform(1 + 0.25 * std::sin(kPi * t));
+    p.rotation = static_cast<float>(-8 * std::sin(2 * kPi * t) * (1 - t));
+    return p;
+}
+
+// A palette button hops when its colour is picked.
+Pose moovePalette(double t) {
+    Pose p = uniform(1 + 0.16 * std::sin(kPi * t));
+    p.offset.y = static_cast<float>(36 * std::sin(kPi * t));
+    return p;
+}
+
+// A ring of paint spreading from a palette button, in the colour the state names
+// (index into cubeColours()).
+template <int colour>
+Pose paletteSplash(double t) {
+    Pose p = uniform(0.5 + 1.1 * easeOutCubic(t));
+    p.alpha = static_cast<float>(0.9 * std::pow(1 - t, 1.5));
+    Rgb8 c = cubeColours()[colour].body;
+    p.tint = {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1};
+    return p;
+}
+
+// The splash on the tapped cube: it lands, lingers and fades.
+Pose cubeSplash(double t) {
+    Pose p = uniform(t < 0.45 ? 0.2 + 1.05 * easeOutBack(t / 0.45) : 1.25);
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.6));
+    p.rotation = static_cast<float>(15 * t);
+    return p;
+}
+
+Pose iceAnime(double t) {
+    Pose p = uniform(0.6 + 0.9 * easeOutCubic(t));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.5));
+    p.rotation = static_cast<float>(30 * t);
+    return p;
+}
+
+Pose explode(double t) {
+    Pose p = uniform(0.3 + 2.1 * easeOutCubic(t));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.3));
+    p.rotation = static_cast<float>(40 * t);
+    return p;
+}
+
+// The twister's whirl spins out.
+Pose twister(double t) {
+    Pose p = uniform(0.6 + 1.2 * easeOutCubic(t));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.5));
+    p.rotation = static_cast<float>(-540 * t);
+    return p;
+}
+
+Pose crunch(double t) {
+    Pose p = uniform(0.7 + 1.2 * easeOutCubic(t));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.35));
+    p.rotation = static_cast<float>(20 * t);
+    return p;
+}
+
+// A puff of smoke rising from a burst pumpkin.
+Pose pumpkin(double t) {
+    Pose p = uniform(0.4 + 1.4 * easeOutCubic(t));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.4));
+    p.offset.y = static_cast<float>(0.3 * t);
+    return p;
+}
+
+Pose slideIn(double t) {
+    Pose p;
+    p.offset.y = static_cast<float>(-kSlide * (1 - easeOutBack(t)));
+    return p;
+}
+
+// Slides out below the screen and stays there, hidden.
+Pose slideOut(double t) {
+    Pose p;
+    p.offset.y = static_cast<float>(-kSlide * easeInCubic(t));
+    if (t >= 1) p.alpha = 0;
+    return p;
+}
+
+Pose fadeIn(double t) {
+    Pose p = uniform(t < 0.4 ? 0.8 : 0.8 + 0.2 * easeOutBack((t - 0.4) / 0.6));
+    p.alpha = static_cast<float>(t < 0.4 ? 0 : (t - 0.4) / 0.6);
+    return p;
+}
+
+// A chapter square bounces when pressed.
+Pose rebound(double t) { return uniform(1 + 0.15 * std::sin(kPi * t) * (1 - 0.5 * t)); }
+
+// A level button pops open when it is unlocked.
+Pose unlock(double t) {
+    Pose p = uniform(0.5 + 0.5 * easeOutBack(t));
+    p.rotation = static_cast<float>(-25 * (1 - easeOutCubic(t)));
+    return p;
+}
+
+// A level button dips when chosen.
+Pose press(double t) { return uniform(1 - 0.1 * std::sin(kPi * t)); }
+
+}  // namespace
+
+const std::vector<Tween>& tweens() {
+    static const std::vector<Tween> all{
+        {"Moove", 0.32, moove},
+        {"UseCoup", 0.35, useCoup},
+        {"MoovePalette", 0.35, moovePalette},
+        {"SplashAnim", 0.4, paletteSplash<0>},
+        {"RougeSplash", 0.4, paletteSplash<1>},
+        {"YellowSplash", 0.4, paletteSplash<2>},
+        {"VertSplash", 0.4, paletteSplash<3>},
+        {"WhiteSplash", 0.4, paletteSplash<4>},
+        {"BlueAnim", 0.5, cubeSplash},
+        {"RedAnim", 0.5, cubeSplash},
+        {"YellowAnim", 0.5, cubeSplash},
+        {"GreenAnim", 0.5, cubeSplash},
+        {"WhiteAnim", 0.5, cubeSplash},
+        {"IceAnime", 0.4, iceAnime},
+        {"ExplodeBlockSpriteAnim", 0.4, explode},
+        {"CrunchAnim", 0.4, twister},
+        {"CrunchRealAnim", 0.35, crunch},
+        {"ExplodeCitrouille", 0.5, pumpkin},
+        {"NewWinAnim", 0.5, slideIn},
+        {"NewLooseAnim", 0.5, slideIn},
+        {"QuitScreen", 0.45, slideIn},
+        {"UnQuitScreen", 0.35, slideOut},
+        {"ReturnGOscreen", 0.35, slideOut},
+        {"ReturnWinScreen", 0.35, slideOut},
+        {"BlueSquareRebond", 0.4, rebound},
+        {"UnlockLevelAnim", 0.8, unlock},
+        {"LevelSelectAnim", 0.3, press},
+        {"ShareFBFonduWinScreen", 1.0, fadeIn},
+    };
+    return all;
+}
+
+const std::vector<ChannelPair>& channelPairs() {
+    static const std::vector<ChannelPair> all{
+        {"Fondu", "UnFondu", Channel::Night, 0.5},
+        {"BackGroundFondu", "BackGroundUnFondu", Channel::Dim, 0.6},
+        {"CubeFondu", "CubeUnFondu", Channel::Dim, 0.6},
+    };
+    return all;
+}
+
+const Tween* findTween(std::string_view state) {
+    for (const auto& t : tweens())
+        if (t.state == state) return &t;
+    return nullptr;
+}
+
+const ChannelPair* findChannel(std::string_view state) {
+    for (const auto& c : channelPairs())
+        if (c.on == state || c.off == state) return &c;
+    return nullptr;
+}
+
+double durationOf(std::string_view state) {
+    if (const Tween* t = findTween(state)) return t->duration;
+    if (const ChannelPair* c = findChannel(state)) return c->duration;
+    return 0;
+}
+
+std::optional<Pose> poseBeforeFirstState(std::string_view sprite) {
+    if (sprite == "Panel") {
+        Pose p;
+        p.offset.y = -kSlide;
+        p.alpha = 0;
+        return p;
+    }
+    return std::nullopt;
+}
+
+Look lookOf(const eng::Animator& animator, double now) {
+    Look look;
+    const std::string& last = animator.lastState();
+    if (last.empty()) return look;
+    double elapsed = std::max(0.0, now - animator.startedAt()) * std::max(0.f, animator.speed);
+    double duration = durationOf(last);
+    look.playing = elapsed < duration;
+    double t = duration > 0 ? clamp01(elapsed / duration) : 1;
+    if (const Tween* tw = findTween(last)) look.pose = tw->at(t);
+    else if (!findChannel(last)) look.unknown = true;
+
+    for (const auto& c : channelPairs()) {
+        double level;
+        if (last == c.on) level = easeOutCubic(t);
+        else if (last == c.off) level = 1 - easeOutCubic(t);
+        else if (animator.plays(std::string(c.on)) > animator.plays(std::string(c.off))) level = 1;
+        else continue;
+        float& slot = c.channel == Channel::Night ? look.night : look.dim;
+        slot = std::max(slot, static_cast<float>(level));
+    }
+    return look;
+}
+
+}  // namespace fe

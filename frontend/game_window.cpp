@@ -1,0 +1,178 @@
+// The window loop. Each iteration: events to the engine's input, one engine frame of
+// the elapsed wall time (capped), sounds, then the picture at the drawable's size.
+#include "game_window.h"
+
+#include "audio.h"
+#include "fonts.h"
+#include "input.h"
+#include "renderer.h"
+
+#include "engine/engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace fe {
+
+namespace {
+
+double seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+struct SdlVideo {
+    bool ok = false;
+    SdlVideo() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+    ~SdlVideo() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+}  // namespace
+
+std::string readClipboard() {
+    char* t = SDL_GetClipboardText();
+    std::string s = t ? t : "";
+    SDL_free(t);
+    return s;
+}
+
+void writeClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHooks& hooks) {
+    eng::Log& log = engine.log();
+    const Uint64 started = SDL_GetPerformanceCounter();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as fingers
+    SdlVideo video;
+    if (!video.ok) {
+        log.write(std::string("Window: cannot start the video system: ") + SDL_GetError());
+        return 1;
+    }
+    std::string fontError;
+    std::unique_ptr<Fonts> fonts = Fonts::open(&fontError);
+    if (!fonts) {
+        log.write("Window: " + fontError);
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow("Prisma Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        log.write(std::string("Window: cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    bool vsync = true;
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) {
+        vsync = false;
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        log.write(std::string("Window: cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        log.write("Window: " + std::to_string(options.width) + "x" + std::to_string(options.height) + " points, " +
+                  std::to_string(ow) + "x" + std::to_string(oh) + " pixels, renderer " + (info.name ? info.name : "?") +
+                  (vsync ? " with vsync" : ""));
+    }
+
+    {
+        Renderer renderer(sdl, *fonts, &log);
+        renderer.setArtOptions({options.symbols});
+        Audio audio(log);
+        InputRouter input(engine);
+        std::vector<Notice> notices;
+        bool fingerDown = false;  // the first finger down is the primary press
+        SDL_FingerID finger = 0;
+        DrawList drawn;
+        bool running = true, firstFrame = true;
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (running) {
+            int ow = 0, oh = 0, ww = 0, wh = 0;
+            SDL_GetRendererOutputSize(sdl, &ow, &oh);
+            SDL_GetWindowSize(window, &ww, &wh);
+            // Mouse positions come in window points; the picture is in drawable pixels.
+            float kx = ww > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 ? static_cast<float>(oh) / wh : 1;
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                switch (ev.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        input.press(drawn, static_cast<float>(ev.button.x) * kx, static_cast<float>(ev.button.y) * ky);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) input.release();
+                    break;
+                case SDL_FINGERDOWN:
+                    if (!fingerDown) {
+                        fingerDown = true;
+                        finger = ev.tfinger.fingerId;
+                        input.press(drawn, ev.tfinger.x * static_cast<float>(ow), ev.tfinger.y * static_cast<float>(oh));
+                    }
+                    break;
+                case SDL_FINGERUP:
+                    if (fingerDown && finger == ev.tfinger.fingerId) {
+                        fingerDown = false;
+                        input.release();
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.sym == SDLK_ESCAPE) input.quitKey();
+                    else if (ev.key.keysym.sym == SDLK_m) InputRouter::toggleSound();
+                    else if (ev.key.keysym.sym == SDLK_F11) {
+                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                    break;
+                default: break;
+                }
+            }
+            if (!running) break;
+
+            Uint64 nowTicks = SDL_GetPerformanceCounter();
+            double dt = std::clamp(seconds(nowTicks - last), 0.0, kMaxFrameTime);
+            last = nowTicks;
+            Viewport frame = letterbox(ow, oh);
+            engine.setScreenSize(static_cast<int>(frame.w), static_cast<int>(frame.h));
+            engine.runFrame(dt);
+            audio.update(engine);
+            double wall = seconds(nowTicks - started);
+            if (hooks.takeNotices)
+                for (auto& text : hooks.takeNotices()) notices.push_back({std::move(text), wall});
+            std::erase_if(notices, [wall](const Notice& n) { return wall - n.shownAt > kNoticeSeconds; });
+
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+                SDL_Delay(16);
+            } else {
+                drawn = renderer.draw(engine, ow, oh);
+                renderer.drawNotices(notices, wall);
+                SDL_RenderPresent(sdl);
+                if (firstFrame) {
+                    log.write("Window: first frame after " + std::to_string(static_cast<int>(wall * 1000)) + " ms");
+                    firstFrame = false;
+                }
+                if (!vsync) {
+                    double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
+                    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+                }
+            }
+            if (hooks.quitRequested && hooks.quitRequested()) running = false;
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    log.write("Window: closed");
+    return 0;
+}
+
+}  // namespace fe

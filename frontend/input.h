@@ -1,0 +1,43 @@
+// Player input into the engine: a press on a UI button goes to that button alone, any
+// other press inside the frame is the engine's primary press at its screen position;
+// and the keyboard shortcuts.
+#pragma once
+
+#include "scene_layout.h"
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+#include <optional>
+
+namespace eng {
+class Engine;
+}
+
+namespace fe {
+
+// A point of output pixels (y down) as the engine's screen position: pixels from the
+// bottom-left corner of the 9:16 frame; nullopt outside the frame.
+[[nodiscard]] std::optional<eng::Vec2> toEngineScreen(const Viewport& frame, float x, float y);
+
+class InputRouter {
+public:
+    explicit InputRouter(eng::Engine& engine) : engine_(engine) {}
+
+    // A primary press (left button or first finger) at a point of output pixels, over
+    // the layout drawn last, which is what the player sees.
+    void press(const DrawList& drawn, float x, float y);
+    void release();
+    // Escape: performs the operation of the quit button (the object tagged
+    // "QuitButton"). False when the scene has none.
+    bool quitKey();
+    // M: flips the sound switch "MusicButton.Sound". False while it does not exist.
+    static bool toggleSound();
+
+private:
+    eng::Engine& engine_;
+    eng::GameObject::Id control_ = 0;  // the control that took the press being held
+    bool worldPress_ = false;
+};
+
+}  // namespace fe

@@ -1,0 +1,246 @@
+// Placement and drawing order of the scene graph on the frame.
+#include "scene_layout.h"
+
+#include "animation_catalogue.h"
+#include "sprite_art.h"
+
+#include "engine/engine.h"
+#include "engine/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace fe {
+
+namespace {
+
+// What the backdrop's colours are multiplied by once fully darkened for the night.
+constexpr eng::Color kDimTint{0.36f, 0.38f, 0.62f, 1};
+
+struct Node {
+    bool ui = false;
+    const eng::GameObject* canvas = nullptr;  // the screen-space canvas it belongs to
+    eng::Vec2 pos;                            // world units, or canvas units
+    float z = 0;
+    float zScale = 1;
+    eng::Vec2 scale{1, 1};      // the animation's scale included
+    eng::Vec2 restScale{1, 1};  // without it
+    float rotation = 0;         // degrees, counter-clockwise
+    float alpha = 1;
+    float dim = 0;
+};
+
+struct Keyed {
+    DrawItem item;
+    float z = 0;
+    int sortingOrder = 0;
+};
+
+eng::Color multiply(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+eng::Color dimTint(float dim) {
+    return {1 + (kDimTint.r - 1) * dim, 1 + (kDimTint.g - 1) * dim, 1 + (kDimTint.b - 1) * dim, 1};
+}
+
+float orDefault(float v, float d) { return v == 0 ? d : v; }
+
+}  // namespace
+
+Viewport letterbox(int outputW, int outputH) {
+    float w = static_cast<float>(std::max(1, outputW)), h = static_cast<float>(std::max(1, outputH));
+    Viewport v;
+    if (w * 16 > h * 9) {
+        v.h = h;
+        v.w = std::round(h * 9 / 16);
+    } else {
+        v.w = w;
+        v.h = std::round(w * 16 / 9);
+    }
+    v.x = std::floor((w - v.w) / 2);
+    v.y = std::floor((h - v.h) / 2);
+    return v;
+}
+
+DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
+    DrawList out;
+    out.viewport = vp;
+    const eng::Camera* cam = engine.mainCamera();
+    out.hasCamera = cam != nullptr;
+    float ppu = 0;  // output pixels per world unit
+    eng::Vec2 camPos;
+    if (cam) {
+        out.background = cam->background;
+        ppu = vp.h / (2 * std::max(0.01f, cam->orthographicSize));
+        eng::Vec3 c = cam->gameObject().position();
+        camPos = {c.x, c.y};
+    }
+    const float ppc = vp.h / kCanvasHeight;  // output pixels per canvas unit
+    const double now = engine.time().time;
+
+    std::unordered_map<const eng::GameObject*, Node> nodes;
+    std::vector<Keyed> world, ui;
+    std::vector<std::pair<Control, long>> controls;
+    std::unordered_map<const eng::GameObject*, std::pair<int, long>> canvasOrder;  // sorting order, seq
+    long seq = 0;
+
+    engine.forEachObject([&](eng::GameObject& o) {
+        ++seq;
+        if (!o.activeInHierarchy()) return;
+        const Node* parent = nullptr;
+        if (o.parent()) {
+            auto it = nodes.find(o.parent());
+            if (it == nodes.end()) return;
+            parent = &it->second;
+        }
+        Look look;
+        const eng::Animator* anim = o.get<eng::Animator>();
+        if (anim && anim->enabled) {
+            look = lookOf(*anim, now);
+            if (look.unknown) out.unknownStates.push_back(anim->lastState());
+            if (anim->lastState().empty()) {
+                const auto* sr = o.get<eng::SpriteRenderer>();
+                const auto* im = o.get<eng::Image>();
+                const std::string& sprite = im ? im->sprite : sr ? sr->sprite : anim->lastState();
+                if (auto rest = poseBeforeFirstState(sprite)) look.pose = *rest;
+            }
+        }
+        const Pose& pose = look.pose;
+        Node n;
+        const eng::Canvas* canvas = o.get<eng::Canvas>();
+        bool startsCanvas = canvas && canvas->enabled && canvas->screenSpace && !(parent && parent->ui);
+        eng::Vec2 local{o.localPosition.x + pose.offset.x, o.localPosition.y + pose.offset.y};
+        eng::Vec2 ls{o.localScale.x, o.localScale.y};
+        if (startsCanvas) {
+            n.ui = true;
+            n.canvas = &o;
+            n.pos = pose.offset;
+            n.scale = pose.scale;
+            canvasOrder[&o] = {canvas->sortingOrder, seq};
+        } else if (parent) {
+            n.ui = parent->ui;
+            n.canvas = parent->canvas;
+            n.pos = {parent->pos.x + parent->scale.x * local.x, parent->pos.y + parent->scale.y * local.y};
+            n.z = parent->z + parent->zScale * o.localPosition.z;
+            n.zScale = parent->zScale * o.localScale.z;
+            n.scale = {parent->scale.x * ls.x * pose.scale.x, parent->scale.y * ls.y * pose.scale.y};
+            n.restScale = {parent->restScale.x * ls.x, parent->restScale.y * ls.y};
+        } else {
+            n.pos = local;
+            n.z = o.localPosition.z;
+            n.zScale = o.localScale.z;
+            n.scale = {ls.x * pose.scale.x, ls.y * pose.scale.y};
+            n.restScale = ls;
+        }
+        if (parent) {
+            n.alpha = parent->alpha;
+            n.dim = parent->dim;
+            n.rotation = parent->rotation;
+        }
+        n.alpha *= pose.alpha;
+        n.dim = std::max(n.dim, look.dim);
+        n.rotation += pose.rotation;
+        const Node& node = nodes[&o] = n;
+
+        if (node.ui == false && !cam) return;
+        // Where the object's rectangle lands, in output pixels.
+        float unit = node.ui ? ppc : ppu;
+        float defaultSize = node.ui ? 100 : 1;
+        float sw = orDefault(o.size.x, defaultSize), sh = orDefault(o.size.y, defaultSize);
+        float cx, cy;
+        if (node.ui) {
+            cx = vp.x + vp.w / 2 + node.pos.x * ppc;
+            cy = vp.y + vp.h / 2 - node.pos.y * ppc;
+        } else {
+            cx = vp.x + vp.w / 2 + (node.pos.x - camPos.x) * ppu;
+            cy = vp.y + vp.h / 2 - (node.pos.y - camPos.y) * ppu;
+        }
+        float w = std::abs(sw * node.scale.x) * unit, h = std::abs(sh * node.scale.y) * unit;
+        float rw = std::abs(sw * node.restScale.x) * unit, rh = std::abs(sh * node.restScale.y) * unit;
+
+        if (node.ui && o.get<eng::Button>() && o.get<eng::Button>()->enabled && node.alpha > 0.01f) {
+            Control c;
+            c.object = &o;
+            c.x0 = cx - w / 2, c.x1 = cx + w / 2, c.y0 = cy - h / 2, c.y1 = cy + h / 2;
+            c.interactable = o.get<eng::Button>()->interactable;
+            controls.emplace_back(c, seq);
+        }
+        if (node.alpha <= 0.002f) return;
+        bool offFrame = cx + w / 2 < vp.x || cx - w / 2 > vp.x + vp.w || cy + h / 2 < vp.y || cy - h / 2 > vp.y + vp.h;
+        // A rotated item may reach beyond its box; only whole items far off the frame are skipped.
+        if (offFrame && node.rotation == 0) return;
+
+        eng::Color tint = multiply(pose.tint, dimTint(node.dim));
+        bool hiddenEffect = anim && anim->enabled && !look.playing;
+        auto base = [&](DrawItem::Kind kind, std::string name, eng::Color colour) {
+            DrawItem d;
+            d.kind = kind;
+            d.object = &o;
+            d.name = std::move(name);
+            d.cx = cx, d.cy = cy, d.w = w, d.h = h, d.restW = rw, d.restH = rh;
+            d.rotation = -node.rotation;
+            d.color = multiply(colour, tint);
+            d.color.a *= node.alpha;
+            d.night = look.night;
+            d.ui = node.ui;
+            return d;
+        };
+        auto push = [&](DrawItem d, int sortingOrder) {
+            if (d.color.a <= 0.002f) return;
+            Keyed k{std::move(d), node.z, sortingOrder};
+            (node.ui ? ui : world).push_back(std::move(k));
+        };
+        if (const auto* sr = o.get<eng::SpriteRenderer>(); sr && sr->enabled && !sr->sprite.empty()) {
+            eng::Color colour = sr->color;
+            // The engine lowers a faded cube's alpha for the game to read; the night cube
+            // is what shows the fade here.
+            if (colour.a == eng::Animator::kFadedAlpha && anim && anim->plays("Fondu") > 0) colour.a = 1;
+            if (!(isEffectSprite(sr->sprite) && hiddenEffect)) push(base(DrawItem::Kind::Sprite, sr->sprite, colour), sr->sortingOrder);
+        }
+        if (const auto* im = o.get<eng::Image>(); im && im->enabled && !im->sprite.empty()) {
+            if (!(isEffectSprite(im->sprite) && hiddenEffect)) {
+                bool labelled = o.get<eng::Button>() && std::any_of(o.children().begin(), o.children().end(), [](const eng::GameObject* c) {
+                    const auto* t = c->get<eng::Text>();
+                    return t && t->enabled && !t->text.empty() && c->activeInHierarchy();
+                });
+                DrawItem d = base(DrawItem::Kind::Sprite, labelled ? labelledVariant(im->sprite) : im->sprite, im->color);
+                d.fill = std::clamp(im->fillAmount, 0.f, 1.f);
+                push(std::move(d), 0);
+            }
+        }
+        if (const auto* tx = o.get<eng::Text>(); tx && tx->enabled && !tx->text.empty()) {
+            DrawItem d = base(DrawItem::Kind::Text, tx->text, tx->color);
+            float k = std::abs(node.ui ? node.scale.y : node.scale.y * ppu / ppc);
+            d.fontPx = static_cast<float>(tx->fontSize) * ppc * k;
+            d.wrapPx = o.size.x > 0 ? o.size.x * std::abs(node.scale.x) * unit : 0;
+            d.font = tx->font;
+            push(std::move(d), 0);
+        }
+    });
+
+    std::stable_sort(world.begin(), world.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.z != b.z) return a.z > b.z;
+        return a.sortingOrder < b.sortingOrder;
+    });
+    auto canvasKey = [&](const DrawItem& d) {
+        const Node& n = nodes.at(d.object);
+        return canvasOrder.at(n.canvas);
+    };
+    std::stable_sort(ui.begin(), ui.end(), [&](const Keyed& a, const Keyed& b) { return canvasKey(a.item) < canvasKey(b.item); });
+    std::stable_sort(controls.begin(), controls.end(), [&](const auto& a, const auto& b) {
+        return canvasOrder.at(nodes.at(a.first.object).canvas) < canvasOrder.at(nodes.at(b.first.object).canvas);
+    });
+    out.items.reserve(world.size() + ui.size());
+    for (auto& k : world) out.items.push_back(std::move(k.item));
+    for (auto& k : ui) out.items.push_back(std::move(k.item));
+    for (auto& c : controls) out.controls.push_back(c.first);
+    return out;
+}
+
+const Control* controlAt(const DrawList& list, float x, float y) {
+    for (auto it = list.controls.rbegin(); it != list.controls.rend(); ++it)
+        if (x >= it->x0 && x <= it->x1 && y >= it->y0 && y <= it->y1) return &*it;
+    return nullptr;
+}
+
+}  // namespace fe

@@ -1,0 +1,93 @@
+// Turns the scene graph into an ordered list of things to draw on the 9:16 frame, and
+// the UI controls under the pointer. Pure computation: no SDL, so the drawing order,
+// the placement and the hit test can be tested headless.
+//
+// Conventions between the scenes and the frontend:
+// - World objects (not under a screen-space canvas) are in world units seen by the main
+//   camera: orthographic, looking along +z, orthographicSize is half the visible
+//   height. A sprite is a rectangle of 1 x 1 world unit times the object's scale, or
+//   of `size` when it is set (per axis, 0 means 1), centred on the object's position.
+//   Lower z is nearer the camera and drawn later; at equal z a lower
+//   SpriteRenderer.sortingOrder is drawn first, then scene order decides.
+// - UI: an object under a Canvas with screenSpace set is in canvas units. The canvas
+//   spans a 1080 x 1920 reference frame, origin at its centre, y up, whatever the
+//   canvas object's own position; `size` is the rectangle in canvas units (per axis,
+//   0 means 100). Screen-space canvases draw over the world, by Canvas.sortingOrder
+//   then scene order; within one, children over parents in scene order.
+// - Text: fontSize is in reference-frame pixels (1920 to the frame's height) times the
+//   object's scale; centred on the object; wrapped at size.x when size.x is set.
+// - Sprite names are the contract (see sprite_art.h); an unknown name draws a neutral
+//   rounded rectangle, an empty one nothing. Image.fillAmount below 1 shows only the
+//   bottom part. Colours multiply the sprite, their alpha blends. A button with a
+//   text child drops its icon, the text saying what it does.
+// - Animation states (animation_catalogue.h) offset, scale, rotate, fade and tint an
+//   object and its children. "Fondu" hides a cube under the night cube until "UnFondu";
+//   the backdrop states darken. Overlay and splash sprites on an object with an
+//   animator show only while a state plays on it.
+// - Inactive objects, disabled components and templates are not drawn.
+#pragma once
+
+#include "engine/math.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace fe {
+
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasHeight = 1920;
+
+// A rectangle of output pixels, y down (SDL's convention).
+struct Viewport {
+    float x = 0, y = 0, w = 540, h = 960;
+};
+
+// The largest 9:16 rectangle centred in an output of w x h pixels.
+[[nodiscard]] Viewport letterbox(int outputW, int outputH);
+
+struct DrawItem {
+    enum class Kind { Sprite, Text };
+    Kind kind = Kind::Sprite;
+    const eng::GameObject* object = nullptr;
+    std::string name;       // the sprite, or the text
+    float cx = 0, cy = 0;   // centre in output pixels
+    float w = 0, h = 0;     // drawn size in pixels, the animation's scale included
+    float restW = 0, restH = 0;  // the size without the animation's scale
+    float rotation = 0;     // degrees, clockwise on the screen
+    eng::Color color;       // multiplies the sprite, alpha included
+    float fill = 1;         // the part shown from the bottom
+    float night = 0;        // how far the night cube covers the sprite
+    float fontPx = 0;       // text only
+    float wrapPx = 0;       // text only; 0 means no wrapping
+    std::string font;       // text only
+    bool ui = false;
+};
+
+// A UI button as the player can reach it, in output pixels.
+struct Control {
+    eng::GameObject* object = nullptr;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool interactable = false;
+};
+
+struct DrawList {
+    Viewport viewport;
+    bool hasCamera = false;
+    eng::Color background{0.1f, 0.1f, 0.15f, 1};  // the camera's
+    std::vector<DrawItem> items;       // back to front
+    std::vector<Control> controls;     // bottom to top
+    std::vector<std::string> unknownStates;  // states played that no catalogue knows
+};
+
+[[nodiscard]] DrawList layoutScene(const eng::Engine& engine, const Viewport& viewport);
+
+// The topmost control under a point of output pixels, or nullptr. A press there belongs
+// to that control even when it is not interactable: it never reaches the world.
+[[nodiscard]] const Control* controlAt(const DrawList& list, float x, float y);
+
+}  // namespace fe

@@ -1,0 +1,39 @@
+// The game's sprites, painted procedurally by name at the size they are shown. The
+// names are the contract with the scenes; every picture here is our own.
+#pragma once
+
+#include "raster.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fe {
+
+struct ArtOptions {
+    bool symbols = true;  // print each plain colour's symbol on cubes, palette and crunch cells
+};
+
+// What a cube looks like once night has faded it: the same for every kind.
+inline constexpr std::string_view kNightSprite = "#night";
+// The pill behind a short notice.
+inline constexpr std::string_view kNoticeSprite = "#notice";
+
+// The sprite `name` painted at w x h pixels (each at least 1), or nullopt when the game
+// has no sprite of that name.
+[[nodiscard]] std::optional<Bitmap> paintSprite(std::string_view name, int w, int h, const ArtOptions& options = {});
+// What an unknown sprite name shows: a neutral rounded rectangle.
+[[nodiscard]] Bitmap paintFallback(int w, int h);
+// Text the renderer prints over the sprite (the move counter's digit), or empty.
+[[nodiscard]] std::string_view spriteLabel(std::string_view name);
+// The sprite to draw for a button that carries a text label of its own: icon buttons
+// keep their colour and shape but leave the icon out; other names are unchanged.
+[[nodiscard]] std::string labelledVariant(std::string_view name);
+// Overlays and splashes: on an object with an animator they show only while a state
+// plays; placed without an animator they show as they are.
+[[nodiscard]] bool isEffectSprite(std::string_view name);
+// Every name paintSprite knows, the night cube included.
+[[nodiscard]] const std::vector<std::string_view>& knownSprites();
+
+}  // namespace fe

@@ -1,0 +1,326 @@
+// Placement, drawing order and the routing of presses between the UI and the world.
+#include "frontend/input.h"
+#include "frontend/scene_layout.h"
+#include "frontend/sprite_art.h"
+
+#include "showcase_scene.h"
+
+#include "engine/engine.h"
+#include "engine/primitives.h"
+#include "engine/shared_value.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+std::vector<std::string> drawnNames(const fe::DrawList& l) {
+    std::vector<std::string> out;
+    for (const auto& d : l.items) out.push_back(d.object->name());
+    return out;
+}
+
+eng::GameObject& camera(eng::Engine& e) {
+    auto& cam = e.create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.localPosition = {0, 0, -10};
+    cam.add<eng::Camera>().orthographicSize = 8;
+    return cam;
+}
+
+eng::GameObject& worldSprite(eng::Engine& e, const char* name, float z, int order = 0) {
+    auto& o = e.create(name);
+    o.localPosition = {0, 0, z};
+    auto& sr = o.add<eng::SpriteRenderer>();
+    sr.sprite = "Rouge";
+    sr.sortingOrder = order;
+    return o;
+}
+
+eng::GameObject& uiImage(eng::Engine& e, const char* name, eng::GameObject& parent) {
+    auto& o = e.create(name, &parent);
+    o.add<eng::Image>().sprite = "Panel";
+    return o;
+}
+
+}  // namespace
+
+TEST(Layout, TheFrameIsTheLargest9By16RectangleCentredInTheOutput) {
+    struct Case {
+        int w, h;
+        fe::Viewport expected;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},
+        {800, 960, {130, 0, 540, 960}},      // wide window: bars left and right
+        {540, 1200, {0, 120, 540, 960}},     // tall window: bars above and below
+        {1080, 1920, {0, 0, 1080, 1920}},    // high density
+        {0, 0, {0, 0, 1, 1}},                // minimised: still a frame to draw in
+    };
+    for (const auto& c : cases) {
+        fe::Viewport v = fe::letterbox(c.w, c.h);
+        EXPECT_FLOAT_EQ(v.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Layout, WorldSpritesSitWhereTheCameraSeesThemAtTheirScale) {
+    eng::Engine e;
+    camera(e);
+    auto& o = worldSprite(e, "cell", 0);
+    o.localPosition = {-2.5f, -1.6f, 0};
+    o.localScale = {0.5f, 2, 1};
+    auto& sized = worldSprite(e, "sized", 0);
+    sized.size = {3, 0};
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 2u);
+    // 8 units above and below the centre: 60 pixels per unit.
+    EXPECT_FLOAT_EQ(l.items[0].cx, 270 - 2.5f * 60);
+    EXPECT_FLOAT_EQ(l.items[0].cy, 480 + 1.6f * 60);
+    EXPECT_FLOAT_EQ(l.items[0].w, 30);
+    EXPECT_FLOAT_EQ(l.items[0].h, 120);
+    EXPECT_FLOAT_EQ(l.items[1].w, 180) << "size replaces the unit square";
+    EXPECT_FLOAT_EQ(l.items[1].h, 60) << "a size of 0 on an axis means 1";
+}
+
+TEST(Layout, UiSitsOnTheReferenceFrameWhateverTheOutputSize) {
+    eng::Engine e;
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    canvas.localPosition = {500, 500, 0};  // a canvas's own place does not move its frame
+    auto& panel = uiImage(e, "panel", canvas);
+    panel.localPosition = {270, -480, 0};
+    panel.size = {540, 0};
+    auto l = fe::layoutScene(e, {130, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 1u);
+    EXPECT_FLOAT_EQ(l.items[0].cx, 130 + 270 + 135);
+    EXPECT_FLOAT_EQ(l.items[0].cy, 480 + 240);
+    EXPECT_FLOAT_EQ(l.items[0].w, 270);
+    EXPECT_FLOAT_EQ(l.items[0].h, 50) << "a size of 0 on an axis means 100 canvas units";
+}
+
+TEST(Layout, DrawingOrderNearerLaterExplicitOrderThenSceneOrderUiOverWorld) {
+    eng::Engine e;
+    camera(e);
+    auto& topCanvas = e.create("TopCanvas");
+    topCanvas.add<eng::Canvas>().sortingOrder = 5;
+    auto& panel = uiImage(e, "topPanel", topCanvas);
+    uiImage(e, "topChild", panel);
+    worldSprite(e, "far", 3);
+    worldSprite(e, "nearB", 0);
+    worldSprite(e, "nearFirst", 0, -1);
+    worldSprite(e, "nearest", -1);
+    auto& lowCanvas = e.create("LowCanvas");
+    lowCanvas.add<eng::Canvas>().sortingOrder = 0;
+    uiImage(e, "lowPanel", lowCanvas);
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    std::vector<std::string> expected{"far", "nearFirst", "nearB", "nearest", "lowPanel", "topPanel", "topChild"};
+    EXPECT_EQ(drawnNames(l), expected);
+}
+
+TEST(Layout, HiddenThingsAreNotDrawn) {
+    eng::Engine e;
+    camera(e);
+    worldSprite(e, "shown", 0);
+    worldSprite(e, "inactive", 0).setActive(false);
+    worldSprite(e, "disabled", 0).get<eng::SpriteRenderer>()->enabled = false;
+    worldSprite(e, "clear", 0).get<eng::SpriteRenderer>()->color.a = 0;
+    worldSprite(e, "offscreen", 0).localPosition = {100, 0, 0};
+    auto& tmpl = e.createTemplate("template");
+    tmpl.add<eng::SpriteRenderer>().sprite = "Rouge";
+    auto& overlay = worldSprite(e, "idleOverlay", 0);
+    overlay.get<eng::SpriteRenderer>()->sprite = "ExplodeAnim";
+    auto& anim = overlay.add<eng::Animator>();
+    auto& plainOverlay = worldSprite(e, "overlayWithoutAnimator", 0);
+    plainOverlay.get<eng::SpriteRenderer>()->sprite = "IceAnim";
+    EXPECT_EQ(drawnNames(fe::layoutScene(e, {0, 0, 540, 960})), (std::vector<std::string>{"shown", "overlayWithoutAnimator"}));
+    anim.play("ExplodeBlockSpriteAnim");
+    e.runFrame(kDt);
+    EXPECT_EQ(drawnNames(fe::layoutScene(e, {0, 0, 540, 960})),
+              (std::vector<std::string>{"shown", "idleOverlay", "overlayWithoutAnimator"}))
+        << "an overlay shows while its state plays";
+    for (int i = 0; i < 60; ++i) e.runFrame(kDt);
+    EXPECT_EQ(drawnNames(fe::layoutScene(e, {0, 0, 540, 960})), (std::vector<std::string>{"shown", "overlayWithoutAnimator"}));
+}
+
+TEST(Layout, AStateMovesItsObjectAndTheChildrenWithIt) {
+    eng::Engine e;
+    auto& canvas = e.create("CanvasQuit");
+    canvas.add<eng::Canvas>();
+    auto& panel = uiImage(e, "Image", canvas);
+    auto& anim = panel.add<eng::Animator>();
+    auto& child = e.create("Confirm", &panel);
+    child.localPosition = {0, -200, 0};
+    child.add<eng::Image>().sprite = "Button";
+    child.add<eng::Button>();
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_TRUE(l.items.empty()) << "a panel waits off screen before its first state";
+    EXPECT_TRUE(l.controls.empty()) << "and its buttons cannot be reached";
+    anim.play("QuitScreen");
+    for (int i = 0; i < 60; ++i) e.runFrame(kDt);
+    l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_FLOAT_EQ(l.items[1].cy, 480 + 100);
+    ASSERT_EQ(l.controls.size(), 1u);
+    anim.play("UnQuitScreen");
+    for (int i = 0; i < 60; ++i) e.runFrame(kDt);
+    l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_TRUE(l.items.empty());
+    EXPECT_TRUE(l.controls.empty());
+}
+
+TEST(Layout, AButtonWithItsOwnLabelDropsItsIcon) {
+    eng::Engine e;
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    auto& next = uiImage(e, "Next", canvas);
+    next.get<eng::Image>()->sprite = "ButtonNext";
+    next.add<eng::Button>();
+    auto& label = e.create("Text", &next);
+    auto& text = label.add<eng::Text>();
+    text.text = "Suivant";
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_EQ(l.items[0].name, fe::labelledVariant("ButtonNext"));
+    EXPECT_NE(l.items[0].name, "ButtonNext");
+    EXPECT_EQ(l.items[1].kind, fe::DrawItem::Kind::Text);
+    text.text.clear();
+    l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 1u);
+    EXPECT_EQ(l.items[0].name, "ButtonNext");
+}
+
+TEST(Layout, TextScalesWithTheFrameAndWrapsAtItsWidth) {
+    eng::Engine e;
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    auto& label = e.create("Label", &canvas);
+    label.size = {800, 200};
+    label.add<eng::Text>().fontSize = 96;
+    label.get<eng::Text>()->text = "Été";
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 1u);
+    EXPECT_FLOAT_EQ(l.items[0].fontPx, 48);
+    EXPECT_FLOAT_EQ(l.items[0].wrapPx, 400);
+    EXPECT_EQ(l.items[0].name, "Été");
+}
+
+// ---- routing presses ----
+
+struct Routing : ::testing::Test {
+    eng::Engine e;
+    showcase::Clicks* clicks = nullptr;
+    fe::Viewport frame;
+    fe::DrawList drawn;
+
+    void SetUp() override {
+        clicks = &showcase::build(e);
+        e.runFrame(kDt);
+        layout(800, 960);  // a wide window: bars left and right
+    }
+    void layout(int w, int h) {
+        frame = fe::letterbox(w, h);
+        e.setScreenSize(static_cast<int>(frame.w), static_cast<int>(frame.h));
+        drawn = fe::layoutScene(e, frame);
+    }
+    // Output pixels of a canvas point.
+    std::pair<float, float> canvasPoint(float x, float y) const {
+        return {frame.x + frame.w / 2 + x * frame.h / 1920, frame.y + frame.h / 2 - y * frame.h / 1920};
+    }
+    std::pair<float, float> cellPoint(int c, int r) const {
+        eng::Vec2 s = e.mainCamera()->worldToScreen(showcase::cellPosition(c, r));
+        return {frame.x + s.x, frame.y + frame.h - s.y};
+    }
+    // Presses and releases at a point, one frame each; what the engine saw of the press.
+    bool pressAt(std::pair<float, float> p, eng::Vec3* world = nullptr) {
+        fe::InputRouter in(e);
+        in.press(drawn, p.first, p.second);
+        e.runFrame(kDt);
+        bool began = e.pointer().pressBegan;
+        if (world) *world = e.pointer().world;
+        in.release();
+        e.runFrame(kDt);
+        return began;
+    }
+};
+
+TEST_F(Routing, APressOnAButtonGoesToItAloneAndOneOnTheGridToTheWorld) {
+    EXPECT_FALSE(pressAt(canvasPoint(showcase::paletteX(1), showcase::kPaletteY)));
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Rouge"});
+
+    eng::Vec3 world;
+    EXPECT_TRUE(pressAt(cellPoint(3, 2), &world));
+    EXPECT_NEAR(world.x, 0.5f, 0.02f);
+    EXPECT_NEAR(world.y, 0.4f, 0.02f);
+    EXPECT_EQ(e.raycast2D({world.x, world.y})->name(), "3.2");
+    EXPECT_EQ(clicks->got.size(), 1u) << "no button took the grid's press";
+}
+
+TEST_F(Routing, APressOnTheBarsOrOnARefusingButtonReachesNothing) {
+    EXPECT_FALSE(pressAt({frame.x / 2, 480}));
+    e.find("Canvas/PaletteBleu")->get<eng::Button>()->interactable = false;
+    layout(800, 960);
+    EXPECT_FALSE(pressAt(canvasPoint(showcase::paletteX(0), showcase::kPaletteY)));
+    EXPECT_TRUE(clicks->got.empty());
+}
+
+TEST_F(Routing, TheTopmostControlTakesThePressAndAPanelThatLeftTakesNothing) {
+    auto& quit = *e.find("CanvasQuit");
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    for (int i = 0; i < 40; ++i) e.runFrame(kDt);
+    // A button of the panel (a higher canvas) over a world cell.
+    auto& under = e.create("Under", e.find("Canvas"));
+    under.localPosition = {170, -150, 0};
+    under.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    layout(800, 960);
+    EXPECT_FALSE(pressAt(canvasPoint(170, -150)));
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Next"});
+
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("UnQuitScreen");
+    for (int i = 0; i < 40; ++i) e.runFrame(kDt);
+    layout(800, 960);
+    EXPECT_FALSE(pressAt(canvasPoint(170, -150)));
+    EXPECT_EQ(clicks->got, (std::vector<std::string>{"Next", "Hint"})) << "once the panel is gone, the button below answers";
+}
+
+TEST_F(Routing, EscapePerformsTheQuitButtonsOperation) {
+    fe::InputRouter in(e);
+    EXPECT_TRUE(in.quitKey());
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Quit"});
+    e.find("Canvas/ButtonQuit")->setTag("Untagged");
+    EXPECT_FALSE(in.quitKey()) << "a scene without a quit button ignores the key";
+}
+
+TEST(Keys, MSwitchesTheSoundWhenTheSwitchExists) {
+    eng::SharedValueBase* sound = eng::SharedValues::find("MusicButton.Sound");
+    if (!sound) {
+        EXPECT_FALSE(fe::InputRouter::toggleSound());
+        return;
+    }
+    eng::Value before = sound->get();
+    ASSERT_TRUE(fe::InputRouter::toggleSound());
+    EXPECT_NE(sound->get(), before);
+    ASSERT_TRUE(fe::InputRouter::toggleSound());
+    EXPECT_EQ(sound->get(), before);
+}
+
+TEST(Keys, ScreenPositionsCountFromTheBottomLeftOfTheFrame) {
+    fe::Viewport f{130, 20, 540, 960};
+    struct Case {
+        float x, y;
+        bool inside;
+        float sx, sy;
+    } cases[] = {{130, 980, true, 0, 0}, {670, 20, true, 540, 960}, {400, 500, true, 270, 480}, {129, 500, false, 0, 0}, {400, 10, false, 0, 0}};
+    for (const auto& c : cases) {
+        auto s = fe::toEngineScreen(f, c.x, c.y);
+        ASSERT_EQ(s.has_value(), c.inside) << c.x << "," << c.y;
+        if (s) {
+            EXPECT_FLOAT_EQ(s->x, c.sx);
+            EXPECT_FLOAT_EQ(s->y, c.sy);
+        }
+    }
+}
