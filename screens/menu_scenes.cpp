@@ -4,6 +4,8 @@
 
 #include "save/secure_prefs_init.h"
 #include "screens/main_menu.h"
+#include "settings/music_button.h"
+#include "settings/music_dont_destroy.h"
 #include "shared/ui.h"
 
 namespace game {
@@ -56,6 +58,15 @@ void buildMainMenu(eng::Engine& e) {
         *b.field = &tmpl;
     }
     e.create("PoolObject").add<PoolObject>();
+
+    // The run's one music player: it starts when this menu says it has loaded, and a
+    // copy arriving with a later visit removes itself.
+    auto& music = e.create("MenuMusic");
+    music.add<eng::AudioSource>().loop = true;
+    music.add<Music_Dont_Destroy>();
+    auto& sound = shared::button(e, "ButtonSound", canvas, 430, 840, 150, 150, "Sound_Not_Mute");
+    sound.add<MusicButton>();
+    sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@ namespace game {
 
 void Level::start() { setTextFromKey(&gameObject(), "game.game.level"); }
 
+void KeyLabel::start() { setTextFromKey(&gameObject(), key); }
+
 void Load::start() { setTextFromKey(&gameObject(), "game.dialogue.loading"); }
 
 }  // namespace game

@@ -11,6 +11,9 @@
 #include "story/chapters.h"
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
+#include "settings/music_button.h"
+#include "settings/rate_app.h"
+#include "settings/settings_menu.h"
 
 namespace game {
 
@@ -122,10 +125,35 @@ void buildLevelSelection(eng::Engine& e) {
     label(e, "Loading", levelSign, 0, -700, 800, 120, "", 64).add<Load>();
     image(e, "Editor", signCanvas, 0, 0, 1080, 1920, "EditorSign").add<eng::Animator>();
 
+    // The settings menu rides on the sign's canvas: policy pages, rating, sound.
+    auto& settings = signCanvas.add<Confidentiality>();
+    auto& menu = image(e, "SettingMenu", signCanvas, 0, 0, 860, 1000, "Panel");
+    menu.add<eng::Animator>();
+    menu.setActive(false);
+    settings.Setting_Menu = &menu;
+    auto& privacy = button(e, "Privacy", menu, 0, 280, 640, 150, "Button");
+    privacy.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenUrl_Conf");
+    label(e, "Text", privacy, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.privacy");
+    auto& terms = button(e, "Terms", menu, 0, 90, 640, 150, "Button");
+    terms.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenURL_TC");
+    label(e, "Text", terms, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.terms");
+    auto& rate = button(e, "Rate", menu, 0, -100, 640, 150, "Button");
+    rate.add<RateApp>();
+    rate.get<eng::Button>()->bind(rate, "RateApp", "Rate_App_Button");
+    label(e, "Text", rate, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.rate");
+    auto& sound = button(e, "ButtonSound", menu, 0, -290, 150, 150, "Sound_Not_Mute");
+    sound.add<MusicButton>();
+    sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
+    auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonQuit");
+    close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
+
     auto& gestionButtons = e.create("ButtonGestion");
     gestionButtons.add<eng::Canvas>().sortingOrder = 5;
     auto& back = button(e, "Back", gestionButtons, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(gestionObject, "SpritesGestion", "Return");
+    auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
+    gear.add<Setting_Button>();
+    gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
     auto& editor = button(e, "EditorButton", gestionButtons, 0, -860, 420, 130, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
     (void)presentation;

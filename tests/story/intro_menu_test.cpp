@@ -52,8 +52,9 @@ TEST_F(Menus, AFirstRunCreatesTheRecordAndPlayOpensTheIntroUntilTheFirstLevelIsW
     run("wait 0.2");
     EXPECT_EQ(engine->activeScene(), "MainMenu");
     EXPECT_EQ(plain.getString("AvancementTest"), R"({"Data":[1,0,0,0,0,0,0,0]})");
-    EXPECT_TRUE(shared::MainMenuLoaded() || !engine->findComponent("Music_Dont_Destroy"))
-        << "the menu says it has loaded (the menu music lowers the flag once it starts)";
+    EXPECT_NE(run("sounds").find(R"({"clip":"Menu","source":"MenuMusic","volume":1.0})"), std::string::npos)
+        << "the menu music starts once the menu has loaded";
+    EXPECT_FALSE(shared::MainMenuLoaded()) << "the music lowers the menu's flag when it starts";
     run("press PlayButton");
     EXPECT_NE(run("object PlayButton").find(R"("anim":"PlayButton")"), std::string::npos);
     run("wait 1");
