@@ -693,6 +693,20 @@ void Engine::runFrame(double dt) {
     }
     dispatchTriggers();
 
+    // Start of the components that existed when the frame began, before anything can
+    // reach them: a control pressed in its first frame finds its component started.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || !live(c)) continue;
+        c->started_ = true;
+        try {
+            c->start();
+        } catch (...) {
+            reportException(*c, "start", std::current_exception());
+        }
+    }
+
     // UI clicks and pointer events.
     auto clicks = std::move(queuedClicks_);
     queuedClicks_.clear();
@@ -720,18 +734,7 @@ void Engine::runFrame(double dt) {
         }
     }
 
-    // Start, then update, of the components that existed when the frame began.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || !live(c)) continue;
-        c->started_ = true;
-        try {
-            c->start();
-        } catch (...) {
-            reportException(*c, "start", std::current_exception());
-        }
-    }
+    // Update of the components that existed when the frame began.
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c->started_ || !live(c)) continue;

@@ -1,0 +1,102 @@
+// A new player's first session, from start-up to a second play, on the shipped
+// resources: intro, chapter map, the first level won with its stored solution, the
+// unlock on the level selection, back to the menu.
+#include "app/scenes.h"
+#include "app/simulator.h"
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+#include "engine/primitives.h"
+#include "engine/shared_value.h"
+#include "platform/file_resources.h"
+#include "shared/values.h"
+#include "story/level_selection.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Journey : ::testing::Test {
+    eng::MemoryStore plain, secure;
+    plat::FileResources resources;
+    eng::MemoryPlatform platform;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<sim::Simulator> simulator;
+
+    void SetUp() override {
+        eng::SharedValues::resetAll();
+        eng::Services s;
+        s.plain = &plain;
+        s.secure = &secure;
+        s.resources = &resources;
+        s.platform = &platform;
+        engine = std::make_unique<eng::Engine>(s);
+        app::registerGameScenes(*engine);
+        simulator = std::make_unique<sim::Simulator>(*engine, platform);
+    }
+    std::string run(const std::string& line) {
+        bool failed = false;
+        std::string out = simulator->execute(line, failed);
+        EXPECT_FALSE(failed) << line << " -> " << out;
+        return out;
+    }
+    bool runUntilScene(const std::string& scene, double seconds) {
+        for (int f = 0; f < seconds * 60 && engine->activeScene() != scene; ++f) run("frames 1");
+        return engine->activeScene() == scene;
+    }
+};
+
+}  // namespace
+
+TEST_F(Journey, ANewPlayerMeetsTheStoryWinsTheFirstLevelAndComesBackToTheMap) {
+    run("boot");
+    ASSERT_TRUE(runUntilScene("MainMenu", 3));
+    run("press PlayButton");
+    ASSERT_TRUE(runUntilScene("Interstitielle", 2));
+
+    // Tap through the intro at a player's pace; the map loads after the last line.
+    for (int tap = 0; tap < 30 && engine->activeScene() != "quartiers"; ++tap) {
+        run("wait 1.1");
+        run("tap 0 0");
+    }
+    ASSERT_TRUE(runUntilScene("quartiers", 2));
+    run("wait 2.5");
+    EXPECT_EQ(engine->find("Begin_Game"), nullptr) << "the intro has left over the map";
+
+    run("press BlueSquare");
+    ASSERT_TRUE(runUntilScene("LevelSelection", 2));
+    run("wait 0.3");
+    run("press CanvasLevels/Panel/ScrollView/Content/Levels/1");
+    ASSERT_TRUE(runUntilScene("Game", 3));
+    run("wait 1.2");
+    ASSERT_TRUE(engine->find("Grid")) << "the level is built";
+
+    auto solutions = nlohmann::json::parse(*resources.load("SolA"));
+    const char* palette[] = {"", "PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche"};
+    for (auto& step : solutions["solutions"][0]) {
+        std::string cell = step[0].get<std::string>();
+        int colour = step[1].is_string() ? std::stoi(step[1].get<std::string>()) : step[1].get<int>();
+        EXPECT_EQ(run(std::string("press ") + palette[colour]),
+                  std::string(R"({"accepted":true,"pressed":")") + palette[colour] + "\"}");
+        run("tapcell " + cell.substr(0, cell.find('.')) + " " + cell.substr(cell.find('.') + 1));
+        run("wait 2");
+    }
+    EXPECT_EQ(plain.getString("AvancementTest"), R"({"Data":["2",0,0,0,0,0,0,0]})");
+    run("wait 1");
+    EXPECT_EQ(run("press CanvasQuit/GameWin/Bot/ButtonNextLvl"),
+              R"({"accepted":true,"pressed":"CanvasQuit/GameWin/Bot/ButtonNextLvl"})");
+    ASSERT_TRUE(runUntilScene("LevelSelection", 3));
+    run("frames 1");
+    EXPECT_EQ(engine->find("CanvasLevels/Panel/ScrollView/Content/Levels/2")->get<eng::Image>()->sprite, "LevelNext");
+    EXPECT_NE(run("object CanvasLevels/Panel/ScrollView/Content/Levels/AnimsUnlock/2").find("UnlockLevelAnim"),
+              std::string::npos);
+    run("wait 4");
+    EXPECT_EQ(static_cast<game::Pieces*>(engine->findComponent("Pieces"))->TotalPieces, 1);
+
+    run("press ButtonGestion/Back");
+    ASSERT_TRUE(runUntilScene("quartiers", 1));
+    run("press Quit");
+    ASSERT_TRUE(runUntilScene("MainMenu", 2));
+    run("press PlayButton");
+    EXPECT_TRUE(runUntilScene("quartiers", 2)) << "a second play goes straight to the map";
+}
