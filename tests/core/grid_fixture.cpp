@@ -1,8 +1,6 @@
 // The grid fixture.
 #include "grid_fixture.h"
 
-#include "app/scenes.h"
-#include "engine/shared_value.h"
 #include "rules/board.h"
 #include "rules/level.h"
 #include "shared/values.h"
@@ -12,15 +10,7 @@
 namespace test {
 
 void GridFixture::SetUp() {
-    eng::SharedValues::resetAll();
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
-    engine = std::make_unique<eng::Engine>(s);
-    app::registerGameScenes(*engine);
-    simulator = std::make_unique<sim::Simulator>(*engine, platform);
+    SimTest::SetUp();
     plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
 }
 
@@ -43,13 +33,6 @@ void GridFixture::play(int level, const std::string& chapter, int sceneNumber) {
     run("scene Game");
     run("wait 1.1");
     ASSERT_TRUE(grid().GameBegin) << grid().BuildError;
-}
-
-std::string GridFixture::run(const std::string& line) {
-    bool failed = false;
-    std::string out = simulator->execute(line, failed);
-    EXPECT_FALSE(failed) << line << " -> " << out;
-    return out;
 }
 
 game::GameGrid& GridFixture::grid() {

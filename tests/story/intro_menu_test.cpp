@@ -1,43 +1,17 @@
 // The start-up screen, the main menu and the intro, driven through the simulator.
-#include "app/scenes.h"
-#include "app/simulator.h"
-#include "engine/engine.h"
-#include "engine/memory_services.h"
 #include "engine/primitives.h"
-#include "engine/shared_value.h"
 #include "shared/values.h"
-
-#include <gtest/gtest.h>
+#include "support/sim_test.h"
 
 namespace {
 
-struct Menus : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<sim::Simulator> simulator;
-
+struct Menus : test::SimTest {
     void SetUp() override {
-        eng::SharedValues::resetAll();
         // The intro's lines: the mayor speaks 1 to 3, Renaud 5 and 6.
         resources.texts["lang.en"] = R"([["game.begin.1","One"],["game.begin.2","Two"],["game.begin.3","Three"],)"
                                      R"(["game.begin.4","END"],["game.begin.5","Five"],["game.begin.6","Six"],)"
                                      R"(["game.begin.7","END2"]])";
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
-        app::registerGameScenes(*engine);
-        simulator = std::make_unique<sim::Simulator>(*engine, platform);
-    }
-    std::string run(const std::string& line) {
-        bool failed = false;
-        std::string out = simulator->execute(line, failed);
-        EXPECT_FALSE(failed) << line << " -> " << out;
-        return out;
+        SimTest::SetUp();
     }
     std::string sign() { return engine->find("Begin_Game/Panneau/Dialogue")->get<eng::Text>()->text; }
 };

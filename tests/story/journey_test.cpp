@@ -1,48 +1,21 @@
 // A new player's first session, from start-up to a second play, on the shipped
 // resources: intro, chapter map, the first level won with its stored solution, the
 // unlock on the level selection, back to the menu.
-#include "app/scenes.h"
-#include "app/simulator.h"
-#include "engine/engine.h"
-#include "engine/memory_services.h"
 #include "engine/primitives.h"
-#include "engine/shared_value.h"
 #include "platform/file_resources.h"
 #include "shared/values.h"
 #include "story/level_selection.h"
+#include "support/sim_test.h"
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-struct Journey : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<sim::Simulator> simulator;
-
+struct Journey : test::SimTest {
+    plat::FileResources shipped;
     void SetUp() override {
-        eng::SharedValues::resetAll();
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
-        app::registerGameScenes(*engine);
-        simulator = std::make_unique<sim::Simulator>(*engine, platform);
-    }
-    std::string run(const std::string& line) {
-        bool failed = false;
-        std::string out = simulator->execute(line, failed);
-        EXPECT_FALSE(failed) << line << " -> " << out;
-        return out;
-    }
-    bool runUntilScene(const std::string& scene, double seconds) {
-        for (int f = 0; f < seconds * 60 && engine->activeScene() != scene; ++f) run("frames 1");
-        return engine->activeScene() == scene;
+        served = &shipped;
+        SimTest::SetUp();
     }
 };
 
@@ -71,7 +44,7 @@ TEST_F(Journey, ANewPlayerMeetsTheStoryWinsTheFirstLevelAndComesBackToTheMap) {
     run("wait 1.2");
     ASSERT_TRUE(engine->find("Grid")) << "the level is built";
 
-    auto solutions = nlohmann::json::parse(*resources.load("SolA"));
+    auto solutions = nlohmann::json::parse(*shipped.load("SolA"));
     const char* palette[] = {"", "PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche"};
     for (auto& step : solutions["solutions"][0]) {
         std::string cell = step[0].get<std::string>();

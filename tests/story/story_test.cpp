@@ -1,39 +1,12 @@
 // The chapter map and the level selection, driven through the simulator.
-#include "app/scenes.h"
-#include "app/simulator.h"
-#include "engine/engine.h"
-#include "engine/memory_services.h"
 #include "engine/primitives.h"
-#include "engine/shared_value.h"
 #include "shared/values.h"
 #include "story/level_selection.h"
-
-#include <gtest/gtest.h>
+#include "support/sim_test.h"
 
 namespace {
 
-struct Story : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    eng::MemoryPlatform platform;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<sim::Simulator> simulator;
-
-    void SetUp() override {
-        eng::SharedValues::resetAll();
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
-        app::registerGameScenes(*engine);
-        simulator = std::make_unique<sim::Simulator>(*engine, platform);
-    }
-    std::string run(const std::string& line) {
-        bool failed = false;
-        std::string out = simulator->execute(line, failed);
-        EXPECT_FALSE(failed) << line << " -> " << out;
-        return out;
-    }
+struct Story : test::SimTest {
     eng::GameObject* level(int n) {
         return engine->find("CanvasLevels/Panel/ScrollView/Content/Levels/" + std::to_string(n));
     }

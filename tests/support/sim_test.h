@@ -1,0 +1,54 @@
+// A test case that runs the game's scenes through the simulator on in-memory services.
+#pragma once
+
+#include "app/scenes.h"
+#include "app/simulator.h"
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+#include "engine/shared_value.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+struct SimTest : ::testing::Test {
+    eng::MemoryStore plain, secure;
+    eng::MemoryResources resources;
+    eng::MemoryPlatform platform;
+    // The resources the engine reads: the in-memory table unless a test points it elsewhere
+    // before SetUp runs.
+    eng::Resources* served = &resources;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<sim::Simulator> simulator;
+
+    void SetUp() override {
+        eng::SharedValues::resetAll();
+        eng::Services s;
+        s.plain = &plain;
+        s.secure = &secure;
+        s.resources = served;
+        s.platform = &platform;
+        engine = std::make_unique<eng::Engine>(s);
+        app::registerGameScenes(*engine);
+        simulator = std::make_unique<sim::Simulator>(*engine, platform);
+    }
+
+    // Runs a simulator command; a command that fails fails the test.
+    std::string run(const std::string& line) {
+        bool failed = false;
+        std::string out = simulator->execute(line, failed);
+        EXPECT_FALSE(failed) << line << " -> " << out;
+        return out;
+    }
+
+    // Runs frames until `scene` is the active one, for at most `seconds`.
+    bool runUntilScene(const std::string& scene, double seconds) {
+        for (int f = 0; f < seconds * 60 && engine->activeScene() != scene; ++f) run("frames 1");
+        return engine->activeScene() == scene;
+    }
+};
+
+}  // namespace test
