@@ -36,19 +36,20 @@ void buildChapterMap(eng::Engine& e) {
     auto& scroll = uiObject(e, "ScrollView", canvas, 0, -40, 1080, 1700);
     auto& view = scroll.add<eng::ScrollView>();
     auto& rec = uiObject(e, "ScrollRec", scroll, 0, 0, 1080, 1700);
-    auto& content = uiObject(e, "Content", rec, 0, 0, 1080, 2600);
+    // The whole town fits the view, so no district is out of reach.
+    auto& content = uiObject(e, "Content", rec, 0, 0, 1080, 1700);
     view.content = &content;
     view.normalizedPosition.y = 0;  // the first district is at the bottom of the road
-    auto& mid = uiObject(e, "Mid", content, 0, 0, 1080, 2600);
-    image(e, "Road", mid, 0, 0, 900, 2500, "MapRoad");
+    auto& mid = uiObject(e, "Mid", content, 0, 0, 1080, 1700);
+    image(e, "Road", mid, 0, 0, 900, 1650, "MapRoad");
     // The districts wind up the road from the first at the bottom to the castle at the top.
-    const float xs[8] = {-250, 260, -260, 240, -240, 250, -230, 0};
+    const float xs[8] = {-250, 250, -250, 250, -250, 250, -250, 200};
     for (int i = 0; i < 8; ++i) {
         const ChapterInfo& c = kChapterTable[static_cast<std::size_t>(i)];
         const std::string sprite = i == 0 ? std::string("BlueSquare") : c.lockField;
-        auto& district = button(e, c.mapObject, mid, xs[i], -1100 + 300.f * static_cast<float>(i), 380, 280, sprite);
+        auto& district = button(e, c.mapObject, mid, xs[i], -740 + 200.f * static_cast<float>(i), 300, 170, sprite);
         district.get<eng::Button>()->bind(scriptObject, "QuartiersScript", c.operation);
-        label(e, "Text", district, 0, -170, 380, 80, std::to_string(i + 1), 56);
+        label(e, "Text", district, xs[i] < 0 ? 220.f : -220.f, 0, 120, 80, std::to_string(i + 1), 56);
         unlock.objects[static_cast<std::size_t>(i)] = &district;
         unlock.darkened[static_cast<std::size_t>(i)] = c.darkSprite;
     }
@@ -76,34 +77,34 @@ void buildLevelSelection(eng::Engine& e) {
     page.add<eng::Canvas>();
     for (int i = 0; i < 8; ++i) {
         const std::string letter = kChapterTable[static_cast<std::size_t>(i)].letter;
-        auto& sign = image(e, std::string("Panneau") + letter, page, 0, 760, 700, 200, std::string("Panneau") + letter);
+        auto& sign = image(e, std::string("Panneau") + letter, page, 0, 820, 560, 160, std::string("Panneau") + letter);
         sign.setActive(false);
         decor.Panneaux[static_cast<std::size_t>(i)] = &sign;
     }
-    auto& panel = uiObject(e, "Panel", page, 0, -120, 1080, 1500);
-    auto& scroll = uiObject(e, "ScrollView", panel, 0, 0, 1000, 1500);
+    // Five to a row, level 1 at the top left: the forty levels fit the view.
+    auto& panel = uiObject(e, "Panel", page, 0, -150, 1080, 1560);
+    auto& scroll = uiObject(e, "ScrollView", panel, 0, 0, 1000, 1560);
     auto& view = scroll.add<eng::ScrollView>();
-    auto& content = uiObject(e, "Content", scroll, 0, 0, 1000, 2700);
+    auto& content = uiObject(e, "Content", scroll, 0, 0, 1000, 1560);
     view.content = &content;
-    auto& levels = uiObject(e, "Levels", content, 0, 0, 1000, 2700);
-    auto& markers = uiObject(e, "AnimsUnlock", levels, 0, 0, 1000, 2700);
+    auto& levels = uiObject(e, "Levels", content, 0, 0, 1000, 1560);
+    auto& markers = uiObject(e, "AnimsUnlock", levels, 0, 0, 1000, 1560);
     for (int n = 1; n <= 40; ++n) {
-        // Four to a row, level 1 at the top left.
-        float x = -360 + 240.f * static_cast<float>((n - 1) % 4);
-        float y = 1215 - 270.f * static_cast<float>((n - 1) / 4);
-        auto& b = button(e, std::to_string(n), levels, x, y, 200, 200, "LevelLocked");
+        float x = -384 + 192.f * static_cast<float>((n - 1) % 5);
+        float y = 665 - 190.f * static_cast<float>((n - 1) / 5);
+        auto& b = button(e, std::to_string(n), levels, x, y, 168, 168, "LevelLocked");
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
         b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
-        label(e, "Text", b, 0, 0, 200, 200, "", 90);
-        image(e, std::to_string(n), markers, x, y, 200, 200, "LevelLock").add<eng::Animator>();
+        label(e, "Text", b, 0, 0, 168, 168, "", 110);
+        image(e, std::to_string(n), markers, x, y, 168, 168, "LevelLock").add<eng::Animator>();
     }
 
     auto& gestionObject = e.create("SpritesGestion");
     auto& gestion = gestionObject.add<SpritesGestion>();
     gestion.Scroll = &scroll;
     gestion.Canvas_Levels = &page;
-    auto& counter = image(e, "Pieces", page, 380, 600, 220, 110, "Piece");
+    auto& counter = image(e, "Pieces", page, 0, 700, 220, 100, "Piece");
     counter.add<Pieces>();
     label(e, "Text", counter, 30, 0, 150, 110, "0", 64);
     gestion.Counter = &counter;
@@ -154,7 +155,7 @@ void buildLevelSelection(eng::Engine& e) {
     auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
     gear.add<Setting_Button>();
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
-    auto& editor = button(e, "EditorButton", gestionButtons, 0, -860, 420, 130, "ButtonEditor");
+    auto& editor = button(e, "EditorButton", gestionButtons, 0, -880, 420, 120, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
     (void)presentation;
 }
