@@ -78,6 +78,7 @@ void buildLevelSelection(eng::Engine& e) {
     for (int i = 0; i < 8; ++i) {
         const std::string letter = kChapterTable[static_cast<std::size_t>(i)].letter;
         auto& sign = image(e, std::string("Panneau") + letter, page, 0, 820, 560, 160, std::string("Panneau") + letter);
+        label(e, "Text", sign, 0, 0, 520, 140, "", 60).add<KeyLabel>("game.chapter." + std::to_string(i + 1));
         sign.setActive(false);
         decor.Panneaux[static_cast<std::size_t>(i)] = &sign;
     }
