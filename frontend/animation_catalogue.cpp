@@ -143,6 +143,30 @@ Pose unlock(double t) {
 // A level button dips when chosen.
 Pose press(double t) { return uniform(1 - 0.1 * std::sin(kPi * t)); }
 
+// The story's pieces come on and go off along one axis; `from` is where they start
+// (or end), in canvas units.
+template <int dx, int dy>
+Pose arrive(double t) {
+    Pose p;
+    double k = 1 - easeOutBack(t);
+    p.offset = {static_cast<float>(dx * k), static_cast<float>(dy * k)};
+    return p;
+}
+template <int dx, int dy>
+Pose depart(double t) {
+    Pose p;
+    double k = easeInCubic(t);
+    p.offset = {static_cast<float>(dx * k), static_cast<float>(dy * k)};
+    if (t >= 1) p.alpha = 0;
+    return p;
+}
+
+Pose fadeAway(double t) {
+    Pose p;
+    p.alpha = static_cast<float>(1 - t);
+    return p;
+}
+
 }  // namespace
 
 const std::vector<Tween>& tweens() {
@@ -174,6 +198,17 @@ const std::vector<Tween>& tweens() {
         {"BlueSquareRebond", 0.4, rebound},
         {"UnlockLevelAnim", 0.8, unlock},
         {"LevelSelectAnim", 0.3, press},
+        {"PlayButton", 0.3, press},
+        {"Panneau_Arrive", 0.5, arrive<0, 1920>},
+        {"Panneau_Depart", 0.4, depart<0, 1920>},
+        {"Maire_Arrive", 0.5, arrive<-1080, 0>},
+        {"Maire_Depart", 0.4, depart<-1080, 0>},
+        {"Renaud_Arrive", 0.5, arrive<1080, 0>},
+        {"Renaud_Depart", 0.4, depart<1080, 0>},
+        {"Background_Depart", 0.6, fadeAway},
+        {"LaunchLevelPanneau", 0.5, arrive<0, 1920>},
+        {"AnimEditorPanneau", 0.5, arrive<0, 1920>},
+        {"ReturnAnimEditorPann", 0.4, depart<0, 1920>},
         {"ShareFBFonduWinScreen", 1.0, fadeIn},
     };
     return all;
@@ -207,13 +242,14 @@ double durationOf(std::string_view state) {
 }
 
 std::optional<Pose> poseBeforeFirstState(std::string_view sprite) {
-    if (sprite == "Panel") {
-        Pose p;
-        p.offset.y = -kSlide;
-        p.alpha = 0;
-        return p;
-    }
-    return std::nullopt;
+    Pose p;
+    p.alpha = 0;
+    if (sprite == "Panel") p.offset.y = -kSlide;
+    else if (sprite == "LaunchSign" || sprite == "EditorSign" || sprite == "CadreRouge" || sprite == "CadreBleu") p.offset.y = kSlide;
+    else if (sprite == "Maire") p.offset.x = -1080;
+    else if (sprite == "Renaud") p.offset.x = 1080;
+    else return std::nullopt;
+    return p;
 }
 
 Look lookOf(const eng::Animator& animator, double now) {

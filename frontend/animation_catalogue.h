@@ -58,7 +58,8 @@ struct Look {
 };
 
 // How an object with an animator that has played nothing yet rests, by its sprite: a
-// "Panel" waits below the screen, hidden, for the state that brings it in.
+// "Panel" waits below the screen, hidden, for the state that brings it in; the story's
+// signs and frames above it, its characters beside it.
 [[nodiscard]] std::optional<Pose> poseBeforeFirstState(std::string_view sprite);
 
 // The look of an animator's object at scaled time `now`. A channel is on when its

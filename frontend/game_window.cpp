@@ -24,6 +24,9 @@ struct SdlVideo {
     SdlVideo() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
     ~SdlVideo() {
         if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last user of SDL also releases what SDL_Init set up behind the subsystems
+        // (its connection to the session bus).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 };
 

@@ -144,20 +144,20 @@ void Renderer::drawText(const DrawItem& d) {
     SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
 }
 
-// The move counter's digit, white with a soft drop shadow.
-void Renderer::drawLabel(const DrawItem& d, const std::string& label) {
-    int px = std::max(6, static_cast<int>(std::lround(d.restH * 0.56f)));
-    Texture* t = textTexture(label, "Bold", px, 0);
+void Renderer::drawLabel(const DrawItem& d, const SpriteLabel& label) {
+    int px = std::max(6, static_cast<int>(std::lround(d.restH * label.size)));
+    Texture* t = textTexture(std::string(label.text), "Bold", px, 0);
     if (!t) return;
     float k = d.restH > 0 ? d.h / d.restH : 1;
     float w = t->w * k, h = t->h * k;
+    float cy = d.cy + label.dy * d.h;
     SDL_SetTextureColorMod(t->texture, 120, 30, 40);
     SDL_SetTextureAlphaMod(t->texture, byte(d.color.a * 0.45f));
-    SDL_FRect shadow{d.cx - w / 2, d.cy - h / 2 + px * 0.06f * k, w, h};
+    SDL_FRect shadow{d.cx - w / 2, cy - h / 2 + px * 0.06f * k, w, h};
     SDL_RenderCopyExF(renderer_, t->texture, nullptr, &shadow, d.rotation, nullptr, SDL_FLIP_NONE);
     SDL_SetTextureColorMod(t->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t->texture, byte(d.color.a));
-    SDL_FRect dst{d.cx - w / 2, d.cy - h / 2, w, h};
+    SDL_FRect dst{d.cx - w / 2, cy - h / 2, w, h};
     SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
 }
 
@@ -206,13 +206,24 @@ const DrawList& Renderer::draw(const eng::Engine& engine, int outputW, int outpu
     drawBackdrop(last_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    bool clipping = false;
     for (const DrawItem& d : last_.items) {
+        if (d.clipped || clipping) {
+            // A scroll view's content is cut to its rectangle, within the frame.
+            SDL_Rect r = clip;
+            if (d.clipped) {
+                int x0 = std::max(clip.x, static_cast<int>(std::floor(d.clipX0))), y0 = std::max(clip.y, static_cast<int>(std::floor(d.clipY0)));
+                int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(d.clipX1))), y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(d.clipY1)));
+                r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            }
+            SDL_RenderSetClipRect(renderer_, &r);
+            clipping = d.clipped;
+        }
         switch (d.kind) {
         case DrawItem::Kind::Sprite: {
             drawSprite(d, d.name, d.color.a * (1 - d.night));
             if (d.night > 0) drawSprite(d, std::string(kNightSprite), d.color.a * d.night);
-            std::string_view label = spriteLabel(d.name);
-            if (!label.empty() && d.night < 1) drawLabel(d, std::string(label));
+            if (auto label = spriteLabel(d.name); label && d.night < 1) drawLabel(d, *label);
             break;
         }
         case DrawItem::Kind::Text: drawText(d); break;

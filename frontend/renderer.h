@@ -61,7 +61,8 @@ private:
     Texture* textTexture(const std::string& text, const std::string& font, int px, int wrap);
     void drawSprite(const DrawItem& d, const std::string& sprite, float alpha);
     void drawText(const DrawItem& d);
-    void drawLabel(const DrawItem& d, const std::string& label);
+    // A sprite's own text, white with a soft drop shadow.
+    void drawLabel(const DrawItem& d, const SpriteLabel& label);
     void drawBackdrop(const DrawList& list);
     void evictUnused();
 

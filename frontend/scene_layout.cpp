@@ -29,6 +29,8 @@ struct Node {
     float rotation = 0;         // degrees, counter-clockwise
     float alpha = 1;
     float dim = 0;
+    bool clipped = false;  // under a scroll view: the rectangle below, in output pixels
+    float cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
 };
 
 struct Keyed {
@@ -136,6 +138,8 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             n.alpha = parent->alpha;
             n.dim = parent->dim;
             n.rotation = parent->rotation;
+            n.clipped = parent->clipped;
+            n.cx0 = parent->cx0, n.cy0 = parent->cy0, n.cx1 = parent->cx1, n.cy1 = parent->cy1;
         }
         n.alpha *= pose.alpha;
         n.dim = std::max(n.dim, look.dim);
@@ -157,13 +161,25 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         }
         float w = std::abs(sw * node.scale.x) * unit, h = std::abs(sh * node.scale.y) * unit;
         float rw = std::abs(sw * node.restScale.x) * unit, rh = std::abs(sh * node.restScale.y) * unit;
+        if (const auto* sv = o.get<eng::ScrollView>(); sv && sv->enabled) {
+            // Its content is seen through its rectangle only.
+            Node& self = nodes[&o];
+            float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
+            if (self.clipped) x0 = std::max(x0, self.cx0), y0 = std::max(y0, self.cy0), x1 = std::min(x1, self.cx1), y1 = std::min(y1, self.cy1);
+            self.clipped = true;
+            self.cx0 = x0, self.cy0 = y0, self.cx1 = x1, self.cy1 = y1;
+        }
 
         if (node.ui && o.get<eng::Button>() && o.get<eng::Button>()->enabled && node.alpha > 0.01f) {
             Control c;
             c.object = &o;
             c.x0 = cx - w / 2, c.x1 = cx + w / 2, c.y0 = cy - h / 2, c.y1 = cy + h / 2;
+            if (node.clipped) {
+                c.x0 = std::max(c.x0, node.cx0), c.y0 = std::max(c.y0, node.cy0);
+                c.x1 = std::min(c.x1, node.cx1), c.y1 = std::min(c.y1, node.cy1);
+            }
             c.interactable = o.get<eng::Button>()->interactable;
-            controls.emplace_back(c, seq);
+            if (c.x0 < c.x1 && c.y0 < c.y1) controls.emplace_back(c, seq);
         }
         if (node.alpha <= 0.002f) return;
         bool offFrame = cx + w / 2 < vp.x || cx - w / 2 > vp.x + vp.w || cy + h / 2 < vp.y || cy - h / 2 > vp.y + vp.h;
@@ -183,6 +199,8 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             d.color.a *= node.alpha;
             d.night = look.night;
             d.ui = node.ui;
+            d.clipped = node.clipped;
+            d.clipX0 = node.cx0, d.clipY0 = node.cy0, d.clipX1 = node.cx1, d.clipY1 = node.cy1;
             return d;
         };
         auto push = [&](DrawItem d, int sortingOrder) {

@@ -13,7 +13,8 @@
 //   spans a 1080 x 1920 reference frame, origin at its centre, y up, whatever the
 //   canvas object's own position; `size` is the rectangle in canvas units (per axis,
 //   0 means 100). Screen-space canvases draw over the world, by Canvas.sortingOrder
-//   then scene order; within one, children over parents in scene order.
+//   then scene order; within one, children over parents in scene order. What lies
+//   under a ScrollView shows, and answers presses, only inside the scroll view's rectangle.
 // - Text: fontSize is in reference-frame pixels (1920 to the frame's height) times the
 //   object's scale; centred on the object; wrapped at size.x when size.x is set.
 // - Sprite names are the contract (see sprite_art.h); an unknown name draws a neutral
@@ -66,6 +67,9 @@ struct DrawItem {
     float wrapPx = 0;       // text only; 0 means no wrapping
     std::string font;       // text only
     bool ui = false;
+    // Inside a scroll view: only the part within these output pixels shows.
+    bool clipped = false;
+    float clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
 };
 
 // A UI button as the player can reach it, in output pixels.

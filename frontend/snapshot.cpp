@@ -36,9 +36,10 @@ HeadlessRenderer::~HeadlessRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-const DrawList& HeadlessRenderer::render(eng::Engine& engine) {
+const DrawList& HeadlessRenderer::render(eng::Engine& engine, const std::vector<Notice>& notices, double now) {
     engine.setScreenSize(w_, h_);
     const DrawList& list = renderer_->draw(engine, w_, h_);
+    renderer_->drawNotices(notices, now);
     SDL_RenderFlush(sdl_);
     return list;
 }

@@ -29,9 +29,9 @@ public:
     HeadlessRenderer(const HeadlessRenderer&) = delete;
     HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
 
-    // Draws the engine's current frame; the engine's screen becomes this surface, so
-    // that its camera maps presses as the picture shows them.
-    const DrawList& render(eng::Engine& engine);
+    // Draws the engine's current frame, and the notices due at `now`; the engine's
+    // screen becomes this surface, so that its camera maps presses as the picture shows.
+    const DrawList& render(eng::Engine& engine, const std::vector<Notice>& notices = {}, double now = 0);
     [[nodiscard]] Renderer& renderer() { return *renderer_; }
     // The pixel at (x, y), y from the top, of the last frame drawn.
     [[nodiscard]] Rgb8 pixel(int x, int y) const;

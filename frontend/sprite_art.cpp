@@ -3,6 +3,7 @@
 // origin is the centre, y grows downwards, light comes from the top left.
 #include "sprite_art.h"
 
+#include "art_kit.h"
 #include "palette.h"
 
 #include <array>
@@ -12,23 +13,7 @@
 
 namespace fe {
 
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-const P kLight{-0.6f, -0.8f};  // towards the light, unit length
-
-F4 toF4(Rgb8 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, 1}; }
-
-float fract(float v) { return v - std::floor(v); }
-
-// The outward normal of a distance field, by central differences.
-template <class Sd>
-P normalOf(Sd&& sd, P p) {
-    const float e = 0.002f;
-    P n{sd(p + P{e, 0}) - sd(p - P{e, 0}), sd(p + P{0, e}) - sd(p - P{0, e})};
-    float l = len(n);
-    return l > 0 ? n * (1 / l) : P{0, -1};
-}
+namespace art {
 
 // ---- cubes ----
 
@@ -407,11 +392,11 @@ void paintWinStars(Painter& pt) {
 
 // ---- backdrops ----
 
-void paintBackground(Painter& pt) {
+void paintBackdrop(Painter& pt, std::uint32_t top, std::uint32_t middle, std::uint32_t bottom) {
     P half = pt.halfExtent();
     pt.paint([&](P p) {
         float t = (p.y + half.y) / (2 * half.y);  // 0 top, 1 bottom
-        F4 c = t < 0.5f ? mix(rgb(0xFFD2A1), rgb(0xFF9E7C), t * 2) : mix(rgb(0xFF9E7C), rgb(0xE4677F), (t - 0.5f) * 2);
+        F4 c = t < 0.5f ? mix(rgb(top), rgb(middle), t * 2) : mix(rgb(middle), rgb(bottom), (t - 0.5f) * 2);
         float glow = clamp01(1 - len(P{p.x / half.x, (p.y + half.y * 0.75f) / half.y}) / 0.9f);
         c = shade(c, 0.25f * glow * glow);
         float vx = p.x / half.x, vy = p.y / half.y;
@@ -428,6 +413,9 @@ void paintBackground(Painter& pt) {
         pt.glow([=](P p) { return sdCircle(p - at, r); }, rgb(0xFFFFFF, 0.09f), r * 0.35f, at - reach, at + reach);
     }
 }
+
+// The puzzle's warm sunset.
+void paintBackground(Painter& pt) { paintBackdrop(pt, 0xFFD2A1, 0xFF9E7C, 0xE4677F); }
 
 void paintCubeBackground(Painter& pt) {
     P half = pt.halfExtent();
@@ -465,10 +453,6 @@ void paintPanel(Painter& pt) {
         return withAlpha(c, a);
     });
 }
-
-struct ButtonLook {
-    std::uint32_t top, bottom;
-};
 
 // A raised pill (a disc when square) whose lower lip shows its depth.
 void paintButtonBody(Painter& pt, ButtonLook look) {
@@ -640,8 +624,6 @@ constexpr std::array<std::string_view, 10> kBareVariants{"Button#bare",     "But
                                                        "ButtonShare#bare", "ButtonBack#bare",   "Sound_Not_Mute#bare",
                                                        "Sound_Mute#bare"};
 
-using PaintFn = std::function<void(Painter&, const ArtOptions&)>;
-
 struct Entry {
     std::string_view name;
     PaintFn paint;
@@ -682,6 +664,7 @@ const std::vector<Entry>& catalogue() {
         e.push_back({"CubeBackground", plain(paintCubeBackground)});
         e.push_back({"Panel", plain(paintPanel)});
         e.push_back({"Hand", plain(paintHand)});
+        for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {
             std::string_view b = kIconButtons[i];
             e.push_back({b, [b](Painter& pt, const ArtOptions&) { paintIconButton(pt, b, true); }});
@@ -695,7 +678,9 @@ const std::vector<Entry>& catalogue() {
     return entries;
 }
 
-}  // namespace
+}  // namespace art
+
+using art::catalogue;
 
 std::optional<Bitmap> paintSprite(std::string_view name, int w, int h, const ArtOptions& options) {
     for (const auto& entry : catalogue())
@@ -715,17 +700,19 @@ Bitmap paintFallback(int w, int h) {
     return pt.finish();
 }
 
-std::string_view spriteLabel(std::string_view name) {
+std::optional<SpriteLabel> spriteLabel(std::string_view name) {
     static const std::array<std::string_view, 6> digits{"Un", "Deux", "Trois", "Quatre", "Cinq", "Six"};
     static const std::array<std::string_view, 6> labels{"1", "2", "3", "4", "5", "6"};
     for (std::size_t i = 0; i < digits.size(); ++i)
-        if (digits[i] == name) return labels[i];
-    return {};
+        if (digits[i] == name) return SpriteLabel{labels[i], 0.56f, 0};
+    if (name == "Logo") return SpriteLabel{"Prisma Loop", 0.2f, 0.24f};
+    return std::nullopt;
 }
 
 std::string labelledVariant(std::string_view name) {
-    for (std::size_t i = 0; i < kIconButtons.size(); ++i)
-        if (kIconButtons[i] == name) return std::string(kBareVariants[i]);
+    std::string bare = std::string(name) + "#bare";
+    for (std::string_view known : knownSprites())
+        if (known == bare) return bare;
     return std::string(name);
 }
 

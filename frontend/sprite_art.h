@@ -25,8 +25,14 @@ inline constexpr std::string_view kNoticeSprite = "#notice";
 [[nodiscard]] std::optional<Bitmap> paintSprite(std::string_view name, int w, int h, const ArtOptions& options = {});
 // What an unknown sprite name shows: a neutral rounded rectangle.
 [[nodiscard]] Bitmap paintFallback(int w, int h);
-// Text the renderer prints over the sprite (the move counter's digit), or empty.
-[[nodiscard]] std::string_view spriteLabel(std::string_view name);
+// Text the renderer prints over a sprite (the move counter's digit, the title of the
+// logo), white with a soft shadow.
+struct SpriteLabel {
+    std::string_view text;
+    float size;  // the text's height as a part of the sprite's height
+    float dy;    // where its centre sits below the sprite's centre, same unit
+};
+[[nodiscard]] std::optional<SpriteLabel> spriteLabel(std::string_view name);
 // The sprite to draw for a button that carries a text label of its own: icon buttons
 // keep their colour and shape but leave the icon out; other names are unchanged.
 [[nodiscard]] std::string labelledVariant(std::string_view name);

@@ -192,6 +192,31 @@ TEST(Layout, AButtonWithItsOwnLabelDropsItsIcon) {
     EXPECT_EQ(l.items[0].name, "ButtonNext");
 }
 
+TEST(Layout, AScrollViewShowsItsContentOnlyInsideItsRectangle) {
+    eng::Engine e;
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    auto& scroll = e.create("ScrollView", &canvas);
+    scroll.size = {1080, 960};  // the middle half of the frame's height
+    scroll.add<eng::ScrollView>();
+    auto& content = e.create("Content", &scroll);
+    auto& inside = uiImage(e, "inside", content);
+    inside.add<eng::Button>();
+    auto& below = uiImage(e, "below", content);
+    below.localPosition = {0, -800, 0};
+    below.add<eng::Button>();
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    ASSERT_EQ(l.items.size(), 2u);
+    for (const auto& d : l.items) {
+        EXPECT_TRUE(d.clipped) << d.object->name();
+        EXPECT_FLOAT_EQ(d.clipY0, 240);
+        EXPECT_FLOAT_EQ(d.clipY1, 720);
+    }
+    ASSERT_EQ(l.controls.size(), 1u) << "a button scrolled out of view cannot be pressed";
+    EXPECT_EQ(l.controls[0].object->name(), "inside");
+    EXPECT_FALSE(fe::controlAt(l, 270, 880)) << "nor can it be where it would be without the view";
+}
+
 TEST(Layout, TextScalesWithTheFrameAndWrapsAtItsWidth) {
     eng::Engine e;
     auto& canvas = e.create("Canvas");

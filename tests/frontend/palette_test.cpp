@@ -139,6 +139,14 @@ TEST(SpriteArt, EveryNameOfTheContractPaintsAndUnknownNamesDoNot) {
         for (std::size_t i = 3; i < bm->rgba.size(); i += 4) opaque += bm->rgba[i] > 60;
         EXPECT_GT(opaque, 20) << name << " paints nothing";
     }
+    // The other screens' sprites too.
+    for (std::string_view name : fe::knownSprites()) {
+        auto bm = fe::paintSprite(name, 48, 48);
+        ASSERT_TRUE(bm) << name;
+        long visible = 0;
+        for (std::size_t i = 3; i < bm->rgba.size(); i += 4) visible += bm->rgba[i] > 60;
+        EXPECT_GT(visible, 20) << name << " paints nothing";
+    }
     EXPECT_FALSE(fe::paintSprite("NoSuchSprite", 16, 16));
     EXPECT_FALSE(fe::paintSprite("", 16, 16));
     auto fallback = fe::paintFallback(16, 16);

@@ -144,6 +144,17 @@ TEST_F(Showcase, AnUnknownSpriteIsDrawnAsATileAndLoggedOnce) {
     EXPECT_GT(fe::deltaE(tile, fe::colourOfSprite("Rouge")->body), 20) << "the tile is no colour of the game";
 }
 
+TEST_F(Showcase, ANoticeShowsOverTheFrameForAMoment) {
+    auto spot = [&] { return headless->pixel(270, static_cast<int>(960 * 0.86f)); };
+    headless->render(e);
+    fe::Rgb8 bare = spot();
+    std::vector<fe::Notice> notices{{"Vérifiez votre connection", 10.0}};
+    headless->render(e, notices, 11.0);
+    EXPECT_GT(fe::deltaE(spot(), bare), 20) << "the notice's dark pill covers the bottom of the frame";
+    headless->render(e, notices, 10.0 + fe::kNoticeSeconds + 0.1);
+    EXPECT_LT(fe::deltaE(spot(), bare), 2) << "and is gone after a moment";
+}
+
 TEST_F(Showcase, TheSnapshotIsAPngOfTheFrame) {
     headless->render(e);
     auto file = std::filesystem::temp_directory_path() / ("prisma-snapshot-" + std::to_string(::getpid()) + ".png");

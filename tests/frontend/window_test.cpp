@@ -49,7 +49,10 @@ TEST(Window, APlayerWinsALevelWithTheMouseAndClosesTheWindow) {
     std::ofstream script(dir / "drive.sh");
     script << "export SDL_VIDEODRIVER=x11 XDG_STATE_HOME='" << (dir / "state").string() << "'\n"
            << "log=\"$XDG_STATE_HOME/prismaloop/log.txt\"\n"
-           << "'" PRISMA_GAME_BINARY "' --scene Game --data-dir '" << (dir / "data").string() << "' --resources '"
+           // In a sanitizer build the display's libraries (the session bus, the GL
+           // driver) keep small allocations until the process ends; the game's own
+           // memory is checked by the in-process tests.
+           << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" PRISMA_GAME_BINARY "' --scene Game --data-dir '" << (dir / "data").string() << "' --resources '"
            << (dir / "res").string() << "' &\n"
            << "pid=$!\n"
            << "for i in $(seq 200); do grep -q 'first frame' \"$log\" 2>/dev/null && break; sleep 0.1; done\n"
