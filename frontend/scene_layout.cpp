@@ -182,6 +182,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             if (c.x0 < c.x1 && c.y0 < c.y1) controls.emplace_back(c, seq);
         }
         if (node.alpha <= 0.002f) return;
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(w) || !std::isfinite(h)) return;
         bool offFrame = cx + w / 2 < vp.x || cx - w / 2 > vp.x + vp.w || cy + h / 2 < vp.y || cy - h / 2 > vp.y + vp.h;
         // A rotated item may reach beyond its box; only whole items far off the frame are skipped.
         if (offFrame && node.rotation == 0) return;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kDt = 1.0 / 60;
@@ -128,6 +130,8 @@ TEST(Layout, HiddenThingsAreNotDrawn) {
     worldSprite(e, "disabled", 0).get<eng::SpriteRenderer>()->enabled = false;
     worldSprite(e, "clear", 0).get<eng::SpriteRenderer>()->color.a = 0;
     worldSprite(e, "offscreen", 0).localPosition = {100, 0, 0};
+    worldSprite(e, "nowhere", 0).localPosition = {NAN, 0, 0};
+    worldSprite(e, "flat", 0).localScale = {INFINITY, 1, 1};
     auto& tmpl = e.createTemplate("template");
     tmpl.add<eng::SpriteRenderer>().sprite = "Rouge";
     auto& overlay = worldSprite(e, "idleOverlay", 0);
