@@ -12,6 +12,7 @@
 #include "settings/game_trad.h"
 #include "settings/music_button.h"
 #include "settings/music_level.h"
+#include "settings/labels.h"
 #include "shared/ui.h"
 
 namespace game {
@@ -163,7 +164,7 @@ void buildGameScene(eng::Engine& e) {
     panelButton(e, "ButtonQuitGO", over, -240, -240, 160, 160, "ButtonQuit", "ValidQuitGO");
     auto& win = image(e, "GameWin", quitCanvas, 0, 0, 900, 900, "Panel");
     win.add<eng::Animator>();
-    label(e, "Text", win, 0, 220, 800, 200, "", 70);
+    label(e, "Text", win, 0, 220, 800, 200, "", 90).add<KeyLabel>("game.win.title");
     auto& bot = uiObject(e, "Bot", win, 0, -280, 900, 200);
     // Back to the level selection, where the unlock and the milestone dialogues play.
     auto& next = panelButton(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext", "NextLvl");

@@ -6,6 +6,8 @@
 
 namespace game {
 
+void KeyLabel::start() { setTextFromKey(&gameObject(), key); }
+
 void Dia::start() { setTextFromKey(&gameObject(), "game.store.diamant"); }
 
 void Ind::start() { setTextFromKey(&gameObject(), "game.store.indice"); }

@@ -1,10 +1,21 @@
-// Label components of the store and hint panels: each sets its texts from the
-// translation table when its screen starts.
+// Label components: each sets its texts from the translation table when its screen
+// starts (the store and hint panels' own, and a label for any other key).
 #pragma once
 
 #include "engine/component.h"
 
+#include <string>
+
 namespace game {
+
+// Any caption: the text of its key.
+class KeyLabel : public eng::ComponentOf<KeyLabel> {
+public:
+    static constexpr const char* kTypeName = "KeyLabel";
+    explicit KeyLabel(std::string k = {}) : key(std::move(k)) {}
+    std::string key;
+    void start() override;
+};
 
 // The diamonds label: its own text.
 class Dia : public eng::ComponentOf<Dia> {

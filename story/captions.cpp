@@ -7,8 +7,6 @@ namespace game {
 
 void Level::start() { setTextFromKey(&gameObject(), "game.game.level"); }
 
-void KeyLabel::start() { setTextFromKey(&gameObject(), key); }
-
 void Load::start() { setTextFromKey(&gameObject(), "game.dialogue.loading"); }
 
 }  // namespace game

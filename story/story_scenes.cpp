@@ -11,6 +11,7 @@
 #include "story/chapters.h"
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
+#include "settings/labels.h"
 #include "settings/music_button.h"
 #include "settings/rate_app.h"
 #include "settings/settings_menu.h"
