@@ -1,0 +1,109 @@
+// The admissible lower bounds of the search.
+#include "rules/bounds.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "rules/cell_set.h"
+#include "rules/win.h"
+
+namespace rules {
+namespace {
+
+int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexcept {
+    if (masks.won()) return 0;
+    const ColourSet usable = usableColours(board, offered);
+    if (usable.empty()) return Unreachable;
+    const CellSet outside = ~around(masks.explosive) & AllCells;
+    ColourSet left;
+    for (Colour colour : Colours) {
+        const int i = number(colour) - 1;
+        if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left.insert(colour);
+    }
+    const int bound = left.size() - ((left & usable).empty() ? 0 : 1);
+    return std::max(bound, 1);
+}
+
+// The region graph of a board of plain cells: regions as labels, neighbours as label sets.
+struct RegionGraph {
+    std::array<std::uint64_t, CellCount> adjacent{};
+    int count = 0;
+
+    explicit RegionGraph(const KindMasks& masks) noexcept {
+        std::array<CellSet, CellCount> regions{};
+        std::array<std::uint8_t, CellCount> label{};
+        for (int colour = 0; colour < 5; ++colour) {
+            for (CellSet rest = masks.plain[colour]; rest != 0;) {
+                const CellSet region = regionOf(masks.plain[colour], firstCell(rest));
+                rest &= ~region;
+                for (CellSet cells = region; cells != 0; cells &= cells - 1)
+                    label[firstCell(cells)] = static_cast<std::uint8_t>(count);
+                regions[static_cast<std::size_t>(count++)] = region;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const CellSet region = regions[static_cast<std::size_t>(i)];
+            std::uint64_t next = 0;
+            for (CellSet cells = sides(region) & ~region; cells != 0; cells &= cells - 1)
+                next |= std::uint64_t{1} << label[firstCell(cells)];
+            adjacent[static_cast<std::size_t>(i)] = next;
+        }
+    }
+
+    // The eccentricity of a region and one region that far away.
+    [[nodiscard]] std::pair<int, int> farthest(int from) const noexcept {
+        const std::uint64_t everyone = (std::uint64_t{1} << count) - 1;
+        std::uint64_t seen = std::uint64_t{1} << from, frontier = seen;
+        int depth = 0;
+        while (seen != everyone) {
+            std::uint64_t next = 0;
+            for (std::uint64_t f = frontier; f != 0; f &= f - 1)
+                next |= adjacent[static_cast<std::size_t>(std::countr_zero(f))];
+            frontier = next & ~seen;
+            seen |= frontier;
+            ++depth;
+        }
+        return {depth, std::countr_zero(frontier)};
+    }
+};
+
+}  // namespace
+
+int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
+
+int colourBound(const Board& board, ColourSet offered) noexcept {
+    return colours(board, KindMasks(board), offered);
+}
+
+int diameterBound(const Board& board) noexcept { return diameterBound(KindMasks(board)); }
+
+int diameterBound(const KindMasks& masks) noexcept {
+    if (masks.special != 0) return 0;
+    const RegionGraph graph(masks);
+    if (graph.count == 1) return 0;
+    // Any eccentricity is at most the diameter, so sweeps (each from the region found
+    // farthest by the last) give a distance no larger than it, often equal on a grid.
+    int diameter = 0, from = 0;
+    for (int sweep = 0; sweep < 4; ++sweep) {
+        const auto [eccentricity, far] = graph.farthest(from);
+        if (eccentricity <= diameter && sweep > 0) break;
+        diameter = std::max(diameter, eccentricity);
+        from = far;
+    }
+    return (diameter + 1) / 2;
+}
+
+int lowerBound(const Board& board, ColourSet offered, Bounds which) noexcept {
+    return lowerBound(board, KindMasks(board), offered, which, Unreachable);
+}
+
+int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which, int enough) noexcept {
+    int bound = 0;
+    if (has(which, Bounds::NotWon)) bound = masks.won() ? 0 : 1;
+    if (has(which, Bounds::Colours)) bound = std::max(bound, colours(board, masks, offered));
+    if (has(which, Bounds::Diameter) && bound <= enough) bound = std::max(bound, diameterBound(masks));
+    return bound;
+}
+
+}  // namespace rules

@@ -1,0 +1,157 @@
+// Iterative deepening over the successor boards, pruned by the admissible bounds and the
+// table of proven lower bounds.
+#include "rules/solver.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "rules/cell_set.h"
+#include "rules/successors.h"
+
+namespace rules {
+namespace {
+
+// Successors with their bounds, best first: the search meets a winning line sooner.
+struct Child {
+    int bound;
+    std::size_t index;
+};
+
+// Whether a board without special cells is won by one move: the move recolours one
+// region only, so every other cell must already show the selected colour. Exactly two
+// colours, one of them a single region, the other usable.
+bool plainWinInOne(const KindMasks& masks, ColourSet usable) noexcept {
+    int present[2], n = 0;
+    for (int i = 0; i < 5; ++i)
+        if (masks.plain[i] != 0) {
+            if (n == 2) return false;
+            present[n++] = i;
+        }
+    if (n != 2) return false;
+    for (int j = 0; j < 2; ++j) {
+        const CellSet tapped = masks.plain[present[j]];
+        const Colour other = static_cast<Colour>(present[1 - j] + 1);
+        if (usable.contains(other) && regionOf(tapped, firstCell(tapped)) == tapped) return true;
+    }
+    return false;
+}
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
+                                                             : a + b;
+}
+
+}  // namespace
+
+Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries)
+    : offered_(offered), bounds_(bounds), table_(log2TableEntries) {}
+
+int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
+
+int Solver::bound(const Board& board, const KindMasks& masks, int limit) const noexcept {
+    // With one move left a board without specials has an exact answer, cheaper than any
+    // bound: 1 when a move wins, otherwise more than the limit.
+    if (limit == 1 && masks.special == 0 && !masks.won())
+        return plainWinInOne(masks, usableColours(board, offered_)) ? 1 : 2;
+    return lowerBound(board, masks, offered_, bounds_, limit);
+}
+
+bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
+    if (masks.won()) return true;
+    if (h > remaining) {
+        ++stats_.boundCuts;
+        return false;
+    }
+    const PackedBoard key(board);
+    if (table_.lowerBound(key) > remaining) {
+        ++stats_.tableCuts;
+        return false;
+    }
+    ++stats_.nodes;
+    SuccessorList next;
+    successors(board, masks, offered_, next);
+    if (remaining == 1) {
+        for (const Successor& s : next) {
+            if (!s.masks.won()) continue;
+            if (line) line->push_back(s.move);
+            return true;
+        }
+    } else {
+        Child children[MaxSuccessors];
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            const int childBound = bound(next[i].after, next[i].masks, remaining - 1);
+            if (childBound <= remaining - 1) children[n++] = Child{childBound, i};
+            else ++stats_.boundCuts;
+        }
+        std::stable_sort(children, children + n,
+                         [](const Child& a, const Child& b) { return a.bound < b.bound; });
+        for (std::size_t i = 0; i < n; ++i) {
+            const Successor& s = next[children[i].index];
+            if (search(s.after, s.masks, remaining - 1, children[i].bound, line)) {
+                if (line) line->push_back(s.move);
+                return true;
+            }
+        }
+    }
+    table_.raise(key, remaining + 1);
+    return false;
+}
+
+std::optional<int> Solver::deepen(const Board& board, int maxMoves, std::vector<Move>* line) {
+    const KindMasks masks(board);
+    const int h = bound(board);
+    // Each failed limit leaves its proofs in the table, which cut the next limit's search.
+    for (int limit = h; limit <= maxMoves; ++limit)
+        if (search(board, masks, limit, h, line)) return limit;
+    return std::nullopt;
+}
+
+std::optional<int> Solver::distance(const Board& board, int maxMoves) { return deepen(board, maxMoves, nullptr); }
+
+std::optional<std::vector<Move>> Solver::solve(const Board& board, int maxMoves) {
+    std::vector<Move> line;
+    if (!deepen(board, maxMoves, &line)) return std::nullopt;
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
+std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int remaining) {
+    if (masks.won()) return remaining == 0 ? 1 : 0;
+    if (remaining == 0 || bound(board, masks, remaining) > remaining) return 0;
+    const PackedBoard key(board);
+    if (table_.lowerBound(key) > remaining) return 0;
+    if (const auto it = counted_.find(key); it != counted_.end() && it->second.remaining == remaining)
+        return it->second.solutions;
+    ++stats_.nodes;
+    SuccessorList next;
+    successors(board, masks, offered_, next);
+    std::uint64_t total = 0;
+    for (const Successor& s : next)
+        total = saturatingAdd(total, remaining == 1 ? (s.masks.won() ? 1 : 0) : count(s.after, s.masks, remaining - 1));
+    if (total == 0) table_.raise(key, remaining + 1);
+    counted_[key] = Counted{remaining, total};
+    return total;
+}
+
+std::uint64_t Solver::countOptimal(const Board& board, int maxMoves) {
+    const std::optional<int> d = distance(board, maxMoves);
+    if (!d) return 0;
+    counted_.clear();
+    const std::uint64_t total = count(board, KindMasks(board), *d);
+    counted_.clear();
+    return total;
+}
+
+std::vector<Move> Solver::optimalFirstMoves(const Board& board, int maxMoves) {
+    std::vector<Move> moves;
+    const std::optional<int> d = distance(board, maxMoves);
+    if (!d || *d == 0) return moves;
+    SuccessorList next;
+    successors(board, offered_, next);
+    for (const Successor& s : next)
+        if (search(s.after, s.masks, *d - 1, bound(s.after), nullptr)) moves.push_back(s.move);
+    return moves;
+}
+
+}  // namespace rules

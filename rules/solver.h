@@ -1,0 +1,78 @@
+// The exact solver: shortest winning move sequences by iterative deepening on the
+// admissible bounds, with a transposition table; the number of optimal solutions; the
+// optimal first moves of any position. The level generator, the content checks and the
+// hints all use it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/board.h"
+#include "rules/bounds.h"
+#include "rules/cell_set.h"
+#include "rules/colour_set.h"
+#include "rules/move.h"
+#include "rules/transposition_table.h"
+
+namespace rules {
+
+// A move is a tap on a plain region with an offered, unfrozen colour other than the
+// region's own; each region is tapped at its first cell in column-by-column order (any
+// cell of it plays the same). Solutions count as different when their move sequences
+// differ.
+struct SearchStats {
+    std::uint64_t nodes = 0;       // boards whose successors were generated
+    std::uint64_t tableCuts = 0;   // boards cut off by a stored lower bound
+    std::uint64_t boundCuts = 0;   // boards cut off by an admissible bound
+};
+
+class Solver {
+public:
+    // `offered`: the colours the level's palette offers (all five but for the first levels).
+    explicit Solver(ColourSet offered = ColourSet::all(), Bounds bounds = Bounds::All,
+                    int log2TableEntries = 20);
+
+    // The fewest moves that win from the board, when that is at most maxMoves (0 for a
+    // board already won).
+    [[nodiscard]] std::optional<int> distance(const Board& board, int maxMoves);
+    // One shortest winning sequence (empty for a won board), or nullopt when none has at
+    // most maxMoves moves.
+    [[nodiscard]] std::optional<std::vector<Move>> solve(const Board& board, int maxMoves);
+    // How many shortest winning sequences there are; 0 when none has at most maxMoves
+    // moves. Saturates at the largest uint64.
+    [[nodiscard]] std::uint64_t countOptimal(const Board& board, int maxMoves);
+    // Every first move of a shortest winning sequence, in the order of `legalMoves`.
+    [[nodiscard]] std::vector<Move> optimalFirstMoves(const Board& board, int maxMoves);
+
+    [[nodiscard]] const SearchStats& stats() const noexcept { return stats_; }
+    [[nodiscard]] ColourSet offered() const noexcept { return offered_; }
+    // Forgets what the table learnt (it stays valid as long as the offered colours do).
+    void clearTable() noexcept { table_.clear(); }
+
+private:
+    // Iterative deepening from the bound up to maxMoves; the winning line, when asked for,
+    // is appended backwards.
+    std::optional<int> deepen(const Board& board, int maxMoves, std::vector<Move>* line);
+    // True when the board is won within `remaining` moves; the moves of a winning line
+    // are then appended to `line` backwards.
+    bool search(const Board& board, const KindMasks& masks, int remaining, int bound, std::vector<Move>* line);
+    std::uint64_t count(const Board& board, const KindMasks& masks, int remaining);
+    [[nodiscard]] int bound(const Board& board) const noexcept;
+    // A lower bound good enough to tell whether the board is won within `limit` moves:
+    // exact or admissible up to the limit, and above the limit only when it is proved.
+    [[nodiscard]] int bound(const Board& board, const KindMasks& masks, int limit) const noexcept;
+
+    ColourSet offered_;
+    Bounds bounds_;
+    TranspositionTable table_;
+    struct Counted {
+        int remaining;
+        std::uint64_t solutions;
+    };
+    std::unordered_map<PackedBoard, Counted, PackedBoardHash> counted_;
+    SearchStats stats_;
+};
+
+}  // namespace rules

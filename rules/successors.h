@@ -1,0 +1,63 @@
+// The moves a search expands from a board, each with the board it leads to: one tap per
+// plain region (its first cell in column-by-column order, as `legalMoves` lists it) with
+// every usable colour other than the region's own.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+#include "rules/board.h"
+#include "rules/cell_set.h"
+#include "rules/colour_set.h"
+#include "rules/move.h"
+
+namespace rules {
+
+struct Successor {
+    Move move;
+    Board after;
+    KindMasks masks;  // of `after`
+};
+
+// At most 36 regions, each with at most four other colours.
+inline constexpr std::size_t MaxSuccessors = CellCount * 4;
+
+// A fixed-capacity list whose storage is left uninitialised until pushed to: the search
+// keeps one per level of depth, and most of the capacity goes unused.
+class SuccessorList {
+public:
+    SuccessorList() noexcept {}
+    SuccessorList(const SuccessorList&) = delete;
+    SuccessorList& operator=(const SuccessorList&) = delete;
+
+    void push(const Successor& s) noexcept { new (&items_[size_++]) Successor(s); }
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    [[nodiscard]] Successor& operator[](std::size_t i) noexcept { return items_[i]; }
+    [[nodiscard]] const Successor& operator[](std::size_t i) const noexcept { return items_[i]; }
+    [[nodiscard]] Successor* begin() noexcept { return items_; }
+    [[nodiscard]] Successor* end() noexcept { return items_ + size_; }
+    [[nodiscard]] const Successor* begin() const noexcept { return items_; }
+    [[nodiscard]] const Successor* end() const noexcept { return items_ + size_; }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Successor> && std::is_trivially_copyable_v<Successor>);
+    union {
+        Successor items_[MaxSuccessors];
+    };
+    std::size_t size_ = 0;
+};
+
+// Fills `out` with the successors of `board` under the offered colours (those the board
+// has frozen are left out), in the order of `legalMoves`. Each board after is exactly
+// resolveTap(board, move).after: a region whose sides touch no special cell sets nothing
+// off, so it is recoloured directly; any other move goes through the move resolution.
+// Every story tap played to its end leaves the grid's lists empty (only the night and
+// HitObject carry over, and neither changes a later board), so the board alone is the
+// state of the search.
+void successors(const Board& board, ColourSet offered, SuccessorList& out);
+// The same with the board's masks already known.
+void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out);
+
+}  // namespace rules

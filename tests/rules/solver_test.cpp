@@ -1,0 +1,350 @@
+// The solver, its successor boards and its bounds, against exhaustive search over the
+// move resolution itself on small random boards with special cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/bounds.h"
+#include "rules/legal_moves.h"
+#include "rules/resolve.h"
+#include "rules/solver.h"
+#include "rules/successors.h"
+#include "rules/win.h"
+#include "text_fixtures.h"
+
+namespace rules {
+namespace {
+
+using test::board;
+
+// Random boards: a few colours painted in rectangles over a base colour, then special
+// cells dropped at random. Raw engine output only, so every library draws the same.
+class BoardMaker {
+public:
+    explicit BoardMaker(std::uint64_t seed) : rng_(seed) {}
+
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+    Board make(int colours, int strokes, int specials) {
+        const Kind palette[] = {Kind::Yellow, Kind::Blue, Kind::Red, Kind::Green, Kind::White};
+        const int offset = below(5);
+        const auto colour = [&](int i) { return palette[(offset + i) % 5]; };
+        Board b;
+        for (CellIndex cell = 0; cell < CellCount; ++cell) b.set(cell, colour(0));
+        for (int s = 0; s < strokes; ++s) {
+            const Kind kind = colour(below(colours));
+            const int c0 = below(Column), r0 = below(Row), w = 1 + below(4), h = 1 + below(4);
+            for (int c = c0; c < std::min(Column, c0 + w); ++c)
+                for (int r = r0; r < std::min(Row, r0 + h); ++r) b.set(Cell{c, r}, kind);
+        }
+        const Kind specialKinds[] = {Kind::Explosive,   Kind::Pumpkin,    Kind::CrunchYellow,
+                                     Kind::CrunchBlue,  Kind::CrunchRed,  Kind::CrunchGreen,
+                                     Kind::CrunchWhite, Kind::Ice,        Kind::Twister};
+        for (int s = 0; s < specials; ++s) b.set(static_cast<CellIndex>(below(CellCount)), specialKinds[below(9)]);
+        return b;
+    }
+
+    ColourSet offered(int size) {
+        ColourSet set;
+        while (set.size() < size) set.insert(Colours[below(5)]);
+        return set;
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// The legal moves of the rules model, kept to the offered colours.
+std::vector<Move> offeredMoves(const Board& b, ColourSet offered, Taps taps = Taps::OnePerRegion) {
+    std::vector<Move> moves = legalMoves(b, taps);
+    std::erase_if(moves, [&](Move m) { return !offered.contains(m.colour); });
+    return moves;
+}
+
+bool settled(const GridMemory& m) {
+    return m.selectedCubes.empty() && m.orderAnim.empty() && m.selectedCubesTwister.empty() &&
+           m.selectedCubesToExplode.empty() && !m.canAnim && !m.hitTwister;
+}
+
+// Every board reachable within `depth` moves, by breadth-first search over legalMoves and
+// resolveTap, then each one's distance to a win by backward relaxation over that graph.
+// A distance d found for a board first met at depth i is exact when d <= depth - i: every
+// line that short stays inside the explored graph.
+struct Explored {
+    struct Node {
+        Board board;
+        int depth;
+        std::vector<std::size_t> children;
+        int distance = Unreachable;
+    };
+    std::vector<Node> nodes;
+    bool memorySettled = true;
+
+    [[nodiscard]] bool exact(const Node& n, int depth) const { return n.distance <= depth - n.depth; }
+};
+
+Explored explore(const Board& root, ColourSet offered, int depth) {
+    Explored e;
+    std::unordered_map<Board, std::size_t> index;
+    e.nodes.push_back({root, 0, {}});
+    index.emplace(root, 0);
+    for (std::size_t i = 0; i < e.nodes.size(); ++i) {
+        if (e.nodes[i].depth == depth || isWon(e.nodes[i].board)) continue;
+        const Board b = e.nodes[i].board;
+        const int d = e.nodes[i].depth;
+        for (Move m : offeredMoves(b, offered)) {
+            const MoveResult r = resolveTap(b, m).value();
+            e.memorySettled = e.memorySettled && settled(r.memory) && r.endOfMoveTest;
+            auto [it, fresh] = index.emplace(r.after, e.nodes.size());
+            if (fresh) e.nodes.push_back({r.after, d + 1, {}});
+            e.nodes[i].children.push_back(it->second);
+        }
+    }
+    for (Explored::Node& n : e.nodes)
+        if (isWon(n.board)) n.distance = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Explored::Node& n : e.nodes)
+            for (std::size_t child : n.children)
+                if (e.nodes[child].distance + 1 < n.distance) {
+                    n.distance = e.nodes[child].distance + 1;
+                    changed = true;
+                }
+    }
+    return e;
+}
+
+// The number of winning sequences of exactly `moves` region taps that pass no won board.
+std::uint64_t countLines(const Board& b, ColourSet offered, int moves) {
+    if (isWon(b)) return moves == 0 ? 1 : 0;
+    if (moves == 0) return 0;
+    std::uint64_t total = 0;
+    for (Move m : offeredMoves(b, offered)) total += countLines(resolveTap(b, m)->after, offered, moves - 1);
+    return total;
+}
+
+// Replays moves from the start with the memory carried, as the grid plays them.
+bool replayWins(const Board& start, const std::vector<Move>& moves) {
+    Board b = start;
+    GridMemory memory;
+    for (Move m : moves) {
+        Result<MoveResult, Refusal> r = resolveTap(b, m, memory);
+        if (!r) return false;
+        b = r->after;
+        memory = r->memory;
+    }
+    return isWon(b);
+}
+
+struct Family {
+    const char* name;
+    int colours, strokes, specials, offered, depth, boards;
+};
+
+// Small boards of each shape of interest; the depth keeps the exhaustive search short.
+constexpr Family families[] = {
+    {"plain, three colours", 3, 6, 0, 5, 4, 12},
+    {"plain, two offered", 4, 8, 0, 2, 5, 12},
+    {"few specials", 3, 6, 2, 5, 4, 20},
+    {"many specials", 3, 5, 6, 5, 4, 14},
+    {"specials, three offered", 4, 6, 4, 3, 5, 20},
+    {"specials, one offered", 2, 4, 4, 1, 5, 20},
+};
+
+TEST(Successors, AreTheMoveResolutionsBoards) {
+    BoardMaker maker(7);
+    for (int t = 0; t < 300; ++t) {
+        const Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(10));
+        const ColourSet offered = maker.offered(1 + maker.below(5));
+        SuccessorList list;
+        successors(b, offered, list);
+        const std::vector<Move> expected = offeredMoves(b, offered);
+        ASSERT_EQ(list.size(), expected.size()) << b.text();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].move, expected[i]);
+            EXPECT_EQ(list[i].after, resolveTap(b, expected[i])->after) << b.text() << moveText(expected[i]);
+        }
+        // Any cell of a region plays the same board as its first cell.
+        for (Move m : offeredMoves(b, offered, Taps::EveryCell)) {
+            const Board after = resolveTap(b, m)->after;
+            const bool listed = std::any_of(list.begin(), list.end(), [&](const Successor& s) {
+                return s.move.colour == m.colour && s.after == after;
+            });
+            EXPECT_TRUE(listed) << b.text() << moveText(m);
+        }
+    }
+}
+
+TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
+    // The search keeps the board alone as its state: the carried memory must never hold
+    // a list or a flag that would change a later move.
+    BoardMaker maker(11);
+    for (int walk = 0; walk < 200; ++walk) {
+        Board b = maker.make(3 + maker.below(3), 6 + maker.below(8), maker.below(12));
+        GridMemory memory;
+        for (int step = 0; step < 8 && !isWon(b); ++step) {
+            const std::vector<Move> moves = legalMoves(b, Taps::EveryCell);
+            if (moves.empty()) break;
+            const Move m = moves[static_cast<std::size_t>(maker.below(static_cast<int>(moves.size())))];
+            const MoveResult carried = resolveTap(b, m, memory).value();
+            EXPECT_TRUE(settled(carried.memory)) << b.text() << moveText(m);
+            EXPECT_EQ(carried.after, resolveTap(b, m)->after) << b.text() << moveText(m);
+            b = carried.after;
+            memory = carried.memory;
+        }
+    }
+}
+
+TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
+    BoardMaker maker(2024);
+    int exactStates = 0, solvedRoots = 0;
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        for (int t = 0; t < f.boards; ++t) {
+            const Board root = maker.make(f.colours, f.strokes, f.specials);
+            const ColourSet offered = maker.offered(f.offered);
+            const Explored e = explore(root, offered, f.depth);
+            EXPECT_TRUE(e.memorySettled);
+            Solver solver(offered, Bounds::All, 16);
+            for (const Explored::Node& n : e.nodes) {
+                const int left = f.depth - n.depth;
+                const std::optional<int> d = solver.distance(n.board, left);
+                if (!e.exact(n, f.depth)) {
+                    EXPECT_EQ(d, std::nullopt) << n.board.text();
+                    continue;
+                }
+                ++exactStates;
+                EXPECT_EQ(d, n.distance) << n.board.text();
+                EXPECT_LE(notWonBound(n.board), n.distance) << n.board.text();
+                EXPECT_LE(colourBound(n.board, offered), n.distance) << n.board.text();
+                EXPECT_LE(diameterBound(n.board), n.distance) << n.board.text();
+            }
+            const Explored::Node& top = e.nodes.front();
+            if (!e.exact(top, f.depth)) continue;
+            ++solvedRoots;
+            const std::optional<std::vector<Move>> line = solver.solve(root, f.depth);
+            ASSERT_TRUE(line.has_value());
+            EXPECT_EQ(static_cast<int>(line->size()), top.distance);
+            EXPECT_TRUE(replayWins(root, *line)) << root.text();
+            EXPECT_EQ(solver.countOptimal(root, f.depth), countLines(root, offered, top.distance)) << root.text();
+            // Each optimal first move leads to a board one move closer, and no other does.
+            std::vector<Move> closer;
+            for (Move m : offeredMoves(root, offered)) {
+                const Board after = resolveTap(root, m)->after;
+                const auto it = std::find_if(e.nodes.begin(), e.nodes.end(),
+                                             [&](const Explored::Node& n) { return n.board == after; });
+                if (it != e.nodes.end() && it->distance == top.distance - 1) closer.push_back(m);
+            }
+            EXPECT_EQ(solver.optimalFirstMoves(root, f.depth), closer) << root.text();
+        }
+    }
+    // The families must reach real work: many exact distances, a good share of solved roots.
+    EXPECT_GT(exactStates, 10000);
+    EXPECT_GT(solvedRoots, 60);
+}
+
+TEST(Solver, EveryBoundAloneFindsTheSameOptimum) {
+    BoardMaker maker(99);
+    const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::All};
+    for (int t = 0; t < 40; ++t) {
+        const Board b = maker.make(3 + maker.below(2), 4 + maker.below(6), maker.below(6));
+        std::optional<int> first;
+        for (Bounds bounds : choices) {
+            Solver solver(ColourSet::all(), bounds, 16);
+            const std::optional<int> d = solver.distance(b, 3);
+            if (bounds == Bounds::NotWon) first = d;
+            EXPECT_EQ(d, first) << b.text();
+        }
+    }
+}
+
+TEST(Solver, HandMadeBoards) {
+    const struct {
+        const char* name;
+        const char* board;
+        ColourSet offered;
+        std::optional<int> moves;
+    } cases[] = {
+        {"already won", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB", ColourSet::all(), 0},
+        {"one red cell", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBR", ColourSet::all(), 1},
+        {"three stripes of three colours", "RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY", ColourSet::all(), 2},
+        {"six stripes of two colours", "RBRBRB/RBRBRB/RBRBRB/RBRBRB/RBRBRB/RBRBRB", ColourSet::all(), 3},
+        {"tutorial board", "BBBBBY/BRRRYB/BRGGRB/BRGGRB/BYRRRB/YBBBBB", ColourSet::all(), 3},
+        {"tutorial board, blue red yellow", "BBBBBY/BRRRYB/BRGGRB/BRGGRB/BYRRRB/YBBBBB",
+         ColourSet{Colour::Blue, Colour::Red, Colour::Yellow}, 3},
+        {"tutorial board, red alone", "BBBBBY/BRRRYB/BRGGRB/BRGGRB/BYRRRB/YBBBBB", ColourSet{Colour::Red},
+         std::nullopt},
+        {"one blast takes four colours", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/BYGGGG/XRGGGG", ColourSet::all(), 1},
+        {"a twister takes a whole checkerboard colour", "RGRGRG/GRGRGR/RGRGRG/GRGRGR/RGRGRG/TRGRGR",
+         ColourSet::all(), 1},
+        {"a red crunch cell gives the winning colour", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/rBBBBB",
+         ColourSet::all(), 1},
+        {"a pumpkin takes the selected colour", "BBBBBB/BBBBBB/BBPBBB/BBBBBB/BBBBBB/BBBBBB", ColourSet::all(), 1},
+        {"ice freezes blue, so red finishes", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/RBBBBB/IRBBBB",
+         ColourSet{Colour::Red, Colour::Blue}, 2},
+        {"ice freezes the only colour offered", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/RBBBBB/IRBBBB",
+         ColourSet{Colour::Blue}, std::nullopt},
+        {"nothing to tap", "XXXXXX/XXXXXX/XXXXXX/XXXXXX/XXXXXX/XXXXXX", ColourSet::all(), std::nullopt},
+        {"the last colour is frozen", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBR/frozen:BYGW",
+         ColourSet::all(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Board b = board(c.board);
+        Solver solver(c.offered, Bounds::All, 16);
+        EXPECT_EQ(solver.distance(b, 6), c.moves);
+        const std::optional<std::vector<Move>> line = solver.solve(b, 6);
+        ASSERT_EQ(line.has_value(), c.moves.has_value());
+        if (!line) continue;
+        EXPECT_EQ(static_cast<int>(line->size()), *c.moves);
+        EXPECT_TRUE(replayWins(b, *line));
+        for (Move m : *line) EXPECT_TRUE(c.offered.contains(m.colour));
+        EXPECT_LE(lowerBound(b, c.offered), *c.moves);
+    }
+}
+
+TEST(Solver, CountsAndFirstMovesOfThreeStripes) {
+    // R | B | Y: two moves. Merge two stripes (tap an end stripe with its neighbour's
+    // colour, or the middle with an end's: four moves leaving two stripes, two finishes
+    // each), or make the ends match (R to Y, Y to R: one finish each): 4 * 2 + 2 = 10.
+    const Board b = board("RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY");
+    Solver solver;
+    EXPECT_EQ(solver.countOptimal(b, 6), 10u);
+    std::vector<std::string> first;
+    for (Move m : solver.optimalFirstMoves(b, 6)) first.push_back(moveText(m));
+    EXPECT_EQ(first, (std::vector<std::string>{"0.0:B", "0.0:Y", "2.0:R", "2.0:Y", "4.0:B", "4.0:R"}));
+    EXPECT_EQ(solver.countOptimal(b, 1), 0u);
+    EXPECT_TRUE(solver.optimalFirstMoves(b, 1).empty());
+}
+
+TEST(Bounds, ExplosivesAndCrunchAreCountedAsTheyMustBe) {
+    const struct {
+        const char* name;
+        const char* board;
+        ColourSet offered;
+        int colours, diameter;
+    } cases[] = {
+        {"plain: colours left - 1", "RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY", ColourSet::all(), 2, 1},
+        {"a colour no move may pick counts fully", "RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY/RRBBYY",
+         ColourSet{Colour::Green}, 3, 1},
+        {"colours within a blast's reach are not counted", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/BYGGGG/XRGGGG",
+         ColourSet::all(), 1, 0},
+        {"crunch colours count", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/rBBBBy", ColourSet::all(), 2, 0},
+        {"no usable colour", "BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBB/BBBBBR/frozen:BRYGW", ColourSet::all(),
+         Unreachable, 1},
+        {"won", "WWWWWW/WWWWWW/WWWWWW/WWWWWW/WWWWWW/WWWWWW/frozen:W", ColourSet{Colour::Red}, 0, 0},
+        {"checkerboard: diameter 10", "RGRGRG/GRGRGR/RGRGRG/GRGRGR/RGRGRG/GRGRGR", ColourSet::all(), 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colourBound(board(c.board), c.offered), c.colours);
+        EXPECT_EQ(diameterBound(board(c.board)), c.diameter);
+    }
+}
+
+}  // namespace
+}  // namespace rules
