@@ -1,0 +1,198 @@
+// The solver over the 320 shipped levels: time per level (median, 99th percentile,
+// maximum), boards expanded per second, and a plain exhaustive search (every legal move,
+// no bound, no table) on the levels it finishes, as a time ratio. The shipped files are
+// read from PRISMA_RESOURCES, or from resources/ beside this source.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/tools/level_files.h"
+#include "rules/legal_moves.h"
+#include "rules/resolve.h"
+#include "rules/solver.h"
+#include "rules/win.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ShippedLevel {
+    rules::Level level;
+    rules::ColourSet offered;
+};
+
+std::filesystem::path resourceDir() {
+    if (const char* dir = std::getenv("PRISMA_RESOURCES")) return dir;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+}
+
+const std::vector<ShippedLevel>& shippedLevels() {
+    static const std::vector<ShippedLevel> levels = [] {
+        std::vector<ShippedLevel> out;
+        for (int c = 0; c < tools::Chapters; ++c) {
+            const std::string letter(1, tools::chapterLetter(c));
+            rules::Result<std::string, std::string> text = tools::readText(resourceDir() / (letter + ".json"));
+            if (!text) continue;
+            rules::Result<tools::ChapterFile, std::string> file = tools::parseChapter(text.value(), letter);
+            if (!file) continue;
+            for (int n = 1; n <= tools::LevelsPerChapter; ++n) {
+                const auto it = file->levels.find(std::to_string(n));
+                if (it == file->levels.end()) continue;
+                if (rules::Result<rules::Level, rules::LevelError> level = rules::parseLevel(it->second))
+                    out.push_back({level.value(), tools::offeredAt(c, n)});
+            }
+        }
+        return out;
+    }();
+    return levels;
+}
+
+// One solver per palette, its table cleared before each level, as the content check runs.
+rules::Solver& solverFor(rules::ColourSet offered) {
+    static std::map<std::uint8_t, std::unique_ptr<rules::Solver>> solvers;
+    std::unique_ptr<rules::Solver>& s = solvers[offered.bits()];
+    if (!s) s = std::make_unique<rules::Solver>(offered);
+    s->clearTable();
+    return *s;
+}
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Depth-first search of every legal move to the given depth, with the grid's memory
+// carried; gives up (nullopt) past `boardLimit` resolved moves.
+class Exhaustive {
+public:
+    Exhaustive(rules::ColourSet offered, std::uint64_t boardLimit) : offered_(offered), limit_(boardLimit) {}
+
+    std::optional<bool> winsWithin(const rules::Board& board, const rules::GridMemory& memory, int depth) {
+        if (rules::isWon(board)) return true;
+        if (depth == 0) return false;
+        for (rules::Move m : rules::legalMoves(board)) {
+            if (!offered_.contains(m.colour)) continue;
+            if (++boards_ > limit_) return std::nullopt;
+            const rules::MoveResult r = rules::resolveTap(board, m, memory).value();
+            const std::optional<bool> found = winsWithin(r.after, r.memory, depth - 1);
+            if (!found || *found) return found;
+        }
+        return false;
+    }
+
+private:
+    rules::ColourSet offered_;
+    std::uint64_t limit_;
+    std::uint64_t boards_ = 0;
+};
+
+void BM_SolveShippedLevels(benchmark::State& state) {
+    const std::vector<ShippedLevel>& levels = shippedLevels();
+    if (levels.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    std::vector<double> times;
+    std::uint64_t nodes = 0;
+    double total = 0.0;
+    for (auto _ : state) {
+        times.clear();
+        nodes = 0;
+        total = 0.0;
+        for (const ShippedLevel& l : levels) {
+            rules::Solver& solver = solverFor(l.offered);
+            const std::uint64_t before = solver.stats().nodes;
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(solver.solve(l.level.board, l.level.budget));
+            times.push_back(seconds(start));
+            total += times.back();
+            nodes += solver.stats().nodes - before;
+        }
+    }
+    state.counters["levels"] = static_cast<double>(levels.size());
+    state.counters["median_ms"] = percentile(times, 0.5) * 1e3;
+    state.counters["p99_ms"] = percentile(times, 0.99) * 1e3;
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+    state.counters["total_s"] = total;
+    state.counters["nodes_per_s"] = static_cast<double>(nodes) / total;
+}
+
+// The optimal solutions counted as well, as the content check does.
+void BM_SolveAndCountShippedLevels(benchmark::State& state) {
+    const std::vector<ShippedLevel>& levels = shippedLevels();
+    if (levels.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (const ShippedLevel& l : levels) {
+            rules::Solver& solver = solverFor(l.offered);
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(solver.countOptimal(l.level.board, l.level.budget));
+            times.push_back(seconds(start));
+        }
+    }
+    state.counters["median_ms"] = percentile(times, 0.5) * 1e3;
+    state.counters["p99_ms"] = percentile(times, 0.99) * 1e3;
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+}
+
+// The same levels by exhaustive search, given up past a million resolved moves; levels of
+// five or six moves are not tried (some 80 moves a board: 80^5 boards is out of reach).
+void BM_ExhaustiveAgainstSolver(benchmark::State& state) {
+    const std::vector<ShippedLevel>& levels = shippedLevels();
+    if (levels.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    int finished = 0;
+    double exhaustiveTime = 0.0, solverTime = 0.0, logRatios = 0.0;
+    for (auto _ : state) {
+        finished = 0;
+        exhaustiveTime = solverTime = logRatios = 0.0;
+        for (const ShippedLevel& l : levels) {
+            if (l.level.budget > 4) continue;
+            Clock::time_point start = Clock::now();
+            Exhaustive exhaustive(l.offered, 1'000'000);
+            std::optional<bool> found;
+            for (int depth = 1; depth <= l.level.budget && found != true; ++depth) {
+                found = exhaustive.winsWithin(l.level.board, {}, depth);
+                if (!found) break;
+            }
+            const double slow = seconds(start);
+            if (found != true) continue;
+            rules::Solver& solver = solverFor(l.offered);
+            start = Clock::now();
+            benchmark::DoNotOptimize(solver.solve(l.level.board, l.level.budget));
+            const double fast = seconds(start);
+            ++finished;
+            exhaustiveTime += slow;
+            solverTime += fast;
+            logRatios += std::log(slow / fast);
+        }
+    }
+    state.counters["tried"] = static_cast<double>(std::count_if(
+        levels.begin(), levels.end(), [](const ShippedLevel& l) { return l.level.budget <= 4; }));
+    state.counters["finished"] = finished;
+    state.counters["total_ratio"] = exhaustiveTime / solverTime;
+    state.counters["geomean_ratio"] = finished ? std::exp(logRatios / finished) : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SolveAndCountShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExhaustiveAgainstSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
