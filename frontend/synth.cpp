@@ -2,8 +2,11 @@
 // crunches, bell partials for ice, and plucked notes over a pad for the music.
 #include "synth.h"
 
+#include "frontend/music_loops.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -63,34 +66,6 @@ void addSweep(Buffer& b, double start, double f0, double f1, double glide, doubl
         double f = f0 * std::pow(f1 / f0, k);
         phase += kTwoPi * f / b.rate;
         b.s[i] += gain * envelope(t, attack, decay) * (std::sin(phase) + harmonic * std::sin(2 * phase));
-    }
-}
-
-// A soft plucked note: a few decaying harmonics.
-void addPluck(Buffer& b, double start, double f, double decay, double gain) {
-    std::size_t from = static_cast<std::size_t>(std::max(0.0, start) * b.rate);
-    for (std::size_t i = from; i < b.s.size(); ++i) {
-        double t = b.t(i) - start;
-        if (t < 0) continue;  // the note starts between two samples
-        double e = envelope(t, 0.004, decay);
-        if (t > 0.004 && e < 1e-3) break;  // -60 dB: inaudible under the rest of the tune
-        double v = std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2 * f * t) * std::exp(-t / (decay * 0.4)) +
-                   0.12 * std::sin(kTwoPi * 3 * f * t) * std::exp(-t / (decay * 0.25));
-        b.s[i] += gain * e * v;
-    }
-}
-
-// A pad chord that breathes once over the whole buffer. Every frequency is rounded to a
-// whole number of cycles per buffer, so that the loop has no seam.
-void addPad(Buffer& b, const std::vector<double>& freqs, double gain) {
-    double len = static_cast<double>(b.s.size()) / b.rate;
-    auto whole = [len](double f) { return std::round(f * len) / len; };
-    for (std::size_t i = 0; i < b.s.size(); ++i) {
-        double t = b.t(i);
-        double swell = 0.8 + 0.2 * std::cos(kTwoPi * t / len);
-        double v = 0;
-        for (double f : freqs) v += std::sin(kTwoPi * whole(f) * t) + 0.2 * std::sin(kTwoPi * whole(2.003 * f) * t);
-        b.s[i] += gain * swell * v / static_cast<double>(freqs.size());
     }
 }
 
@@ -200,23 +175,34 @@ std::vector<float> boo(int rate) {
     return finish(b, 0.7);
 }
 
-// A looping tune: plucked notes of a pentatonic pattern over a pad.
-std::vector<float> tune(int rate, double root, const std::vector<int>& pattern, double beat, const std::vector<int>& chord) {
-    double length = beat * static_cast<double>(pattern.size());
-    Buffer b(rate, length);
-    auto note = [root](int semitones) { return root * std::pow(2.0, semitones / 12.0); };
-    std::vector<double> pad;
-    for (int c : chord) pad.push_back(note(c) / 2);
-    addPad(b, pad, 0.18);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] < 0) continue;
-        addPluck(b, beat * static_cast<double>(i), note(pattern[i]), beat * 1.6, 0.32);
-    }
-    // Let the notes that ring past the end sound at the start, so the loop has no seam.
-    Buffer tail(rate, beat * 2);
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] >= 0) addPluck(tail, beat * static_cast<double>(i) - length, note(pattern[i]), beat * 1.6, 0.32);
-    for (std::size_t i = 0; i < tail.s.size() && i < b.s.size(); ++i) b.s[i] += tail.s[i];
+// A loop from its note data: each voice's notes with a short attack and release inside
+// the note, so the buffer ends silent and repeats without a seam.
+std::vector<float> renderLoop(int rate, const music::Loop& loop) {
+    Buffer b(rate, loop.seconds());
+    std::uint32_t noise = 0x9E3779B9u;
+    for (const auto& voice : loop.voices)
+        for (const auto& n : voice.notes) {
+            double start = n.step * loop.secondsPerStep(), length = n.length * loop.secondsPerStep();
+            double f = music::frequency(n.pitch);
+            auto from = static_cast<std::size_t>(start * rate);
+            auto to = std::min(b.s.size(), static_cast<std::size_t>((start + length) * rate));
+            for (std::size_t i = from; i < to; ++i) {
+                double t = b.t(i) - start;
+                double e = std::min({1.0, t / music::kAttackSeconds, (length - t) / music::kReleaseSeconds});
+                if (e <= 0) continue;
+                double phase = std::fmod(f * t, 1.0), v = 0;
+                switch (voice.wave) {
+                case music::Waveform::Sine: v = std::sin(kTwoPi * phase); break;
+                case music::Waveform::Triangle: v = 1 - 4 * std::abs(phase - 0.5); break;
+                case music::Waveform::Square: v = phase < 0.5 ? 1 : -1; break;
+                case music::Waveform::Noise:
+                    noise = noise * 1664525u + 1013904223u;
+                    v = static_cast<double>(noise >> 8) / (1u << 23) - 1;
+                    break;
+                }
+                b.s[i] += voice.gain * e * v;
+            }
+        }
     return finish(b, 0.5, true);
 }
 
@@ -233,8 +219,8 @@ const std::vector<std::pair<std::string_view, Maker>>& makers() {
         {"Crunch_Sound", crunch},
         {"Ice_Sound", ice},
         {"Citrouille_Sound", boo},
-        {"Menu", [](int r) { return tune(r, 392.0, {0, 4, 7, 9, 12, 9, 7, 4, 2, 7, 9, 14, 12, -1, 9, 7}, 0.3, {0, 4, 7}); }},
-        {"Level", [](int r) { return tune(r, 349.2, {0, 7, 4, 9, 7, 12, 9, -1, 2, 9, 5, 12, 9, 14, 12, -1}, 0.32, {0, 4, 9}); }},
+        {"Menu", [](int r) { return renderLoop(r, *music::findLoop("Menu")); }},
+        {"Level", [](int r) { return renderLoop(r, *music::findLoop("Level")); }},
     };
     return all;
 }

@@ -1,5 +1,5 @@
-// The game's two music loops as note data, for the audio backend to synthesize under
-// the clip names the players use ("Menu", "Level"). A loop is a whole number of bars;
+// The game's two music loops as note data, rendered by the synthesizer under the clip
+// names the music players use ("Menu", "Level"). A loop is a whole number of bars;
 // every note ends by the loop's end, so the rendered buffer repeats without a seam.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace game::music {
+namespace fe::music {
 
 enum class Waveform { Sine, Triangle, Square, Noise };
 
@@ -48,4 +48,4 @@ inline constexpr double kReleaseSeconds = 0.04;
 // Frequency in hertz of a MIDI pitch, in equal temperament.
 [[nodiscard]] double frequency(int pitch);
 
-}  // namespace game::music
+}  // namespace fe::music

@@ -1,11 +1,11 @@
 // The menu loop (a calm C major, I-vi-IV-V) and the level loop (a brighter A minor,
 // i-VI-III-VII with an off-beat hat). Each bar is 16 sixteenth-note steps.
-#include "settings/music_loops.h"
+#include "frontend/music_loops.h"
 
 #include <array>
 #include <cmath>
 
-namespace game::music {
+namespace fe::music {
 
 namespace {
 
@@ -80,4 +80,4 @@ const Loop* findLoop(std::string_view clip) {
 
 double frequency(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
 
-}  // namespace game::music
+}  // namespace fe::music

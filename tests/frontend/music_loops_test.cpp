@@ -2,11 +2,12 @@
 // monophonic and inside the loop, so a rendered loop repeats without a seam.
 #include "settings/music_dont_destroy.h"
 #include "settings/music_level.h"
-#include "settings/music_loops.h"
+#include "frontend/music_loops.h"
+#include "frontend/synth.h"
 
 #include <gtest/gtest.h>
 
-namespace music = game::music;
+namespace music = fe::music;
 
 TEST(MusicLoops, ThePlayersClipsExistAndEachLoopClosesOnItself) {
     for (const char* clip : {game::Music_Dont_Destroy::kMenuClip, game::Music_Level::kLevelClip}) {
@@ -40,4 +41,21 @@ TEST(MusicLoops, ThePlayersClipsExistAndEachLoopClosesOnItself) {
     EXPECT_EQ(music::findLoop("Silence"), nullptr);
     EXPECT_DOUBLE_EQ(music::frequency(69), 440);
     EXPECT_NEAR(music::frequency(60), 261.6256, 1e-3);
+}
+
+TEST(MusicLoops, EachLoopRendersToExactlyItsLengthAndItsSeamIsQuiet) {
+    const int rate = 22050;
+    for (const auto& loop : music::loops()) {
+        SCOPED_TRACE(loop.clip);
+        auto pcm = fe::synthesize(loop.clip, rate);
+        ASSERT_TRUE(pcm);
+        EXPECT_EQ(pcm->size(), static_cast<std::size_t>(loop.seconds() * rate));
+        float peak = 0;
+        for (float v : *pcm) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, 1.0f);
+        // Every note has released by the loop's end, so the jump back to the start is
+        // from near silence.
+        EXPECT_LT(std::abs(pcm->back()), 0.02f);
+    }
 }
