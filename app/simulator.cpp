@@ -158,14 +158,14 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         }
         return *o;
     };
-    auto componentMember = [&](eng::GameObject& o, const std::string& spec, eng::Inspector& in) -> std::string {
-        auto dot = spec.find('.');
-        if (dot == std::string::npos) throw CommandError("expected Component.Member, got " + spec);
-        std::string type = spec.substr(0, dot);
+    auto componentMember = [&](eng::GameObject& o, const std::string& member, eng::Inspector& in) -> std::string {
+        auto dot = member.find('.');
+        if (dot == std::string::npos) throw CommandError("expected Component.Member, got " + member);
+        std::string type = member.substr(0, dot);
         eng::Component* c = o.getByTypeName(type);
         if (!c) throw CommandError(o.path() + " has no " + type);
         c->inspect(in);
-        return spec.substr(dot + 1);
+        return member.substr(dot + 1);
     };
     auto frames = [&](long long n) {
         for (long long i = 0; i < n; ++i) engine_.runFrame(kFrameTime);
@@ -248,25 +248,25 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
     }
     if (cmd == "invoke") {
         std::string path = need(rest, "path");
-        std::string spec = need(rest, "Component.Operation");
+        std::string member = need(rest, "Component.Operation");
         auto& o = findObject(path);
         eng::Inspector in;
-        std::string name = componentMember(o, spec, in);
+        std::string name = componentMember(o, member, in);
         const auto* op = in.findOp(name);
-        if (!op) throw CommandError(spec + " is not an operation");
+        if (!op) throw CommandError(member + " is not an operation");
         (*op)(trim(rest));
         return ok;
     }
     if (cmd == "field") {
         std::string path = need(rest, "path");
-        std::string spec = need(rest, "Component.Field");
+        std::string member = need(rest, "Component.Field");
         endRest();
         auto& o = findObject(path);
         eng::Inspector in;
-        std::string name = componentMember(o, spec, in);
+        std::string name = componentMember(o, member, in);
         const auto* f = in.findField(name);
-        if (!f) throw CommandError(spec + " is not a field");
-        return json{{"path", path}, {"field", spec}, {"value", toJson(f->get())}}.dump(-1, ' ', false, json::error_handler_t::replace);
+        if (!f) throw CommandError(member + " is not a field");
+        return json{{"path", path}, {"field", member}, {"value", toJson(f->get())}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "value") {
         std::string name = need(rest, "value name");
