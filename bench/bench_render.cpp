@@ -2,46 +2,16 @@
 // renderer, and the time from nothing to the first frame drawn.
 #include "app/scenes.h"
 #include "engine/engine.h"
-#include "engine/memory_services.h"
+#include "bench/game_level.h"
 #include "engine/shared_value.h"
 #include "frontend/snapshot.h"
 #include "frontend/synth.h"
-#include "rules/board.h"
-#include "rules/level.h"
-#include "shared/values.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 
 namespace {
-
-// Every kind of cell, so that every sprite is drawn.
-const char* kBoard =
-    "GGXGGG\n"
-    "GXBIGG\n"
-    "PBBBgG\n"
-    "GGTGGG\n"
-    "GGGGrG\n"
-    "BGGWWW\n";
-
-struct Level {
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::Services services;
-    Level() {
-        nlohmann::json doc;
-        doc["Levels"]["1"] = rules::writeLevel({rules::Board::parse(kBoard).value(), 6});
-        resources.texts["T"] = doc.dump();
-        plain.setString("CurrentLevel", "1");
-        plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
-        secure.setString("JsonResource", "T");
-        services.plain = &plain;
-        services.secure = &secure;
-        services.resources = &resources;
-    }
-};
 
 std::unique_ptr<fe::HeadlessRenderer> headless(eng::Engine& e, benchmark::State& state) {
     std::string error;
@@ -53,22 +23,16 @@ std::unique_ptr<fe::HeadlessRenderer> headless(eng::Engine& e, benchmark::State&
 // A level played move after move, each frame run by the engine and drawn.
 void BM_GameFramePlayedAndDrawn(benchmark::State& state) {
     eng::SharedValues::resetAll();
-    Level level;
+    bench::GameLevel level;
     eng::Engine engine(level.services);
     app::registerGameScenes(engine);
     engine.loadSceneNow("Game");
     auto h = headless(engine, state);
     if (!h) return;
-    const float cells[][2] = {{1, 3}, {0, 0}, {4, 4}, {2, 0}, {5, 5}, {3, 2}};
     long long frame = 0;
     int move = 0;
     for (auto _ : state) {
-        if (++frame % 90 == 0) {
-            shared::ColorSelected = 1 + move % 5;
-            auto c = cells[move++ % 6];
-            engine.queuePress({c[0] - 2.5f, c[1] - 1.6f});
-        }
-        if (frame % 900 == 0) engine.loadScene("Game");
+        bench::playerInput(engine, ++frame, move);
         engine.runFrame(1.0 / 60);
         h->render(engine);
     }
@@ -79,7 +43,7 @@ BENCHMARK(BM_GameFramePlayedAndDrawn)->Unit(benchmark::kMillisecond);
 // The drawing alone, of a level at rest.
 void BM_GameFrameDrawnOnly(benchmark::State& state) {
     eng::SharedValues::resetAll();
-    Level level;
+    bench::GameLevel level;
     eng::Engine engine(level.services);
     app::registerGameScenes(engine);
     engine.loadSceneNow("Game");
@@ -97,7 +61,7 @@ BENCHMARK(BM_GameFrameDrawnOnly)->Unit(benchmark::kMillisecond);
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         eng::SharedValues::resetAll();
-        Level level;
+        bench::GameLevel level;
         eng::Engine engine(level.services);
         app::registerGameScenes(engine);
         auto h = headless(engine, state);
