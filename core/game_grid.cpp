@@ -19,6 +19,9 @@ namespace game {
 
 namespace {
 
+// Backdrops carry their animator on a child: every state the grid plays looks below too.
+void playOn(eng::GameObject* obj, const std::string& state) { eng::playState(obj, state, true); }
+
 constexpr const char* kPlainTags[] = {"Rouge", "Bleu", "Vert", "Jaune", "Blanc"};
 
 std::string colourTag(int k) {
@@ -43,8 +46,6 @@ rules::CellIndex indexOf(const eng::GameObject& cell) {
     return c ? c->index() : 0;
 }
 
-eng::Animator* animatorOf(eng::GameObject* o) { return o ? o->getInChildren<eng::Animator>() : nullptr; }
-
 }  // namespace
 
 GameGrid::GameGrid() = default;
@@ -52,10 +53,6 @@ GameGrid::GameGrid(const GameGrid& o) : eng::ComponentOf<GameGrid>(o) {}
 GameGrid::~GameGrid() = default;
 
 bool GameGrid::isLevelThreeOfFirstChapter() const { return shared::SceneNumber == 0 && Level == "3"; }
-
-void GameGrid::play(eng::GameObject* obj, const std::string& state) {
-    if (auto* a = animatorOf(obj)) a->play(state);
-}
 
 void GameGrid::setCell(eng::GameObject& cell, const std::string& tag) {
     cell.setTag(tag);
@@ -238,7 +235,7 @@ void GameGrid::tap() {
     SelectedCubes.clear();
     MarkCubes(CubeArray[static_cast<std::size_t>(cell->column)][static_cast<std::size_t>(cell->row)], cell->column,
               cell->row, t);
-    play(NbreCoups, "UseCoup");
+    playOn(NbreCoups, "UseCoup");
 }
 
 void GameGrid::MarkCubes(Cube* cube, int column, int row, const std::string& ColorToCompare) {
@@ -315,7 +312,7 @@ void GameGrid::update() {
                 return;
             }
             if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) sr->sprite = selectedSprite;
-            play(cube->GO, "Moove");
+            playOn(cube->GO, "Moove");
             cube->GO->setTag(selectedTag);
             if (CanBlob) {
                 startSequence(BlobsAnims(PosX, PosY, k - 1));
@@ -337,7 +334,7 @@ void GameGrid::update() {
                 EndAnim = false;
                 return;
             }
-            play(cube->GO, "Moove");
+            playOn(cube->GO, "Moove");
             setCell(*cube->GO, selectedTag);
         }
         SelectedCubesToExplode.clear();
@@ -352,7 +349,7 @@ void GameGrid::update() {
             for (Cube* cube : SelectedCubesTwister) {
                 if (cube->GO->tag() == selectedTag) continue;
                 if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) sr->sprite = selectedSprite;
-                play(cube->GO, "Moove");
+                playOn(cube->GO, "Moove");
                 cube->GO->setTag(selectedTag);
             }
         if (!CanAnim) {
@@ -386,23 +383,23 @@ eng::Task GameGrid::AnimationCubes(std::vector<rules::SequenceStep> steps, bool 
         switch (step.action) {
         case rules::Action::Blast:
             source->playOneShot(Explode_Sound, 1);
-            play(overlayOf("ExplodeAnim", *x), "ExplodeBlockSpriteAnim");
+            playOn(overlayOf("ExplodeAnim", *x), "ExplodeBlockSpriteAnim");
             break;
         case rules::Action::Spin:
             source->playOneShot(Twister_Sound, 1);
-            play(overlayOf("TwisterAnim", *x), "CrunchAnim");
+            playOn(overlayOf("TwisterAnim", *x), "CrunchAnim");
             break;
         case rules::Action::Break:
             if (crunchSound) source->playOneShot(Crunch_Sound, CrunchBlock_Sound);
             crunchSound = false;
-            play(overlayOf("RealCrunchAnim", *x), "CrunchRealAnim");
-            play(x, "Moove");
+            playOn(overlayOf("RealCrunchAnim", *x), "CrunchRealAnim");
+            playOn(x, "Moove");
             setCell(*x, becomes);
             break;
         case rules::Action::Freeze: {
             if (iceSound) source->playOneShot(Ice_Sound, IceBlock_Sound);
             iceSound = false;
-            play(overlayOf("IceAnim", *x), "IceAnime");
+            playOn(overlayOf("IceAnim", *x), "IceAnime");
             setCell(*x, becomes);
             if (auto colour = rules::colourOf(step.becomes)) {
                 shared::paletteUsable(rules::number(*colour)) = false;
@@ -413,7 +410,7 @@ eng::Task GameGrid::AnimationCubes(std::vector<rules::SequenceStep> steps, bool 
         case rules::Action::Burst:
             CanNight = true;
             source->playOneShot(Citrouille_Sound, Halloween_sound);
-            play(overlayOf("ExplodeCitrouille", *x), "ExplodeCitrouille");
+            playOn(overlayOf("ExplodeCitrouille", *x), "ExplodeCitrouille");
             setCell(*x, becomes);
             break;
         case rules::Action::Pause:
@@ -437,7 +434,7 @@ eng::Task GameGrid::BlobsAnims(float x, float y, int i) {
     static constexpr const char* kStates[] = {"BlueAnim", "RedAnim", "YellowAnim", "GreenAnim", "WhiteAnim"};
     if (i < 0 || i > 4 || !BlobAnims[static_cast<std::size_t>(i)]) co_return;
     auto& splash = engine().instantiate(*BlobAnims[static_cast<std::size_t>(i)], {x, y, 0});
-    play(&splash, kStates[i]);
+    playOn(&splash, kStates[i]);
     eng::GameObject::Id id = splash.id();
     co_await eng::Wait{0.5};
     if (auto* s = engine().findById(id)) engine().destroy(*s);
@@ -449,17 +446,17 @@ eng::Task GameGrid::BlobsAnims(float x, float y, int i) {
 eng::Task GameGrid::SetNight() {
     CurrentNight = true;
     co_await eng::Wait{0.2};
-    play(Background, "BackGroundFondu");
-    play(CubeBackground, "CubeFondu");
+    playOn(Background, "BackGroundFondu");
+    playOn(CubeBackground, "CubeFondu");
     for (Cube* cube : Fondu)
-        if (cube->GO->tag() != "Halloween") play(cube->GO, "Fondu");
+        if (cube->GO->tag() != "Halloween") playOn(cube->GO, "Fondu");
     ToNight = false;
     CanNight = false;
 }
 
 eng::Task GameGrid::UnSetNight() {
-    play(Background, "BackGroundUnFondu");
-    play(CubeBackground, "CubeUnFondu");
+    playOn(Background, "BackGroundUnFondu");
+    playOn(CubeBackground, "CubeUnFondu");
     CurrentNight = false;
     co_await eng::Wait{0.5};
     for (Cube* cube : Fondu) {
@@ -468,7 +465,7 @@ eng::Task GameGrid::UnSetNight() {
         auto* sr = cube->GO->get<eng::SpriteRenderer>();
         auto kind = rules::kindFromTag(t);
         if (sr && kind && *kind != rules::Kind::Ice && *kind != rules::Kind::Twister) sr->sprite = cellSprite(*kind);
-        if (sr && sr->color.a != 1.f) play(cube->GO, "UnFondu");
+        if (sr && sr->color.a != 1.f) playOn(cube->GO, "UnFondu");
     }
     ToNight = false;
 }
@@ -538,8 +535,8 @@ eng::Task GameGrid::WaitGameWin() {
         shared::CanUnlockAnim = true;
         Sauvegarde->sauvegarde(*updated);
     }
-    play(engine().find("CanvasQuit/GameWin"), "NewWinAnim");
-    play(engine().find("CanvasQuit/GameWin/Bot/ButtonShare"), "ShareFBFonduWinScreen");
+    playOn(engine().find("CanvasQuit/GameWin"), "NewWinAnim");
+    playOn(engine().find("CanvasQuit/GameWin/Bot/ButtonShare"), "ShareFBFonduWinScreen");
     co_await eng::Wait{0.7};
     co_await eng::Wait{0.2};
     static constexpr const char* kStates[] = {"YellowAnim", "BlueAnim", "RedAnim", "GreenAnim"};
@@ -553,7 +550,7 @@ eng::Task GameGrid::WaitGameWin() {
         auto& splash = engine().instantiate(*tmpl, {static_cast<float>(x), y, 0});
         splash.localScale = {BlobSize, BlobSize, 0};
         source->playOneShot(Blob_Sound, 3);
-        play(&splash, kStates[a]);
+        playOn(&splash, kStates[a]);
     }
 }
 
@@ -569,7 +566,7 @@ void GameGrid::GameOver() {
 
 eng::Task GameGrid::GOWait() {
     co_await eng::Wait{0.5};
-    play(engine().find("CanvasQuit/GameOver"), "NewLooseAnim");
+    playOn(engine().find("CanvasQuit/GameOver"), "NewLooseAnim");
 }
 
 eng::Task GameGrid::Desactive_Astuce_Hand() {
@@ -586,7 +583,7 @@ void GameGrid::Recommencer() {
     if (!shared::CanPlay || Win || Loose) return;
     shared::RestartRequested = true;
     shared::CanPlay = false;
-    play(engine().find("CanvasQuit/Image"), "QuitScreen");
+    playOn(engine().find("CanvasQuit/Image"), "QuitScreen");
 }
 
 // ---- inspector ----

@@ -107,7 +107,6 @@ private:
     bool changesColour() const;
     void setCell(eng::GameObject& cell, const std::string& tag);
     eng::GameObject* overlayOf(const char* prefix, const eng::GameObject& cell) const;
-    void play(eng::GameObject* obj, const std::string& state);
     void reportBuildFailure(const std::string& why);
     bool isLevelThreeOfFirstChapter() const;
 

@@ -73,20 +73,15 @@ void PaletteButtons::press(int k) {
         source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
         shared::ColorSelected = k;
         PB = button;
-        if (button)
-            if (auto* a = button->get<eng::Animator>()) a->play("MoovePalette");
+        eng::playState(button, "MoovePalette");
         if (CurrentPalette)
             if (auto* img = CurrentPalette->get<eng::Image>())
                 img->sprite = paletteSprite(*rules::colourFromNumber(k));
-        if (button)
-            if (auto* splash = button->find(kColours[k].splashChild))
-                if (auto* a = splash->get<eng::Animator>()) a->play(kColours[k].splashState);
+        if (button) eng::playState(button->find(kColours[k].splashChild), kColours[k].splashState);
     } else if (!shared::paletteUsable(k)) {
         PB = button;
         source->playOneShot(Ice_Sound, 10);
-        if (button)
-            if (auto* frost = button->find("IceAnim2"))
-                if (auto* a = frost->get<eng::Animator>()) a->play("IceAnime");
+        if (button) eng::playState(button->find("IceAnim2"), "IceAnime");
     }
 }
 

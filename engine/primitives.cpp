@@ -144,6 +144,14 @@ void Animator::play(const std::string& state) {
     startedAtUnscaled_ = engine().time().unscaledTime;
 }
 
+bool playState(GameObject* obj, const std::string& state, bool orChild) {
+    if (!obj) return false;
+    Animator* a = orChild ? obj->getInChildren<Animator>() : obj->get<Animator>();
+    if (!a) return false;
+    a->play(state);
+    return true;
+}
+
 int Animator::plays(const std::string& state) const {
     auto it = counts_.find(state);
     return it == counts_.end() ? 0 : it->second;

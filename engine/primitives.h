@@ -122,6 +122,10 @@ private:
     double startedAtUnscaled_ = 0;
 };
 
+// Plays `state` on the animator of `obj`, or with `orChild` on the first animator found
+// on it or under it. False when there is no object or no animator.
+bool playState(GameObject* obj, const std::string& state, bool orChild = false);
+
 // Plays one-shot clips and a looping clip. A muted source plays nothing.
 class AudioSource : public ComponentOf<AudioSource> {
 public:

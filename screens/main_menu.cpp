@@ -26,8 +26,7 @@ void MainMenuScript::start() {
 }
 
 void MainMenuScript::Return() {
-    if (PlayButton)
-        if (auto* a = PlayButton->get<eng::Animator>()) a->play("PlayButton");
+    eng::playState(PlayButton, "PlayButton");
     startSequence(play(Avance));
 }
 
@@ -96,8 +95,7 @@ void PoolObject::Clic() {
                         : tag == "BWhite"  ? "WhiteAnim"
                         : tag == "BVert"   ? "GreenAnim"
                                            : nullptr;
-    if (state)
-        if (auto* a = blob->get<eng::Animator>()) a->play(state);
+    if (state) eng::playState(blob, state);
     startSequence(hideLater(blob->id()));
 }
 

@@ -7,8 +7,7 @@
 namespace game::panels {
 
 void play(eng::Engine& engine, std::string_view path, const std::string& state) {
-    if (auto* o = engine.find(path))
-        if (auto* animator = o->get<eng::Animator>()) animator->play(state);
+    eng::playState(engine.find(path), state);
 }
 
 }  // namespace game::panels

@@ -21,11 +21,6 @@ void Begin_Game::showLine(int n) {
         if (auto* t = Dialogue->get<eng::Text>()) t->text = line(n);
 }
 
-void Begin_Game::play(eng::GameObject* o, const char* state) {
-    if (o)
-        if (auto* a = o->get<eng::Animator>()) a->play(state);
-}
-
 void Begin_Game::start() {
     engine().dontDestroyOnLoad(gameObject());
     startSequence(tapDelay());
@@ -48,15 +43,15 @@ eng::Task Begin_Game::opening(int level) {
     co_await eng::Wait{0.5};
     if (level == 1) {
         Dialogue_En_Cours = 1;
-        play(Maire, "Maire_Arrive");
+        eng::playState(Maire, "Maire_Arrive");
     } else if (level == 2) {
         Dialogue_En_Cours = 100;
-        play(Renaud, "Renaud_Arrive");
+        eng::playState(Renaud, "Renaud_Arrive");
     } else {
         co_return;
     }
     co_await eng::Wait{0.5};
-    play(Panneau, "Panneau_Arrive");
+    eng::playState(Panneau, "Panneau_Arrive");
 }
 
 void Begin_Game::update() {
@@ -98,26 +93,26 @@ void Begin_Game::update() {
 
 eng::Task Begin_Game::changeOfSpeaker(int level) {
     if (level == 1) co_await eng::Wait{2.0};
-    play(Panneau, "Panneau_Depart");
+    eng::playState(Panneau, "Panneau_Depart");
     co_await eng::Wait{0.5};
     if (Panneau)
         if (auto* img = Panneau->get<eng::Image>()) img->sprite = level == 1 ? Cadre_Bleu : Cadre_Rouge;
     showLine(Dialogue_En_Cours);
-    play(level == 1 ? Renaud : Maire, level == 1 ? "Renaud_Arrive" : "Maire_Arrive");
+    eng::playState(level == 1 ? Renaud : Maire, level == 1 ? "Renaud_Arrive" : "Maire_Arrive");
     co_await eng::Wait{0.5};
-    play(Panneau, "Panneau_Arrive");
+    eng::playState(Panneau, "Panneau_Arrive");
     Dialogue_En_Cours += 1;
     startSequence(tapDelay());
 }
 
 eng::Task Begin_Game::departure() {
     co_await eng::Wait{0.5};
-    play(Panneau, "Panneau_Depart");
+    eng::playState(Panneau, "Panneau_Depart");
     co_await eng::Wait{0.5};
-    play(Renaud, "Renaud_Depart");
-    play(Maire, "Maire_Depart");
+    eng::playState(Renaud, "Renaud_Depart");
+    eng::playState(Maire, "Maire_Depart");
     co_await eng::Wait{0.5};
-    play(Background, "Background_Depart");
+    eng::playState(Background, "Background_Depart");
     co_await eng::Wait{0.5};
     engine().destroy(gameObject());
 }
@@ -131,7 +126,7 @@ eng::Task Begin_Game::splash() {
     if (auto* cam = engine().mainCamera()) at = cam->nearPlanePoint(engine().pointer().screen);
     auto& copy = engine().instantiate(*tmpl, at);
     static constexpr const char* kStates[] = {"YellowAnim", "BlueAnim", "RedAnim", "GreenAnim"};
-    play(&copy, kStates[choice]);
+    eng::playState(&copy, kStates[choice]);
     // A splash removes itself once its animation is over.
     engine().destroy(copy, 1.0);
 }

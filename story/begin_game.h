@@ -41,7 +41,6 @@ private:
     eng::Task splash();
     void showLine(int n);
     [[nodiscard]] std::string line(int n);
-    void play(eng::GameObject* o, const char* state);
 
     bool departing_ = false;
 };

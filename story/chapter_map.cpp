@@ -17,8 +17,7 @@ void QuartiersScript::openChapter(int index) {
     engine().services().secure->setString(keys::JsonResource, chapter.letter);
     shared::currentChapitre = "LevelSelection";
     shared::SceneNumber = index;
-    if (auto* o = engine().find(std::string(kMapMid) + chapter.mapObject))
-        if (auto* a = o->get<eng::Animator>()) a->play("BlueSquareRebond");
+    eng::playState(engine().find(std::string(kMapMid) + chapter.mapObject), "BlueSquareRebond");
     startSequence(launchChapter());
 }
 

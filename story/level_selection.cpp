@@ -72,9 +72,7 @@ void SpritesGestion::start() {
         bool unlock = shared::CanUnlockAnim;
         if (p <= LevelMax) {
             showToPlay(p);
-            if (unlock)
-                if (auto* m = marker(engine(), p))
-                    if (auto* a = m->get<eng::Animator>()) a->play("UnlockLevelAnim");
+            if (unlock) eng::playState(marker(engine(), p), "UnlockLevelAnim");
         }
         if (unlock && p >= 2) startSequence(LaunchPiece(p));
         startSequence(DesactiveAnims(p, unlock));
@@ -150,7 +148,7 @@ eng::Task ButtonsLevels::WaitAnimButton() {
     auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
     bool number = ec == std::errc() && ptr == name.data() + name.size();
     if (CanClick && number && n >= 1 && n <= 75) {
-        if (auto* a = gameObject().get<eng::Animator>()) a->play("LevelSelectAnim");
+        eng::playState(&gameObject(), "LevelSelectAnim");
         co_await eng::Wait{0.5};
         engine().services().plain->setString(keys::CurrentLevel, name);
         if (auto* sign = engine().findByName("CanvasQuitLevel"))

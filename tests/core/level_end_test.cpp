@@ -126,7 +126,7 @@ TEST_F(GridFixture, ALevelThatCannotBeBuiltIsReportedAndPlayNeverBegins) {
         {"NotJson", 1, "not a JSON object"},
     };
     for (const auto& c : cases) {
-        engine->log().take();
+        static_cast<void>(engine->log().take());  // only the lines of this case
         secure.setString("JsonResource", c.chapter);
         plain.setString("CurrentLevel", std::to_string(c.level));
         run("scene Game");

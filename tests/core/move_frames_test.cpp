@@ -22,7 +22,7 @@ TEST_F(GridFixture, APlainMoveGoesFrameByFrameAsTheTableSays) {
     play(1);
     select(2);
     EXPECT_EQ(shared::ColorSelected(), 2);
-    engine->log().take();
+    static_cast<void>(engine->log().take());  // only the lines of this move
     auto& g = grid();
 
     tapCell(0, 0);  // frame T: the region is marked

@@ -30,7 +30,9 @@ TEST_F(Story, ANewPlayerCanOnlyOpenTheFirstChapter) {
         auto* d = engine->find(districts[i]);
         ASSERT_NE(d, nullptr) << districts[i];
         EXPECT_EQ(d->get<eng::Button>()->interactable, i == 0) << districts[i];
-        if (i > 0) EXPECT_EQ(d->get<eng::Image>()->sprite, dark[i]);
+        if (i > 0) {
+            EXPECT_EQ(d->get<eng::Image>()->sprite, dark[i]);
+        }
     }
     EXPECT_EQ(shared::currentChapitre(), "quartiers");
 
