@@ -24,6 +24,7 @@ bool isOpenableUrl(const std::string& url) {
     return (scheme == "mailto" || scheme == "market") && !rest.empty();
 }
 
+#ifndef __EMSCRIPTEN__
 // A double fork: the game never waits for the browser and leaves no zombie, while an
 // exec failure still comes back through a close-on-exec pipe.
 bool openWithSystem(const std::string& url) {
@@ -67,5 +68,7 @@ bool openWithSystem(const std::string& url) {
     close(report[0]);
     return got == 0;
 }
+
+#endif  // the browser opens links in a tab of its own (web/open_in_tab.cpp)
 
 }  // namespace plat

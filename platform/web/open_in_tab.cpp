@@ -1,0 +1,33 @@
+// Links in the browser: a new tab (or the mail handler), never in place of the game.
+#include "platform/url_opener.h"
+
+#include <emscripten/emscripten.h>
+
+namespace plat {
+
+// The page's own popup rule applies: a link opened long after the player's press may
+// be refused, and the caller then tells the player.
+bool openWithSystem(const std::string& url) {
+    if (!isOpenableUrl(url)) return false;
+    int opened = EM_ASM_INT(
+        {
+            var url = UTF8ToString($0);
+            if (/^mailto:/i.test(url)) {
+                window.location.href = url;
+                return 1;
+            }
+            // Without "noopener" the browser tells whether it opened the tab; the new
+            // page is then cut off from this one by hand.
+            var w = window.open(url, '_blank');
+            if (!w) return 0;
+            try {
+                w.opener = null;
+            } catch (e) {
+            }
+            return 1;
+        },
+        url.c_str());
+    return opened != 0;
+}
+
+}  // namespace plat

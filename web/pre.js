@@ -1,0 +1,92 @@
+// The page around the game, run before the game starts: the stores kept in the
+// browser's IndexedDB, the settings served beside the page, the browser's language,
+// and a flush of the stores after every durable write.
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.canvas = document.getElementById('canvas');
+Module.prismaFlushes = 0;          // flushes to IndexedDB completed
+Module.prismaFlushPending = false; // a write came while a flush was running
+Module.prismaFlushing = false;
+
+// Copies the in-memory files to IndexedDB; writes that come meanwhile get one more
+// flush, so the last write is always followed by a complete flush.
+Module.prismaFlush = function () {
+  if (Module.prismaFlushing) {
+    Module.prismaFlushPending = true;
+    return;
+  }
+  Module.prismaFlushing = true;
+  FS.syncfs(false, function (err) {
+    Module.prismaFlushing = false;
+    if (err) console.error('prismaloop: the stores could not be written to IndexedDB: ' + err);
+    else Module.prismaFlushes++;
+    if (Module.prismaFlushPending) {
+      Module.prismaFlushPending = false;
+      Module.prismaFlush();
+    }
+  });
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var params = new URLSearchParams(window.location.search);
+  // The game reads its language, folders and settings as on the desktop.
+  var lang = (navigator.language || 'en').replace('-', '_');
+  ENV.LANG = lang + '.UTF-8';
+  ENV.LC_ALL = lang + '.UTF-8';
+  ENV.HOME = '/home/player';
+  ENV.XDG_DATA_HOME = '/store/data';
+  ENV.XDG_STATE_HOME = '/store/state';
+  ENV.XDG_CONFIG_HOME = '/config';
+  FS.mkdirTree('/store');
+  FS.mount(IDBFS, {}, '/store');
+  FS.mkdirTree('/config/prismaloop');
+
+  addRunDependency('prismaloop-store');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('prismaloop: IndexedDB could not be read: ' + err);
+    if (params.get('data') === 'fresh') {
+      // A test switch: start with empty stores.
+      var wipe = function (path) {
+        var info = FS.analyzePath(path);
+        if (!info.exists) return;
+        if (FS.isDir(info.object.mode)) {
+          FS.readdir(path).forEach(function (name) {
+            if (name !== '.' && name !== '..') wipe(path + '/' + name);
+          });
+          if (path !== '/store') FS.rmdir(path);
+        } else {
+          FS.unlink(path);
+        }
+      };
+      wipe('/store');
+    }
+    FS.mkdirTree('/store/data/prismaloop');
+    FS.mkdirTree('/store/state/prismaloop');
+    removeRunDependency('prismaloop-store');
+  });
+
+  addRunDependency('prismaloop-settings');
+  fetch('settings.json', { cache: 'no-store' })
+    .then(function (r) { return r.ok ? r.text() : ''; })
+    .catch(function () { return ''; })
+    .then(function (text) {
+      if (text) FS.writeFile('/config/prismaloop/settings.json', text);
+      removeRunDependency('prismaloop-settings');
+    });
+});
+
+// A tab that is hidden or closed flushes what it has.
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module.calledRun) Module.prismaFlush();
+});
+window.addEventListener('pagehide', function () {
+  if (Module.calledRun) Module.prismaFlush();
+});
+
+// The browser's back gesture is the game's back key: it opens the quit panel, and the
+// page stays.
+window.history.pushState({ prismaloop: true }, '');
+window.addEventListener('popstate', function () {
+  window.history.pushState({ prismaloop: true }, '');
+  if (Module.calledRun && Module._prisma_back) Module._prisma_back();
+});
