@@ -129,7 +129,15 @@ void ScrollView::inspect(Inspector& in) {
 void Canvas::inspect(Inspector& in) {
     in.field("sortingOrder", sortingOrder);
     in.field("screenSpace", screenSpace);
+    in.field("worldUnits", worldUnits);
     in.field("worldCamera", worldCamera);
+}
+
+std::optional<int> canvasOrderOf(const GameObject& obj) {
+    std::optional<int> order;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (const auto* c = o->get<Canvas>(); c && c->enabled && c->screenSpace) order = c->sortingOrder;
+    return order;
 }
 
 void Animator::play(const std::string& state) {

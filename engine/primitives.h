@@ -7,6 +7,7 @@
 #include "math.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -87,14 +88,31 @@ public:
 };
 
 // A canvas groups UI; screen-space canvases are drawn over the world, by sorting order.
+// A canvas in world units places and sizes its children in the main camera's world
+// units (kCanvasUnitsPerWorldUnit canvas units each) instead of canvas units, and is
+// still drawn with the other screen canvases by its sorting order.
 class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
+    static constexpr float kCanvasUnitsPerWorldUnit = 120;
     bool screenSpace = true;
+    bool worldUnits = false;
     int sortingOrder = 0;
     GameObject* worldCamera = nullptr;
     void inspect(Inspector& in) override;
 };
+
+// While its object is active, it covers the whole screen for presses: the controls of
+// every canvas of a lower sorting order than its own canvas (and of the world) take no
+// click; in the window the press goes to the world instead, where the game reads it.
+class ScreenCover : public ComponentOf<ScreenCover> {
+public:
+    static constexpr const char* kTypeName = "ScreenCover";
+};
+
+// The sorting order of the screen-space canvas `obj` is drawn on (the outermost enabled
+// one on it or above it), or nullopt for an object of the world.
+[[nodiscard]] std::optional<int> canvasOrderOf(const GameObject& obj);
 
 // Plays animation states by name. A replay restarts the state from its first frame.
 // "Fondu" and "UnFondu" also set the alpha of the object's sprite colour (to kFadedAlpha

@@ -237,6 +237,52 @@ TEST(Layout, TextScalesWithTheFrameAndWrapsAtItsWidth) {
     EXPECT_EQ(l.items[0].name, "Été");
 }
 
+TEST(Layout, ACanvasInWorldUnitsPlacesSizesAndMovesItsChildrenAsTheWorldDoes) {
+    eng::Engine e;
+    auto& low = e.create("Low");
+    low.add<eng::Canvas>().sortingOrder = 5;
+    uiImage(e, "lowPanel", low);
+    auto& canvas = e.create("Dialogue");
+    auto& c = canvas.add<eng::Canvas>();
+    c.worldUnits = true;
+    c.sortingOrder = 8;
+    auto& portrait = uiImage(e, "portrait", canvas);
+    portrait.localPosition = {-2.8f, 0.9f, 0};
+    portrait.localScale = {6.5f, 6.5f, 1};
+    auto& banner = uiImage(e, "banner", canvas);
+    banner.localPosition = {0, 1.4f, 0};
+    banner.size = {7.5f, 0};
+    auto& text = e.create("text", &banner);
+    text.localScale = {0.14f, 0.14f, 1};
+    text.size = {7 / 0.14f, 0};
+    auto& t = text.add<eng::Text>();
+    t.text = "Salut !";
+    t.fontSize = 49;
+    auto& high = e.create("High");
+    high.add<eng::Canvas>().sortingOrder = 10;
+    uiImage(e, "highPanel", high);
+
+    // 960 output pixels for 16 world units: 60 pixels a world unit, 0.5 a canvas unit.
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_EQ(drawnNames(l), (std::vector<std::string>{"lowPanel", "portrait", "banner", "text", "highPanel"}))
+        << "drawn by sorting order among the screen canvases";
+    ASSERT_EQ(l.items.size(), 5u);
+    const auto& p = l.items[1];
+    EXPECT_FLOAT_EQ(p.cx, 270 - 2.8f * 60);
+    EXPECT_FLOAT_EQ(p.cy, 480 - 0.9f * 60);
+    EXPECT_FLOAT_EQ(p.w, 6.5f * 60) << "a size of 0 means one world unit";
+    EXPECT_FLOAT_EQ(l.items[2].w, 7.5f * 60);
+    EXPECT_FLOAT_EQ(l.items[3].wrapPx, 7 * 60) << "wrapped at the width in world units";
+    EXPECT_NEAR(l.items[3].fontPx, 52 * 0.5f, 1e-3) << "49 points at scale 0.14 read as the intro's sign";
+    EXPECT_EQ(e.find("Dialogue/portrait")->position().x, -2.8f) << "the engine's world position is the table's";
+
+    // A motion's offset is in canvas units here too: a sign arriving from one canvas
+    // height above starts off the frame.
+    banner.add<eng::Animator>().play("Panneau_Arrive");
+    l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_EQ(l.items.size(), 3u) << "the banner and its text start above the frame";
+}
+
 // ---- routing presses ----
 
 struct Routing : ::testing::Test {
@@ -353,6 +399,23 @@ TEST_F(Routing, AClickReachesOnlyAControlThatIsDrawnOnTheFrameOnTopAndTakesClick
     e.runFrame(kDt);
     EXPECT_FALSE(fe::reach(e, *e.find("CanvasQuit/Image/ButtonNext")).reachable);
     EXPECT_TRUE(fe::reach(e, covered).reachable);
+}
+
+TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
+    auto& veilCanvas = e.create("VeilCanvas");
+    veilCanvas.add<eng::Canvas>().sortingOrder = 8;
+    auto& veil = e.create("Voile", &veilCanvas);
+    veil.size = {1080, 1920};
+    veil.add<eng::Image>().sprite = "Veil";
+    veil.add<eng::ScreenCover>();
+    layout(800, 960);
+    EXPECT_TRUE(pressAt(canvasPoint(showcase::paletteX(1), showcase::kPaletteY))) << "the world has the press";
+    EXPECT_TRUE(clicks->got.empty());
+
+    veil.setActive(false);
+    layout(800, 960);
+    EXPECT_FALSE(pressAt(canvasPoint(showcase::paletteX(1), showcase::kPaletteY)));
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Rouge"});
 }
 
 TEST_F(Routing, EscapePerformsTheQuitButtonsOperation) {
