@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -399,6 +400,47 @@ TEST_F(Routing, AClickReachesOnlyAControlThatIsDrawnOnTheFrameOnTopAndTakesClick
     e.runFrame(kDt);
     EXPECT_FALSE(fe::reach(e, *e.find("CanvasQuit/Image/ButtonNext")).reachable);
     EXPECT_TRUE(fe::reach(e, covered).reachable);
+}
+
+TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
+    auto& field = e.create("Field", e.find("Canvas"));
+    field.localPosition = {0, 300, 0};
+    field.size = {300, 120};
+    auto& in = field.add<eng::TextInput>();
+    in.allowed = "0123456789";
+    in.characterLimit = 1;
+    e.runFrame(kDt);
+    layout(800, 960);
+    fe::InputRouter router(e);
+    EXPECT_FALSE(router.typeText("4")) << "no field has the keyboard before a press";
+
+    const auto at = canvasPoint(0, 300);
+    router.press(drawn, at.first, at.second);
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().pressBegan) << "the field's press never reaches the world";
+    EXPECT_TRUE(in.focused);
+    EXPECT_TRUE(router.typeText("x4"));
+    EXPECT_TRUE(router.typeText("5"));
+    EXPECT_EQ(in.text, "4");
+    drawn = fe::layoutScene(e, frame);
+    const auto shown = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) { return d.object == &field; });
+    ASSERT_NE(shown, drawn.items.end());
+    EXPECT_EQ(shown->name, "4|") << "the caret follows the text while the field has the keyboard";
+    EXPECT_TRUE(router.backspace());
+    EXPECT_EQ(in.text, "");
+    router.release();
+
+    const auto cell = cellPoint(3, 2);
+    router.press(drawn, cell.first, cell.second);
+    EXPECT_FALSE(in.focused);
+    EXPECT_FALSE(router.typing());
+    router.release();
+
+    router.press(drawn, at.first, at.second);
+    ASSERT_TRUE(router.typing());
+    field.setActive(false);
+    EXPECT_FALSE(router.typing()) << "a field that is hidden loses the keyboard";
+    EXPECT_FALSE(in.focused);
 }
 
 TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
