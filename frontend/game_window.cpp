@@ -6,12 +6,17 @@
 #include "fonts.h"
 #include "input.h"
 #include "renderer.h"
+#include "web_page.h"
 
 #include "engine/engine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace fe {
 
@@ -98,7 +103,12 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         DrawList drawn;
         bool running = true, firstFrame = true;
         Uint64 last = SDL_GetPerformanceCounter();
-        while (running) {
+        // One pass of the loop; false once the window is to close.
+        auto iterate = [&]() -> bool {
+#ifdef __EMSCRIPTEN__
+            followPageSize(window);
+            if (backRequested()) input.quitKey();
+#endif
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             SDL_GetWindowSize(window, &ww, &wh);
@@ -150,7 +160,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 default: break;
                 }
             }
-            if (!running) break;
+            if (!running) return false;
             // The system's text entry (and any input method) runs only while a field has the keyboard.
             if (bool typing = input.typing(); typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
                 if (typing) SDL_StartTextInput();
@@ -170,7 +180,9 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             std::erase_if(notices, [wall](const Notice& n) { return wall - n.shownAt > kNoticeSeconds; });
 
             if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+#ifndef __EMSCRIPTEN__
                 SDL_Delay(16);
+#endif
             } else {
                 drawn = renderer.draw(engine, ow, oh);
                 renderer.drawNotices(notices, wall);
@@ -179,13 +191,24 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     log.write("Window: first frame after " + std::to_string(static_cast<int>(wall * 1000)) + " ms");
                     firstFrame = false;
                 }
+#ifndef __EMSCRIPTEN__
                 if (!vsync) {
                     double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
                     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
                 }
+#endif
             }
             if (hooks.quitRequested && hooks.quitRequested()) running = false;
+            return running;
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser calls each pass from its animation frame; this call never returns,
+        // and what this function holds stays alive for the page's lifetime.
+        runInBrowser(iterate, engine, drawn, window);
+#else
+        while (iterate()) {
         }
+#endif
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

@@ -1,0 +1,142 @@
+// The browser side of the window loop, and the page's query interface.
+#ifdef __EMSCRIPTEN__
+
+#include "web_page.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/services.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fe {
+
+namespace {
+
+bool backAsked = false;
+
+struct Loop {
+    std::function<bool()> iterate;
+    eng::Engine* engine = nullptr;
+    const DrawList* drawn = nullptr;
+    SDL_Window* window = nullptr;
+};
+Loop loop;
+
+// What the data folder holds (names, sizes, modification times): the stores write
+// durably into the page's in-memory files, and a change is copied to IndexedDB after
+// the frame that made it.
+std::string dataSignature() {
+    namespace fs = std::filesystem;
+    const char* base = std::getenv("XDG_DATA_HOME");
+    std::error_code ec;
+    std::string sig;
+    for (const auto& e : fs::directory_iterator(fs::path(base ? base : "/store/data") / "prismaloop", ec)) {
+        auto size = e.file_size(ec);
+        auto time = fs::last_write_time(e.path(), ec).time_since_epoch().count();
+        sig += e.path().filename().string() + ":" + std::to_string(size) + ":" + std::to_string(time) + ";";
+    }
+    return sig;
+}
+
+void onFrame() {
+    static std::string lastData = dataSignature();
+    const bool more = loop.iterate();
+    if (std::string now = dataSignature(); now != lastData) {
+        lastData = std::move(now);
+        EM_ASM({ Module.prismaFlush(); });
+    }
+    if (!more) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ document.title = 'Prisma Loop'; });
+    }
+}
+
+// The centre of an object as drawn last, in CSS pixels of the page.
+nlohmann::json locate(const std::string& path) {
+    nlohmann::json out = {{"path", path}};
+    eng::GameObject* o = loop.engine->find(path);
+    out["found"] = o != nullptr;
+    if (!o) return out;
+    out["active"] = o->activeInHierarchy();
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(loop.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(loop.window, &ow, &oh);
+    if (SDL_Renderer* r = SDL_GetRenderer(loop.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
+    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
+    for (const DrawItem& d : loop.drawn->items) {
+        if (d.object != o) continue;
+        out["drawn"] = true;
+        out["x"] = d.cx / kx;
+        out["y"] = d.cy / ky;
+        return out;
+    }
+    out["drawn"] = false;
+    return out;
+}
+
+}  // namespace
+
+void followPageSize(SDL_Window* window) {
+    const int w = EM_ASM_INT({ return window.innerWidth; });
+    const int h = EM_ASM_INT({ return window.innerHeight; });
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(window, w, h);
+}
+
+bool backRequested() {
+    const bool asked = backAsked;
+    backAsked = false;
+    return asked;
+}
+
+void runInBrowser(std::function<bool()> iterate, eng::Engine& engine, const DrawList& drawn, SDL_Window* window) {
+    loop = {std::move(iterate), &engine, &drawn, window};
+    emscripten_set_main_loop(onFrame, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace fe
+
+extern "C" {
+
+// The browser's back gesture.
+EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
+
+// A read-only question from the page, answered in JSON: "scene" (the active scene),
+// "locate PATH" (where an object is drawn, in CSS pixels), "stored KEY" (a plain stored
+// value). The answer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
+    static std::string answer;
+    nlohmann::json out;
+    const std::string q = question ? question : "";
+    if (!fe::loop.engine) {
+        out = {{"error", "the game is not running"}};
+    } else if (q == "scene") {
+        out = {{"scene", fe::loop.engine->activeScene()}};
+    } else if (q.rfind("locate ", 0) == 0) {
+        out = fe::locate(q.substr(7));
+    } else if (q.rfind("stored ", 0) == 0) {
+        const std::string key = q.substr(7);
+        out = {{"key", key}, {"value", nullptr}};
+        if (eng::KeyValueStore* plain = fe::loop.engine->services().plain)
+            if (auto v = plain->read(key)) {
+                if (const int* i = std::get_if<int>(&*v)) out["value"] = *i;
+                else out["value"] = std::get<std::string>(*v);
+            }
+    } else {
+        out = {{"error", "unknown question: " + q}};
+    }
+    answer = out.dump();
+    return answer.c_str();
+}
+}
+
+#endif
