@@ -2,7 +2,11 @@
 #include "runtime.h"
 
 #include "engine/engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/fetch_http.h"
+#else
 #include "platform/curl_http.h"
+#endif
 #include "platform/file_resources.h"
 #include "platform/file_settings.h"
 #include "platform/paths.h"
@@ -28,7 +32,11 @@ struct Runtime::Impl {
     plat::FileSettings settings;
     plat::Preferences prefs;
     plat::FileResources resources;
+#ifdef __EMSCRIPTEN__
+    plat::FetchHttp http;
+#else
     plat::CurlHttp http;
+#endif
 };
 
 Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)

@@ -10,6 +10,13 @@ set(web_lib "${PRISMA_WEB_PREFIX}/lib")
 
 # Emscripten's own SDL port would be fetched from the network: never use it.
 add_compile_options(-sUSE_SDL=0)
+# The engine catches what a component throws, and the libraries report errors by
+# exceptions: they must work in the browser too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Its clang 14 takes the coroutine types from std::experimental (engine/task.h) and says so
+# at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-sUSE_SDL=0)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

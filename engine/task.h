@@ -6,7 +6,23 @@
 // running the rest: parameters must be taken by value.
 #pragma once
 
+// The browser build's compiler (clang 14 with its libc++) has the coroutine types
+// only under std::experimental.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace eng::coro {
+using std::coroutine_handle;
+using coro::suspend_always;
+using coro::suspend_never;
+}  // namespace eng::coro
+#else
+#include <experimental/coroutine>
+namespace eng::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace eng::coro
+#endif
 #include <cstddef>
 #include <exception>
 #include <new>
@@ -49,7 +65,7 @@ private:
 class Task {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Seconds, Realtime, Frame, Until, Child };
 
@@ -67,8 +83,8 @@ public:
             if (child) child.destroy();
         }
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 

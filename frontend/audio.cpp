@@ -23,6 +23,18 @@ Mix_Chunk* load(const std::vector<float>& samples) {
 
 }  // namespace
 
+namespace {
+
+// The music loops take a while to synthesize: a worker makes them while the game starts.
+// The page has no threads, so there each is made when first played.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kMusicLaunch = std::launch::deferred;
+#else
+constexpr std::launch kMusicLaunch = std::launch::async;
+#endif
+
+}  // namespace
+
 Audio::Audio(eng::Log& log) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.write(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
@@ -38,7 +50,7 @@ Audio::Audio(eng::Log& log) : log_(log) {
     for (std::string_view name : clipNames()) {
         std::string n(name);
         if (isMusic(name)) {
-            pending_[n] = std::async(std::launch::async, [n] { return synthesize(n).value_or(std::vector<float>{}); });
+            pending_[n] = std::async(kMusicLaunch, [n] { return synthesize(n).value_or(std::vector<float>{}); });
             continue;
         }
         if (auto samples = synthesize(name)) {

@@ -202,9 +202,9 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             return running;
         };
 #ifdef __EMSCRIPTEN__
-        // The browser calls each pass from its animation frame; this call never returns,
-        // and what this function holds stays alive for the page's lifetime.
-        runInBrowser(iterate, engine, drawn, window);
+        // In the page each pass waits for the browser's next animation frame.
+        servePage(engine, drawn, window);
+        while (iterate()) afterPass();
 #else
         while (iterate()) {
         }

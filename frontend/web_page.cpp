@@ -21,56 +21,44 @@ namespace {
 
 bool backAsked = false;
 
-struct Loop {
-    std::function<bool()> iterate;
+struct Page {
     eng::Engine* engine = nullptr;
     const DrawList* drawn = nullptr;
     SDL_Window* window = nullptr;
 };
-Loop loop;
+Page page;
+
+EM_ASYNC_JS(void, waitAnimationFrame, (), { await new Promise(function(done) { requestAnimationFrame(done); }); });
 
 // What the data folder holds (names, sizes, modification times): the stores write
 // durably into the page's in-memory files, and a change is copied to IndexedDB after
-// the frame that made it.
+// the pass that made it.
 std::string dataSignature() {
     namespace fs = std::filesystem;
     const char* base = std::getenv("XDG_DATA_HOME");
     std::error_code ec;
     std::string sig;
     for (const auto& e : fs::directory_iterator(fs::path(base ? base : "/store/data") / "prismaloop", ec)) {
-        auto size = e.file_size(ec);
-        auto time = fs::last_write_time(e.path(), ec).time_since_epoch().count();
+        const auto size = static_cast<unsigned long long>(e.file_size(ec));
+        const auto time = static_cast<long long>(fs::last_write_time(e.path(), ec).time_since_epoch().count());
         sig += e.path().filename().string() + ":" + std::to_string(size) + ":" + std::to_string(time) + ";";
     }
     return sig;
 }
 
-void onFrame() {
-    static std::string lastData = dataSignature();
-    const bool more = loop.iterate();
-    if (std::string now = dataSignature(); now != lastData) {
-        lastData = std::move(now);
-        EM_ASM({ Module.prismaFlush(); });
-    }
-    if (!more) {
-        emscripten_cancel_main_loop();
-        EM_ASM({ document.title = 'Prisma Loop'; });
-    }
-}
-
 // The centre of an object as drawn last, in CSS pixels of the page.
 nlohmann::json locate(const std::string& path) {
     nlohmann::json out = {{"path", path}};
-    eng::GameObject* o = loop.engine->find(path);
+    eng::GameObject* o = page.engine->find(path);
     out["found"] = o != nullptr;
     if (!o) return out;
     out["active"] = o->activeInHierarchy();
     int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetWindowSize(loop.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(loop.window, &ow, &oh);
-    if (SDL_Renderer* r = SDL_GetRenderer(loop.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
-    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
-    for (const DrawItem& d : loop.drawn->items) {
+    SDL_GetWindowSize(page.window, &ww, &wh);
+    if (SDL_Renderer* r = SDL_GetRenderer(page.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
+    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1;
+    const float ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
+    for (const DrawItem& d : page.drawn->items) {
         if (d.object != o) continue;
         out["drawn"] = true;
         out["x"] = d.cx / kx;
@@ -97,10 +85,15 @@ bool backRequested() {
     return asked;
 }
 
-void runInBrowser(std::function<bool()> iterate, eng::Engine& engine, const DrawList& drawn, SDL_Window* window) {
-    loop = {std::move(iterate), &engine, &drawn, window};
-    emscripten_set_main_loop(onFrame, 0, 1);
-    __builtin_unreachable();
+void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window) { page = {&engine, &drawn, window}; }
+
+void afterPass() {
+    static std::string lastData = dataSignature();
+    if (std::string now = dataSignature(); now != lastData) {
+        lastData = std::move(now);
+        EM_ASM({ Module.prismaFlush(); });
+    }
+    waitAnimationFrame();
 }
 
 }  // namespace fe
@@ -117,16 +110,16 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     static std::string answer;
     nlohmann::json out;
     const std::string q = question ? question : "";
-    if (!fe::loop.engine) {
+    if (!fe::page.engine) {
         out = {{"error", "the game is not running"}};
     } else if (q == "scene") {
-        out = {{"scene", fe::loop.engine->activeScene()}};
+        out = {{"scene", fe::page.engine->activeScene()}};
     } else if (q.rfind("locate ", 0) == 0) {
         out = fe::locate(q.substr(7));
     } else if (q.rfind("stored ", 0) == 0) {
         const std::string key = q.substr(7);
         out = {{"key", key}, {"value", nullptr}};
-        if (eng::KeyValueStore* plain = fe::loop.engine->services().plain)
+        if (eng::KeyValueStore* plain = fe::page.engine->services().plain)
             if (auto v = plain->read(key)) {
                 if (const int* i = std::get_if<int>(&*v)) out["value"] = *i;
                 else out["value"] = std::get<std::string>(*v);

@@ -1,5 +1,5 @@
 // The window's ties to the browser page in the WebAssembly build: the canvas follows the
-// page's size, the browser's back gesture reaches the game, the animation frame drives
+// page's size, the browser's back gesture reaches the game, the animation frame paces
 // the loop, and a small query interface lets the page's tests see what is on screen.
 #pragma once
 
@@ -22,9 +22,11 @@ namespace fe {
 void followPageSize(SDL_Window* window);
 // True once after each back gesture of the browser.
 [[nodiscard]] bool backRequested();
-// Hands the loop to the browser's animation frames; never returns.
-[[noreturn]] void runInBrowser(std::function<bool()> iterate, eng::Engine& engine, const DrawList& drawn,
-                               SDL_Window* window);
+// Lets the page's queries see the engine and what was drawn last.
+void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window);
+// After each pass of the loop: copies changed stores to IndexedDB, then gives the
+// browser its turn until the next animation frame.
+void afterPass();
 
 }  // namespace fe
 

@@ -90,3 +90,16 @@ window.addEventListener('popstate', function () {
   window.history.pushState({ prismaloop: true }, '');
   if (Module.calledRun && Module._prisma_back) Module._prisma_back();
 });
+
+// The page's read-only questions to the game (see prisma_query), for its tests: a
+// direct call, since the game's loop may be waiting for the next animation frame.
+Module.prismaQuery = function (question) {
+  var size = lengthBytesUTF8(question) + 1;
+  var text = _malloc(size);
+  stringToUTF8(question, text, size);
+  try {
+    return JSON.parse(UTF8ToString(_prisma_query(text)));
+  } finally {
+    _free(text);
+  }
+};

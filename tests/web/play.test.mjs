@@ -36,10 +36,7 @@ function check(ok, what) {
 }
 
 async function query(page, q) {
-  return page.evaluate(
-    (question) => JSON.parse(Module.ccall('prisma_query', 'string', ['string'], [question])),
-    q,
-  );
+  return page.evaluate((question) => Module.prismaQuery(question), q);
 }
 
 async function scene(page) {
@@ -168,7 +165,6 @@ async function scenario(browser, base, { label, touch, viewport, shots }) {
   check(toMap, `${label}: a player who has won a level goes straight to the map`);
 
   // A write the game made before the tab closed is there in a new tab.
-  await page.evaluate(() => Module.ccall('prisma_query', 'string', ['string'], ['scene']));
   await page.close();
   page = await context.newPage();
   await page.setViewport(viewport);
