@@ -44,10 +44,12 @@ Read read(std::string_view text, Limits limits) {
     Read out;
     if (text.size() > limits.maxBytes) {
         out.error = "longer than " + std::to_string(limits.maxBytes) + " bytes";
+        out.fault = Fault::TooLong;
         return out;
     }
     if (auto at = tooDeepAt(text, limits.maxDepth); at != std::string_view::npos) {
         out.error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels (at byte " + std::to_string(at) + ")";
+        out.fault = Fault::TooDeep;
         return out;
     }
     try {
@@ -56,12 +58,15 @@ Read read(std::string_view text, Limits limits) {
         // e.what() quotes the last token read: only the offset is kept.
         out.error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
         out.value = nullptr;
+        out.fault = Fault::NotJson;
     } catch (const nlohmann::json::out_of_range&) {
         out.error = "not valid JSON (a number out of range)";
         out.value = nullptr;
+        out.fault = Fault::NotJson;
     } catch (const nlohmann::json::exception&) {
         out.error = "not valid JSON";
         out.value = nullptr;
+        out.fault = Fault::NotJson;
     }
     return out;
 }

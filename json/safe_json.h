@@ -24,11 +24,14 @@ struct Limits {
     std::size_t maxBytes = kMaxBytes;
 };
 
+enum class Fault { None, TooLong, TooDeep, NotJson };
+
 // The value read, or why there is none. The error never quotes the text, which may
 // hold a secret: it names the fault and its byte offset.
 struct Read {
     nlohmann::json value;
     std::string error;  // empty when the text was read
+    Fault fault = Fault::None;
 
     [[nodiscard]] bool ok() const noexcept { return error.empty(); }
     explicit operator bool() const noexcept { return ok(); }

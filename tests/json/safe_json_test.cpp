@@ -49,6 +49,7 @@ TEST(SafeJson, AcceptsWhatFitsTheLimitsAndRefusesTheRest) {
         const safejson::Read read = safejson::read(c.text, c.limits);
         EXPECT_EQ(read.error, c.error);
         EXPECT_EQ(read.ok(), c.error.empty());
+        EXPECT_EQ(read.fault == safejson::Fault::None, c.error.empty());
         if (!read) {
             EXPECT_TRUE(read.value.is_null()) << "a refused text gives no partial value";
         }
