@@ -11,7 +11,7 @@
 #include "save/progress_record.h"
 #include "shared/values.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <charconv>
 
@@ -109,8 +109,10 @@ void GameGrid::InitialiseCubes() {
     std::string error;
     auto text = engine().services().resources->load(JSONToLoad, &error);
     if (!text) return reportBuildFailure(error);
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
+    safejson::Read read = safejson::read(*text);
+    if (!read) return reportBuildFailure("the resource is not a JSON object (" + read.error + ")");
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
     auto levels = doc.find("Levels");
     if (levels == doc.end() || !levels->is_object()) return reportBuildFailure("the resource has no \"Levels\" object");
     auto level = levels->find(Level);
