@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -61,13 +62,29 @@ private:
     std::string operation_;
 };
 
+// A one-line text field. `setText` is the program's direct set (it keeps to the limit
+// only); keyboard entry goes through `typeText` and `backspace`, which also keep to
+// `allowed`. The frontend gives the keyboard to the input the player clicked last and
+// shows `text`, or `placeholder` while it is empty, in `fontSize` and `color`.
 class TextInput : public ComponentOf<TextInput> {
 public:
     static constexpr const char* kTypeName = "TextInput";
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // 0: no limit, in characters
+    std::string allowed;     // the characters keyboard entry may add; empty: any printable
+    bool interactable = true;
+    bool focused = false;    // keyboard entry goes here
+    int fontSize = 40;
+    Color color{0.1f, 0.1f, 0.15f, 1};
     void setText(const std::string& t);
+    // Appends typed or pasted UTF-8 text: control characters (line ends, tabs), bytes
+    // that are not UTF-8 and characters outside `allowed` are dropped, and entry stops
+    // at the limit. False when nothing was added.
+    bool typeText(std::string_view typed);
+    // Removes the last character; false when the text is empty.
+    bool backspace();
+    [[nodiscard]] int characters() const;
     void inspect(Inspector& in) override;
 };
 

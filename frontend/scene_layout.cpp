@@ -180,7 +180,11 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             self.cx0 = x0, self.cy0 = y0, self.cx1 = x1, self.cy1 = y1;
         }
 
-        if (node.ui && o.get<eng::Button>() && o.get<eng::Button>()->enabled && node.alpha > 0.01f) {
+        const auto* button = o.get<eng::Button>();
+        const auto* field = o.get<eng::TextInput>();
+        if (button && !button->enabled) button = nullptr;
+        if (field && !field->enabled) field = nullptr;
+        if (node.ui && (button || field) && node.alpha > 0.01f) {
             Control c;
             c.object = &o;
             c.x0 = cx - w / 2, c.x1 = cx + w / 2, c.y0 = cy - h / 2, c.y1 = cy + h / 2;
@@ -188,7 +192,8 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 c.x0 = std::max(c.x0, node.cx0), c.y0 = std::max(c.y0, node.cy0);
                 c.x1 = std::min(c.x1, node.cx1), c.y1 = std::min(c.y1, node.cy1);
             }
-            c.interactable = o.get<eng::Button>()->interactable;
+            c.interactable = button ? button->interactable : field->interactable;
+            c.textInput = field != nullptr;
             if (c.x0 < c.x1 && c.y0 < c.y1) controls.emplace_back(c, seq);
         }
         if (node.alpha <= 0.002f) return;
@@ -234,6 +239,20 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 });
                 DrawItem d = base(DrawItem::Kind::Sprite, labelled ? labelledVariant(im->sprite) : im->sprite, im->color);
                 d.fill = std::clamp(im->fillAmount, 0.f, 1.f);
+                push(std::move(d), 0);
+            }
+        }
+        if (field) {
+            // The typed text, or the greyed placeholder, with a caret while it has the keyboard.
+            const bool empty = field->text.empty();
+            std::string shown = empty ? field->placeholder : field->text;
+            if (field->focused) shown = empty ? std::string("|") : shown + "|";
+            eng::Color colour = field->color;
+            if (empty && !field->focused) colour.a *= 0.45f;
+            if (!shown.empty()) {
+                DrawItem d = base(DrawItem::Kind::Text, std::move(shown), colour);
+                d.fontPx = static_cast<float>(field->fontSize) * ppc * std::abs(node.ui ? node.scale.y : node.scale.y * ppu / ppc);
+                d.font = "";
                 push(std::move(d), 0);
             }
         }

@@ -85,6 +85,7 @@ struct Control {
     eng::GameObject* object = nullptr;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool interactable = false;
+    bool textInput = false;  // a text field: a press gives it the keyboard
 };
 
 struct DrawList {

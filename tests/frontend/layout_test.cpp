@@ -1,5 +1,6 @@
 // Placement, drawing order and the routing of presses between the UI and the world.
 #include "frontend/input.h"
+#include "frontend/reach.h"
 #include "frontend/scene_layout.h"
 #include "frontend/sprite_art.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -359,6 +361,86 @@ TEST_F(Routing, TheTopmostControlTakesThePressAndAPanelThatLeftTakesNothing) {
     layout(800, 960);
     EXPECT_FALSE(pressAt(canvasPoint(170, -150)));
     EXPECT_EQ(clicks->got, (std::vector<std::string>{"Next", "Hint"})) << "once the panel is gone, the button below answers";
+}
+
+TEST_F(Routing, AClickReachesOnlyAControlThatIsDrawnOnTheFrameOnTopAndTakesClicks) {
+    auto& quit = *e.find("CanvasQuit");
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    for (int i = 0; i < 40; ++i) e.runFrame(kDt);
+    // Under the open panel's "Next" button, on the lower canvas.
+    auto& covered = e.create("Covered", e.find("Canvas"));
+    covered.localPosition = {170, -150, 0};
+    covered.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    auto& away = e.create("Away", e.find("Canvas"));
+    away.localPosition = {0, -1500, 0};
+    away.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    e.find("Canvas/PaletteBleu")->get<eng::Button>()->interactable = false;
+    e.find("Canvas/ButtonHint")->setActive(false);
+    struct Case {
+        const char* path;
+        bool reachable;
+        const char* why;
+    } cases[] = {
+        {"Canvas/PaletteRouge", true, ""},
+        {"CanvasQuit/Image/ButtonNext", true, ""},
+        {"Canvas/Covered", false, "covered by CanvasQuit/Image/ButtonNext"},
+        {"Canvas/Away", false, "off-screen"},
+        {"Canvas/ButtonHint", false, "not drawn"},
+        {"Canvas/PaletteBleu", false, "not interactable"},
+        {"Canvas/Title", false, "not drawn"},  // no button at all
+    };
+    for (const auto& c : cases) {
+        fe::Reach r = fe::reach(e, *e.find(c.path));
+        EXPECT_EQ(r.reachable, c.reachable) << c.path;
+        EXPECT_EQ(r.why, c.why) << c.path;
+    }
+    // A panel on its way in, still below the frame, covers nothing and is not reached.
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    e.runFrame(kDt);
+    EXPECT_FALSE(fe::reach(e, *e.find("CanvasQuit/Image/ButtonNext")).reachable);
+    EXPECT_TRUE(fe::reach(e, covered).reachable);
+}
+
+TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
+    auto& field = e.create("Field", e.find("Canvas"));
+    field.localPosition = {0, 300, 0};
+    field.size = {300, 120};
+    auto& in = field.add<eng::TextInput>();
+    in.allowed = "0123456789";
+    in.characterLimit = 1;
+    e.runFrame(kDt);
+    layout(800, 960);
+    fe::InputRouter router(e);
+    EXPECT_FALSE(router.typeText("4")) << "no field has the keyboard before a press";
+
+    const auto at = canvasPoint(0, 300);
+    router.press(drawn, at.first, at.second);
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().pressBegan) << "the field's press never reaches the world";
+    EXPECT_TRUE(in.focused);
+    EXPECT_TRUE(router.typeText("x4"));
+    EXPECT_TRUE(router.typeText("5"));
+    EXPECT_EQ(in.text, "4");
+    drawn = fe::layoutScene(e, frame);
+    const auto shown = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) { return d.object == &field; });
+    ASSERT_NE(shown, drawn.items.end());
+    EXPECT_EQ(shown->name, "4|") << "the caret follows the text while the field has the keyboard";
+    EXPECT_TRUE(router.backspace());
+    EXPECT_EQ(in.text, "");
+    router.release();
+
+    const auto cell = cellPoint(3, 2);
+    router.press(drawn, cell.first, cell.second);
+    EXPECT_FALSE(in.focused);
+    EXPECT_FALSE(router.typing());
+    router.release();
+
+    router.press(drawn, at.first, at.second);
+    ASSERT_TRUE(router.typing());
+    field.setActive(false);
+    EXPECT_FALSE(router.typing()) << "a field that is hidden loses the keyboard";
+    EXPECT_FALSE(in.focused);
 }
 
 TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
