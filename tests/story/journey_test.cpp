@@ -41,7 +41,7 @@ TEST_F(Journey, ANewPlayerMeetsTheStoryWinsTheFirstLevelAndComesBackToTheMap) {
     run("wait 0.3");
     // Renaud greets the player over the level buttons, which wait under the veil.
     EXPECT_EQ(run("press CanvasLevels/Panel/ScrollView/Content/Levels/1"),
-              R"({"accepted":false,"pressed":"CanvasLevels/Panel/ScrollView/Content/Levels/1"})");
+              R"({"accepted":false,"pressed":"CanvasLevels/Panel/ScrollView/Content/Levels/1","why":"covered by Dialogue/Voile_Bleu"})");
     EXPECT_EQ(engine->activeScene(), "LevelSelection");
     run("wait 2");
     for (int tap = 0; tap < 10 && engine->find("Dialogue/Voile_Bleu")->activeSelf(); ++tap) {
