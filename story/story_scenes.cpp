@@ -97,7 +97,7 @@ void buildLevelSelection(eng::Engine& e) {
     for (int n = 1; n <= 40; ++n) {
         float x = -384 + 192.f * static_cast<float>((n - 1) % 5);
         // Rows 180 units apart leave the editor button its own strip below the page.
-        float y = 680 - 180.f * static_cast<float>((n - 1) / 5);
+        float y = 690 - 180.f * static_cast<float>((n - 1) / 5);
         auto& b = button(e, std::to_string(n), levels, x, y, 160, 160, "LevelLocked");
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
