@@ -48,6 +48,8 @@ int balances(const Balances& b, const std::string& fbid, std::ostream& out, std:
     return 0;
 }
 
+int runCommand(Database& db, const std::vector<std::string>& a, std::ostream& out, std::ostream& err);
+
 }  // namespace
 
 void copyDatabase(Database& from, Database& to) {
@@ -85,6 +87,17 @@ void copyDatabase(Database& from, Database& to) {
 }
 
 int runAdmin(Database& db, const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    try {
+        return runCommand(db, a, out, err);
+    } catch (const DatabaseError& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
+namespace {
+
+int runCommand(Database& db, const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     auto usage = [&] {
         err << kUsage;
         return 2;
@@ -183,5 +196,7 @@ int runAdmin(Database& db, const std::vector<std::string>& a, std::ostream& out,
     }
     return usage();
 }
+
+}  // namespace
 
 }  // namespace srv

@@ -107,6 +107,8 @@ int ReferenceServer::bind() {
 
 bool ReferenceServer::serve() { return impl_->http.listen_after_bind(); }
 
+bool ReferenceServer::running() const { return impl_->http.is_running(); }
+
 void ReferenceServer::stop() {
     if (impl_) impl_->http.stop();
 }

@@ -22,6 +22,8 @@ public:
     int bind();
     // Serves until stop(); returns false when serving failed.
     bool serve();
+    // True once serve() accepts connections; stop() before that does nothing.
+    [[nodiscard]] bool running() const;
     void stop();
 
     [[nodiscard]] Database& database();
