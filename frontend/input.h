@@ -9,9 +9,11 @@
 #include "engine/object.h"
 
 #include <optional>
+#include <string_view>
 
 namespace eng {
 class Engine;
+class TextInput;
 }
 
 namespace fe {
@@ -25,17 +27,35 @@ public:
     explicit InputRouter(eng::Engine& engine) : engine_(engine) {}
 
     // A primary press (left button or first finger) at a point of output pixels, over
-    // the layout drawn last, which is what the player sees.
+    // the layout drawn last, which is what the player sees. A press on a text field
+    // gives it the keyboard; a press anywhere else takes the keyboard back.
     void press(const DrawList& drawn, float x, float y);
     void release();
-    // Escape: performs the operation of the quit button (the object tagged
-    // "QuitButton"). False when the scene has none.
-    bool quitKey();
-    // M: flips the sound switch "MusicButton.Sound". False while it does not exist.
-    static bool toggleSound();
+    // A key of the game by name, as the window maps them: "Escape", "M". Whether it did
+    // something; nullopt for a name that is no key of the game.
+    std::optional<bool> key(const DrawList& drawn, std::string_view name);
+    // Escape: closes the panel on top as its cancel control does (an open panel
+    // without one stays open); with no panel open, performs the screen's back button
+    // (the object tagged "QuitButton"). False when there was nothing to do.
+    bool escapeKey();
+    // M: the sound button, as if pressed (the "MusicButton" component's operation, on
+    // screen or not), so the choice is stored. False when the screen has none.
+    bool soundKey();
+
+    // Keyboard entry for the text field that has the keyboard: typed or pasted text,
+    // Backspace, and Escape or Return, which take the keyboard back. False when no field
+    // has it (the field was removed, hidden or made unusable since).
+    bool typeText(std::string_view typed);
+    bool backspace();
+    void endTyping();
+    [[nodiscard]] bool typing();
 
 private:
+    eng::TextInput* focusedInput();
+    void focus(eng::GameObject* field);
+
     eng::Engine& engine_;
+    eng::GameObject::Id focused_ = 0;  // the text field that has the keyboard
     eng::GameObject::Id control_ = 0;  // the control that took the press being held
     bool worldPress_ = false;
 };
