@@ -15,9 +15,9 @@ namespace rules {
 // Which grid's rules apply. The two-player grid plays by the story grid's.
 enum class Grid : std::uint8_t {
     Story,
-    // The editor's try-it grid: a tap on a cell of the selected colour is accepted (its
-    // move then recolours nothing and is not counted), and a twister reached by the flood
-    // runs its marking even when a blast has already queued it to explode.
+    // The editor's try-it grid: a tap on a cell of the selected colour is accepted but
+    // marks nothing and is not counted, though the end test follows; and a twister
+    // reached by the flood runs its marking even when a blast has already queued it.
     TryIt,
 };
 
@@ -37,8 +37,10 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
 
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
 // checks, leaving HitObject and SelectedCubes as the memory holds them. Only a cell off
-// the grid or a colour number out of range is refused.
+// the grid or a colour number out of range is refused. A grid that makes its own tap
+// checks marks its taps this way too, with its own `grid` rules.
 [[nodiscard]] Result<MoveResult, Refusal> resolveHint(const Board& board, Move move,
-                                                     const GridMemory& memory);
+                                                     const GridMemory& memory,
+                                                     Grid grid = Grid::Story);
 
 }  // namespace rules

@@ -115,12 +115,16 @@ TEST_F(Sim, TapsPressesAndObjects) {
     EXPECT_NE(run("state").find(R"("SimTest.Taps":5)"), std::string::npos);
 
     EXPECT_EQ(run("press CanvasQuit/GameWin/Bot/ButtonNextLvl"),
-              R"({"accepted":false,"pressed":"CanvasQuit/GameWin/Bot/ButtonNextLvl"})");
+              R"({"accepted":false,"pressed":"CanvasQuit/GameWin/Bot/ButtonNextLvl","why":"not drawn"})");
     run("invoke @Board Board.Next");
     EXPECT_NE(run("state").find(R"("SimTest.NextRequested":true)"), std::string::npos);
     EXPECT_EQ(run("tagged Bleu"), R"({"paths":["2.3"],"tag":"Bleu"})");
     EXPECT_EQ(run("type CanvasQuit/Name Zoé et Léo"), R"({"ok":true})");
     EXPECT_NE(run("tree CanvasQuit").find(R"("text":"Joueur")"), std::string::npos);
+    engine.find("CanvasQuit/Name")->get<eng::TextInput>()->characterLimit = 13;
+    EXPECT_EQ(run("keys CanvasQuit/Name et Max"), R"({"path":"CanvasQuit/Name","text":"Zoé et Léoet "})")
+        << "typing stops at the limit";
+    EXPECT_EQ(run("backspace CanvasQuit/Name"), R"({"path":"CanvasQuit/Name","text":"Zoé et Léoet"})");
     std::string gameWin = run("object GameWin");
     EXPECT_NE(gameWin.find(R"("active":false,"name":"GameWin","path":"CanvasQuit/GameWin")"), std::string::npos);
 }
