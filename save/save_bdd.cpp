@@ -10,7 +10,7 @@
 #include "save/server_requests.h"
 #include "shared/values.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <algorithm>
 #include <sstream>
@@ -21,8 +21,7 @@ namespace {
 
 SaveBDD::KeyNotice notice_ = nullptr;
 
-constexpr std::size_t kMaxProfileBytes = 64 * 1024;
-constexpr int kMaxProfileDepth = 8;
+constexpr safejson::Limits kProfileLimits{8, 64 * 1024};
 
 struct Profile {
     std::string id, first, last;
@@ -37,14 +36,10 @@ bool decimal(const std::string& s) {
 // is the first name and second word the last name; further words are dropped.
 Profile readProfile(const std::string& body) {
     Profile p;
-    if (body.size() > kMaxProfileBytes) return p.fault = "the profile answer is too long", p;
-    bool tooDeep = false;
-    auto limit = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxProfileDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    auto j = nlohmann::json::parse(body, limit, false);
-    if (tooDeep || j.is_discarded() || !j.is_object()) return p.fault = "the profile answer is not a JSON object", p;
+    auto read = safejson::read(body, kProfileLimits);
+    if (!read) return p.fault = "the profile answer is unreadable: " + read.error, p;
+    const nlohmann::json& j = read.value;
+    if (!j.is_object()) return p.fault = "the profile answer is not a JSON object", p;
     auto id = j.find("id");
     if (id != j.end() && id->is_string()) p.id = id->get<std::string>();
     else if (id != j.end() && id->is_number_unsigned()) p.id = std::to_string(id->get<unsigned long long>());
@@ -66,14 +61,25 @@ std::string recordText(const Progress& progress) {
 
 void SaveBDD::setNotice(KeyNotice notice) { notice_ = notice; }
 
-SaveBDD* SaveBDD::Current(eng::Engine& engine) {
+namespace {
+
+// The live sync object other than `except`, the surviving one first.
+SaveBDD* liveSync(eng::Engine& engine, const SaveBDD* except) {
     SaveBDD* found = nullptr;
+    for (auto* root : engine.persistentRoots())
+        if (auto* s = root->pendingDestroy() ? nullptr : root->get<SaveBDD>(); !found && s && s != except && s->live())
+            found = s;
+    if (found) return found;
     engine.forEachObject([&](eng::GameObject& o) {
         if (found || o.pendingDestroy()) return;
-        if (auto* s = o.get<SaveBDD>(); s && !s->duplicate_ && !s->removing_) found = s;
+        if (auto* s = o.get<SaveBDD>(); s && s != except && s->live()) found = s;
     });
     return found;
 }
+
+}  // namespace
+
+SaveBDD* SaveBDD::Current(eng::Engine& engine) { return liveSync(engine, nullptr); }
 
 void SaveBDD::RequestSync(eng::Engine& engine) {
     if (auto* current = Current(engine)) {
@@ -86,8 +92,7 @@ void SaveBDD::RequestSync(eng::Engine& engine) {
 }
 
 void SaveBDD::start() {
-    auto* current = Current(engine());
-    if (current && current != this) {
+    if (liveSync(engine(), this)) {
         // One sync object per run: a later copy of the start-up scene drops its own.
         duplicate_ = true;
         engine().destroy(gameObject());

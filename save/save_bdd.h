@@ -42,6 +42,9 @@ public:
     void LaunchAll();
     void inspect(eng::Inspector& in) override;
 
+    // Neither a dropped copy nor on its way out.
+    [[nodiscard]] bool live() const { return !duplicate_ && !removing_; }
+
     // Observable progress of the sync, for the simulator and tests.
     std::string phase = "idle";
     int restored = 0;  // syncs that raised a local slot

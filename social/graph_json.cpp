@@ -1,7 +1,7 @@
-// Bounded JSON reading over nlohmann::json.
+// Graph answers through the one reader of outside JSON.
 #include "social/graph_json.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 namespace social {
 
@@ -15,14 +15,9 @@ struct JsonObject::Value {
 };
 
 std::optional<JsonObject> JsonObject::parse(std::string_view text) {
-    if (text.size() > kMaxJsonBytes) return std::nullopt;
-    bool tooDeep = false;
-    auto limit = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, limit, false));
-    if (tooDeep || doc->is_discarded() || !doc->is_object()) return std::nullopt;
+    auto read = safejson::read(text, {kMaxJsonDepth, kMaxJsonBytes});
+    if (!read || !read.value.is_object()) return std::nullopt;
+    auto doc = std::make_shared<nlohmann::json>(std::move(read.value));
     auto v = std::make_shared<Value>();
     v->root = doc;
     v->node = doc.get();

@@ -1,5 +1,5 @@
-// Reading the graph's JSON answers and the stored login: objects only, bounded in size
-// and depth, and members read by name with their type checked. A text that fails
+// Reading the graph's JSON answers and the stored login: objects only, through the one
+// reader of outside JSON with tighter limits, and members read by name with their type checked. A text that fails
 // reads as nothing, never as an exception.
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace social {
 
 inline constexpr std::size_t kMaxJsonBytes = 256 * 1024;
-inline constexpr int kMaxJsonDepth = 16;
+inline constexpr std::size_t kMaxJsonDepth = 16;
 
 class JsonObject {
 public:

@@ -19,6 +19,7 @@ struct SocialTest : SimTest {
     void SetUp() override {
         plain = {};
         secure = {};
+        platform = {};
         http = {};
         social = {};
         SimTest::SetUp();
