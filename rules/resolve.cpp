@@ -226,10 +226,11 @@ Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const Grid
     return Playout(board, move, tapped, std::move(start), grid).run();
 }
 
-Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory) {
+Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory,
+                                        Grid grid) {
     if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
     if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
-    return Playout(board, move, board.at(move.cell), memory, Grid::Story).run();
+    return Playout(board, move, board.at(move.cell), memory, grid).run();
 }
 
 double sequenceSeconds(const MoveResult& result) noexcept {

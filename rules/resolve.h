@@ -37,8 +37,10 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
 
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
 // checks, leaving HitObject and SelectedCubes as the memory holds them. Only a cell off
-// the grid or a colour number out of range is refused.
+// the grid or a colour number out of range is refused. A grid that makes its own tap
+// checks marks its taps this way too, with its own `grid` rules.
 [[nodiscard]] Result<MoveResult, Refusal> resolveHint(const Board& board, Move move,
-                                                     const GridMemory& memory);
+                                                     const GridMemory& memory,
+                                                     Grid grid = Grid::Story);
 
 }  // namespace rules
