@@ -2,6 +2,7 @@
 #include "scenes.h"
 
 #include "core/game_scene.h"
+#include "editor/editor_scenes.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
 #include "social/friends_list.h"
@@ -30,7 +31,12 @@ void registerGameScenes(eng::Engine& engine) {
         social::addConnectionPanel(e);
     });
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+<<<<<<< HEAD
     engine.registerScene("FBPlayers", social::buildFBPlayers);
+=======
+    engine.registerScene("LevelEditor", game::buildLevelEditor);
+    engine.registerScene("EditorGame", game::buildEditorGame);
+>>>>>>> main
 }
 
 }  // namespace app
