@@ -246,6 +246,19 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         input->setText(rest);
         return ok;
     }
+    if (cmd == "keys" || cmd == "backspace") {
+        std::string path = need(rest, "path");
+        auto* input = findObject(path).get<eng::TextInput>();
+        if (!input) throw CommandError(path + " has no text input");
+        if (cmd == "keys") {
+            if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
+            input->typeText(rest);
+        } else {
+            endRest();
+            input->backspace();
+        }
+        return json{{"path", path}, {"text", input->text}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
     if (cmd == "invoke") {
         std::string path = need(rest, "path");
         std::string member = need(rest, "Component.Operation");

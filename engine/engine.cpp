@@ -467,6 +467,25 @@ std::shared_ptr<ClickResult> Engine::queueClick(GameObject& obj) {
 void Engine::queuePointerDown(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, true); }
 void Engine::queuePointerUp(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, false); }
 
+std::optional<int> Engine::coverOrder() const {
+    std::optional<int> top;
+    forEachObject([&](GameObject& o) {
+        const auto* cover = o.get<ScreenCover>();
+        if (!cover || !cover->enabled || !o.activeInHierarchy()) return;
+        // A cover in the world lies under every canvas and covers no control.
+        if (auto order = canvasOrderOf(o); order && (!top || *order > *top)) top = order;
+    });
+    return top;
+}
+
+bool Engine::coveredBy(std::optional<int> cover, const GameObject& control) {
+    if (!cover) return false;
+    auto order = canvasOrderOf(control);
+    return !order || *order < *cover;
+}
+
+bool Engine::covered(const GameObject& control) const { return coveredBy(coverOrder(), control); }
+
 GameObject* Engine::raycast2D(Vec2 world) const {
     GameObject* best = nullptr;
     float bestZ = 0;
@@ -714,13 +733,13 @@ void Engine::runFrame(double dt) {
         result->dispatched = true;
         GameObject* o = findById(id);
         Button* b = o && !o->pendingDestroy_ ? o->get<Button>() : nullptr;
-        result->accepted = b && b->click();
+        result->accepted = b && !covered(*o) && b->click();
     }
     auto pointerEvents = std::move(queuedPointer_);
     queuedPointer_.clear();
     for (auto& [id, down] : pointerEvents) {
         GameObject* o = findById(id);
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o || !o->activeInHierarchy() || covered(*o)) continue;
         std::vector<Component*> cs;
         for (auto& c : o->components_) cs.push_back(c.get());
         for (auto* c : cs) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,12 @@ public:
     [[nodiscard]] int screenWidth() const { return screenW_; }
     [[nodiscard]] int screenHeight() const { return screenH_; }
     [[nodiscard]] Camera* mainCamera() const;
+    // The highest canvas order holding an active screen cover, or nullopt when nothing
+    // covers the screen.
+    [[nodiscard]] std::optional<int> coverOrder() const;
+    // A control lies under an active screen cover of a higher canvas: it takes no press.
+    [[nodiscard]] bool covered(const GameObject& control) const;
+    [[nodiscard]] static bool coveredBy(std::optional<int> cover, const GameObject& control);
     // The topmost active 2D collider under a world point (smallest z, then the last
     // in scene order), or nullptr.
     [[nodiscard]] GameObject* raycast2D(Vec2 world) const;

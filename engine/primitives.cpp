@@ -93,9 +93,61 @@ void TextInput::setText(const std::string& t) {
     }
 }
 
+namespace {
+// Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    // Overlong forms of ASCII are not characters either.
+    if (n == 2 && b < 0xC2) return 0;
+    return n;
+}
+}  // namespace
+
+int TextInput::characters() const {
+    int chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+    return chars;
+}
+
+bool TextInput::typeText(std::string_view typed) {
+    bool added = false;
+    int chars = characters();
+    for (std::size_t i = 0; i < typed.size();) {
+        const std::size_t n = utf8Length(typed, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        const std::string_view ch = typed.substr(i, n);
+        i += n;
+        const auto first = static_cast<unsigned char>(ch[0]);
+        if (n == 1 && (first < 0x20 || first == 0x7F)) continue;
+        if (!allowed.empty() && allowed.find(ch) == std::string::npos) continue;
+        if (characterLimit > 0 && chars >= characterLimit) break;
+        text.append(ch);
+        ++chars;
+        added = true;
+    }
+    return added;
+}
+
+bool TextInput::backspace() {
+    if (text.empty()) return false;
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return true;
+}
+
 void TextInput::inspect(Inspector& in) {
     in.field("text", text);
     in.field("characterLimit", characterLimit);
+    in.field("interactable", interactable);
+    in.field("focused", focused);
     in.op("SetText", Inspector::Operation([this](const std::string& t) { setText(t); }));
 }
 
@@ -129,7 +181,15 @@ void ScrollView::inspect(Inspector& in) {
 void Canvas::inspect(Inspector& in) {
     in.field("sortingOrder", sortingOrder);
     in.field("screenSpace", screenSpace);
+    in.field("worldUnits", worldUnits);
     in.field("worldCamera", worldCamera);
+}
+
+std::optional<int> canvasOrderOf(const GameObject& obj) {
+    std::optional<int> order;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (const auto* c = o->get<Canvas>(); c && c->enabled && c->screenSpace) order = c->sortingOrder;
+    return order;
 }
 
 void Animator::play(const std::string& state) {

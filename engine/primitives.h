@@ -7,7 +7,9 @@
 #include "math.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -60,13 +62,29 @@ private:
     std::string operation_;
 };
 
+// A one-line text field. `setText` is the program's direct set (it keeps to the limit
+// only); keyboard entry goes through `typeText` and `backspace`, which also keep to
+// `allowed`. The frontend gives the keyboard to the input the player clicked last and
+// shows `text`, or `placeholder` while it is empty, in `fontSize` and `color`.
 class TextInput : public ComponentOf<TextInput> {
 public:
     static constexpr const char* kTypeName = "TextInput";
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // 0: no limit, in characters
+    std::string allowed;     // the characters keyboard entry may add; empty: any printable
+    bool interactable = true;
+    bool focused = false;    // keyboard entry goes here
+    int fontSize = 40;
+    Color color{0.1f, 0.1f, 0.15f, 1};
     void setText(const std::string& t);
+    // Appends typed or pasted UTF-8 text: control characters (line ends, tabs), bytes
+    // that are not UTF-8 and characters outside `allowed` are dropped, and entry stops
+    // at the limit. False when nothing was added.
+    bool typeText(std::string_view typed);
+    // Removes the last character; false when the text is empty.
+    bool backspace();
+    [[nodiscard]] int characters() const;
     void inspect(Inspector& in) override;
 };
 
@@ -87,14 +105,31 @@ public:
 };
 
 // A canvas groups UI; screen-space canvases are drawn over the world, by sorting order.
+// A canvas in world units places and sizes its children in the main camera's world
+// units (kCanvasUnitsPerWorldUnit canvas units each) instead of canvas units, and is
+// still drawn with the other screen canvases by its sorting order.
 class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
+    static constexpr float kCanvasUnitsPerWorldUnit = 120;
     bool screenSpace = true;
+    bool worldUnits = false;
     int sortingOrder = 0;
     GameObject* worldCamera = nullptr;
     void inspect(Inspector& in) override;
 };
+
+// While its object is active, it covers the whole screen for presses: the controls of
+// every canvas of a lower sorting order than its own canvas (and of the world) take no
+// click; in the window the press goes to the world instead, where the game reads it.
+class ScreenCover : public ComponentOf<ScreenCover> {
+public:
+    static constexpr const char* kTypeName = "ScreenCover";
+};
+
+// The sorting order of the screen-space canvas `obj` is drawn on (the outermost enabled
+// one on it or above it), or nullopt for an object of the world.
+[[nodiscard]] std::optional<int> canvasOrderOf(const GameObject& obj);
 
 // Plays animation states by name. A replay restarts the state from its first frame.
 // "Fondu" and "UnFondu" also set the alpha of the object's sprite colour (to kFadedAlpha

@@ -128,7 +128,17 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                         input.release();
                     }
                     break;
+                case SDL_TEXTINPUT: input.typeText(ev.text.text); break;
                 case SDL_KEYDOWN:
+                    // While a text field has the keyboard, keys edit it and the shortcuts rest.
+                    if (input.typing()) {
+                        SDL_Keycode key = ev.key.keysym.sym;
+                        if (key == SDLK_BACKSPACE) input.backspace();
+                        else if (key == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL)) input.typeText(readClipboard());
+                        else if (!ev.key.repeat && (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                            input.endTyping();
+                        break;
+                    }
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.sym == SDLK_ESCAPE) input.quitKey();
                     else if (ev.key.keysym.sym == SDLK_m) InputRouter::toggleSound();
@@ -141,6 +151,11 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 }
             }
             if (!running) break;
+            // The system's text entry (and any input method) runs only while a field has the keyboard.
+            if (bool typing = input.typing(); typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+                if (typing) SDL_StartTextInput();
+                else SDL_StopTextInput();
+            }
 
             Uint64 nowTicks = SDL_GetPerformanceCounter();
             double dt = std::clamp(seconds(nowTicks - last), 0.0, kMaxFrameTime);

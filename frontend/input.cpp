@@ -13,9 +13,11 @@ std::optional<eng::Vec2> toEngineScreen(const Viewport& f, float x, float y) {
 }
 
 void InputRouter::press(const DrawList& drawn, float x, float y) {
-    if (const Control* c = controlAt(drawn, x, y)) {
+    const Control* c = controlAt(drawn, x, y);
+    focus(c && c->textInput && c->interactable ? c->object : nullptr);
+    if (c) {
         // A control that refuses clicks still covers what is under it.
-        if (c->interactable) {
+        if (c->interactable && c->object->get<eng::Button>()) {
             engine_.queuePointerDown(*c->object);
             engine_.queueClick(*c->object);
             control_ = c->object->id();
@@ -53,5 +55,45 @@ bool InputRouter::toggleSound() {
     const bool* on = std::get_if<bool>(&v);
     return on && sound->set(eng::Value{!*on});
 }
+
+void InputRouter::focus(eng::GameObject* field) {
+    if (eng::TextInput* old = focusedInput()) old->focused = false;
+    focused_ = 0;
+    if (!field) return;
+    if (auto* in = field->get<eng::TextInput>()) {
+        in->focused = true;
+        focused_ = field->id();
+    }
+}
+
+eng::TextInput* InputRouter::focusedInput() {
+    if (!focused_) return nullptr;
+    eng::GameObject* o = engine_.findById(focused_);
+    eng::TextInput* in = o ? o->get<eng::TextInput>() : nullptr;
+    if (!in || !in->enabled || !in->interactable || !o->activeInHierarchy()) {
+        if (in) in->focused = false;
+        focused_ = 0;
+        return nullptr;
+    }
+    return in;
+}
+
+bool InputRouter::typing() { return focusedInput() != nullptr; }
+
+bool InputRouter::typeText(std::string_view typed) {
+    eng::TextInput* in = focusedInput();
+    if (!in) return false;
+    in->typeText(typed);
+    return true;
+}
+
+bool InputRouter::backspace() {
+    eng::TextInput* in = focusedInput();
+    if (!in) return false;
+    in->backspace();
+    return true;
+}
+
+void InputRouter::endTyping() { focus(nullptr); }
 
 }  // namespace fe

@@ -9,9 +9,11 @@
 #include "engine/object.h"
 
 #include <optional>
+#include <string_view>
 
 namespace eng {
 class Engine;
+class TextInput;
 }
 
 namespace fe {
@@ -25,7 +27,8 @@ public:
     explicit InputRouter(eng::Engine& engine) : engine_(engine) {}
 
     // A primary press (left button or first finger) at a point of output pixels, over
-    // the layout drawn last, which is what the player sees.
+    // the layout drawn last, which is what the player sees. A press on a text field
+    // gives it the keyboard; a press anywhere else takes the keyboard back.
     void press(const DrawList& drawn, float x, float y);
     void release();
     // Escape: performs the operation of the quit button (the object tagged
@@ -34,8 +37,20 @@ public:
     // M: flips the sound switch "MusicButton.Sound". False while it does not exist.
     static bool toggleSound();
 
+    // Keyboard entry for the text field that has the keyboard: typed or pasted text,
+    // Backspace, and Escape or Return, which take the keyboard back. False when no field
+    // has it (the field was removed, hidden or made unusable since).
+    bool typeText(std::string_view typed);
+    bool backspace();
+    void endTyping();
+    [[nodiscard]] bool typing();
+
 private:
+    eng::TextInput* focusedInput();
+    void focus(eng::GameObject* field);
+
     eng::Engine& engine_;
+    eng::GameObject::Id focused_ = 0;  // the text field that has the keyboard
     eng::GameObject::Id control_ = 0;  // the control that took the press being held
     bool worldPress_ = false;
 };

@@ -20,6 +20,7 @@ constexpr eng::Color kDimTint{0.36f, 0.38f, 0.62f, 1};
 
 struct Node {
     bool ui = false;
+    bool worldUnits = false;  // under a canvas in world units
     const eng::GameObject* canvas = nullptr;  // the screen-space canvas it belongs to
     eng::Vec2 pos;                            // world units, or canvas units
     float z = 0;
@@ -111,16 +112,25 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         Node n;
         const eng::Canvas* canvas = o.get<eng::Canvas>();
         bool startsCanvas = canvas && canvas->enabled && canvas->screenSpace && !(parent && parent->ui);
-        eng::Vec2 local{o.localPosition.x + pose.offset.x, o.localPosition.y + pose.offset.y};
+        // Motion offsets are canvas units under any canvas, world-unit ones included.
+        const float offsetUnit = parent && parent->worldUnits ? eng::Canvas::kCanvasUnitsPerWorldUnit : 1;
+        eng::Vec2 local{o.localPosition.x + pose.offset.x / offsetUnit, o.localPosition.y + pose.offset.y / offsetUnit};
         eng::Vec2 ls{o.localScale.x, o.localScale.y};
         if (startsCanvas) {
             n.ui = true;
             n.canvas = &o;
             n.pos = pose.offset;
             n.scale = pose.scale;
+            if (canvas->worldUnits) {
+                const float k = eng::Canvas::kCanvasUnitsPerWorldUnit;
+                n.worldUnits = true;
+                n.scale = {n.scale.x * k, n.scale.y * k};
+                n.restScale = {k, k};
+            }
             canvasOrder[&o] = {canvas->sortingOrder, seq};
         } else if (parent) {
             n.ui = parent->ui;
+            n.worldUnits = parent->worldUnits;
             n.canvas = parent->canvas;
             n.pos = {parent->pos.x + parent->scale.x * local.x, parent->pos.y + parent->scale.y * local.y};
             n.z = parent->z + parent->zScale * o.localPosition.z;
@@ -149,7 +159,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         if (node.ui == false && !cam) return;
         // Where the object's rectangle lands, in output pixels.
         float unit = node.ui ? ppc : ppu;
-        float defaultSize = node.ui ? 100 : 1;
+        float defaultSize = node.ui && !node.worldUnits ? 100 : 1;
         float sw = orDefault(o.size.x, defaultSize), sh = orDefault(o.size.y, defaultSize);
         float cx, cy;
         if (node.ui) {
@@ -170,7 +180,11 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             self.cx0 = x0, self.cy0 = y0, self.cx1 = x1, self.cy1 = y1;
         }
 
-        if (node.ui && o.get<eng::Button>() && o.get<eng::Button>()->enabled && node.alpha > 0.01f) {
+        const auto* button = o.get<eng::Button>();
+        const auto* field = o.get<eng::TextInput>();
+        if (button && !button->enabled) button = nullptr;
+        if (field && !field->enabled) field = nullptr;
+        if (node.ui && (button || field) && node.alpha > 0.01f) {
             Control c;
             c.object = &o;
             c.x0 = cx - w / 2, c.x1 = cx + w / 2, c.y0 = cy - h / 2, c.y1 = cy + h / 2;
@@ -178,7 +192,8 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 c.x0 = std::max(c.x0, node.cx0), c.y0 = std::max(c.y0, node.cy0);
                 c.x1 = std::min(c.x1, node.cx1), c.y1 = std::min(c.y1, node.cy1);
             }
-            c.interactable = o.get<eng::Button>()->interactable;
+            c.interactable = button ? button->interactable : field->interactable;
+            c.textInput = field != nullptr;
             if (c.x0 < c.x1 && c.y0 < c.y1) controls.emplace_back(c, seq);
         }
         if (node.alpha <= 0.002f) return;
@@ -227,9 +242,25 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 push(std::move(d), 0);
             }
         }
+        if (field) {
+            // The typed text, or the greyed placeholder, with a caret while it has the keyboard.
+            const bool empty = field->text.empty();
+            std::string shown = empty ? field->placeholder : field->text;
+            if (field->focused) shown = empty ? std::string("|") : shown + "|";
+            eng::Color colour = field->color;
+            if (empty && !field->focused) colour.a *= 0.45f;
+            if (!shown.empty()) {
+                DrawItem d = base(DrawItem::Kind::Text, std::move(shown), colour);
+                d.fontPx = static_cast<float>(field->fontSize) * ppc * std::abs(node.ui ? node.scale.y : node.scale.y * ppu / ppc);
+                d.font = "";
+                push(std::move(d), 0);
+            }
+        }
         if (const auto* tx = o.get<eng::Text>(); tx && tx->enabled && !tx->text.empty()) {
             DrawItem d = base(DrawItem::Kind::Text, tx->text, tx->color);
-            float k = std::abs(node.ui ? node.scale.y : node.scale.y * ppu / ppc);
+            float k = std::abs(node.worldUnits ? node.scale.y / eng::Canvas::kCanvasUnitsPerWorldUnit * kWorldUnitTextRatio
+                               : node.ui   ? node.scale.y
+                                           : node.scale.y * ppu / ppc);
             d.fontPx = static_cast<float>(tx->fontSize) * ppc * k;
             d.wrapPx = o.size.x > 0 ? o.size.x * std::abs(node.scale.x) * unit : 0;
             d.font = tx->font;
@@ -246,6 +277,9 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         return canvasOrder.at(n.canvas);
     };
     std::stable_sort(ui.begin(), ui.end(), [&](const Keyed& a, const Keyed& b) { return canvasKey(a.item) < canvasKey(b.item); });
+    // What an active screen cover lies over takes no press: it goes to the world.
+    const std::optional<int> cover = engine.coverOrder();
+    std::erase_if(controls, [&](const auto& c) { return eng::Engine::coveredBy(cover, *c.first.object); });
     std::stable_sort(controls.begin(), controls.end(), [&](const auto& a, const auto& b) {
         return canvasOrder.at(nodes.at(a.first.object).canvas) < canvasOrder.at(nodes.at(b.first.object).canvas);
     });

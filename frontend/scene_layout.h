@@ -15,6 +15,11 @@
 //   0 means 100). Screen-space canvases draw over the world, by Canvas.sortingOrder
 //   then scene order; within one, children over parents in scene order. What lies
 //   under a ScrollView shows, and answers presses, only inside the scroll view's rectangle.
+// - A canvas in world units (Canvas.worldUnits) is drawn like the other screen canvases,
+//   but its children's positions, scales and sizes are world units (120 canvas units
+//   each; per axis, 0 means 1), so they read as the scene's table has them. Their text
+//   is fontSize x the object's scale x kWorldUnitTextRatio reference pixels.
+// - Controls under an active ScreenCover of a higher canvas answer no press.
 // - Text: fontSize is in reference-frame pixels (1920 to the frame's height) times the
 //   object's scale; centred on the object; wrapped at size.x when size.x is set.
 // - Sprite names are the contract (see sprite_art.h); an unknown name draws a neutral
@@ -42,6 +47,9 @@ namespace fe {
 
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
+// Text under a canvas in world units: a 49-point line at scale 0.14 reads as the intro's
+// sign text (52 reference pixels).
+inline constexpr float kWorldUnitTextRatio = 52.f / (49.f * 0.14f);
 
 // A rectangle of output pixels, y down (SDL's convention).
 struct Viewport {
@@ -77,6 +85,7 @@ struct Control {
     eng::GameObject* object = nullptr;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool interactable = false;
+    bool textInput = false;  // a text field: a press gives it the keyboard
 };
 
 struct DrawList {

@@ -45,7 +45,9 @@ enum class NightChange : std::uint8_t { None, Falls, Breaks };
 // How the grid plays a result out, by the steps of its per-frame work:
 // - Tap frame: HitObject := the tapped (or hinted) cell's tag; the lists and flags below
 //   are what the marking left in the grid's fields; "UseCoup" plays. When `canChange` is
-//   false nothing else follows (no colour selected, or a hint that marked nothing).
+//   false nothing else follows (no colour selected, or a hint that marked nothing), but
+//   for the try-it grid's tap on the selected colour, whose `endOfMoveTest` is raised:
+//   the end test follows as after a move's sequence.
 // - Next frame, step 6: start the sequence, which plays `sequence` in order and waits
 //   each step's seconds, lowering CanPlay; then recolour selectedCubes[0, floodRecoloured)
 //   to the selected colour, the splash at the first of them. If floodRecoloured is below

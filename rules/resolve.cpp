@@ -212,6 +212,17 @@ Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const Grid
     GridMemory start = memory;
     start.hitObject = tapped;
     start.selectedCubes.clear();
+    if (plainKind(move.colour) == tapped) {
+        // The try-it grid's tap on the selected colour: nothing is marked, so nothing is
+        // queued to act in a later move; not counted, and the end test follows at once.
+        MoveResult r;
+        r.floodKind = tapped;
+        r.colour = move.colour;
+        r.endOfMoveTest = true;
+        r.after = board;
+        r.memory = std::move(start);
+        return r;
+    }
     return Playout(board, move, tapped, std::move(start), grid).run();
 }
 

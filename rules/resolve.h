@@ -15,9 +15,9 @@ namespace rules {
 // Which grid's rules apply. The two-player grid plays by the story grid's.
 enum class Grid : std::uint8_t {
     Story,
-    // The editor's try-it grid: a tap on a cell of the selected colour is accepted (its
-    // move then recolours nothing and is not counted), and a twister reached by the flood
-    // runs its marking even when a blast has already queued it to explode.
+    // The editor's try-it grid: a tap on a cell of the selected colour is accepted but
+    // marks nothing and is not counted, though the end test follows; and a twister
+    // reached by the flood runs its marking even when a blast has already queued it.
     TryIt,
 };
 

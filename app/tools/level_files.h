@@ -135,16 +135,6 @@ struct StoredSolution {
     return solutions;
 }
 
-// The editor's working-level record: 37 values separated by ",", as a level's entries.
-[[nodiscard]] inline std::vector<std::string> splitRecord(std::string_view record) {
-    std::vector<std::string> entries{std::string{}};
-    for (char ch : record) {
-        if (ch == ',') entries.emplace_back();
-        else entries.back() += ch;
-    }
-    return entries;
-}
-
 // One step as the solution file stores it: ["2.3",1].
 [[nodiscard]] inline std::string stepText(rules::Move move) {
     return "[\"" + rules::cellName(move.cell) + "\"," + std::to_string(rules::number(move.colour)) + "]";

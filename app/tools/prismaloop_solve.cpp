@@ -11,6 +11,7 @@
 #include "app/tools/level_check.h"
 #include "app/tools/level_files.h"
 #include "rules/level.h"
+#include "rules/record.h"
 #include "rules/solver.h"
 #include "rules/win.h"
 
@@ -118,9 +119,9 @@ int main(int argc, char** argv) {
     rules::ColourSet offered = rules::ColourSet::all();
     std::string name;
     if (haveRecord && positional.empty()) {
-        rules::Result<rules::Level, rules::LevelError> parsed = rules::parseLevel(tools::splitRecord(record));
-        if (!parsed) return fail("record: " + parsed.error().message());
-        level = parsed.value();
+        rules::Result<rules::Record, rules::RecordError> parsed = rules::parseRecord(record);
+        if (!parsed) return fail(parsed.error().message());
+        level = parsed->level;
         name = "record";
     } else if (!haveRecord && positional.size() == 2) {
         const std::filesystem::path file = positional[0];

@@ -121,6 +121,10 @@ TEST_F(Sim, TapsPressesAndObjects) {
     EXPECT_EQ(run("tagged Bleu"), R"({"paths":["2.3"],"tag":"Bleu"})");
     EXPECT_EQ(run("type CanvasQuit/Name Zoé et Léo"), R"({"ok":true})");
     EXPECT_NE(run("tree CanvasQuit").find(R"("text":"Joueur")"), std::string::npos);
+    engine.find("CanvasQuit/Name")->get<eng::TextInput>()->characterLimit = 13;
+    EXPECT_EQ(run("keys CanvasQuit/Name et Max"), R"({"path":"CanvasQuit/Name","text":"Zoé et Léoet "})")
+        << "typing stops at the limit";
+    EXPECT_EQ(run("backspace CanvasQuit/Name"), R"({"path":"CanvasQuit/Name","text":"Zoé et Léoet"})");
     std::string gameWin = run("object GameWin");
     EXPECT_NE(gameWin.find(R"("active":false,"name":"GameWin","path":"CanvasQuit/GameWin")"), std::string::npos);
 }

@@ -144,3 +144,77 @@ TEST(Input, PointerDownAndUpReachTheControl) {
     EXPECT_EQ(c.downs, 1);
     EXPECT_EQ(c.ups, 1);
 }
+
+TEST(Input, AnActiveScreenCoverRefusesPressesToEveryControlOfALowerCanvas) {
+    eng::Engine e;
+    auto& target = e.create("target");
+    auto& counter = target.add<Counter>();
+    auto canvas = [&](const char* name, int order) -> eng::GameObject& {
+        auto& o = e.create(name);
+        o.add<eng::Canvas>().sortingOrder = order;
+        return o;
+    };
+    auto control = [&](const char* name, eng::GameObject* parent) -> eng::GameObject& {
+        auto& o = e.create(name, parent);
+        o.add<eng::Button>().bind(target, "Counter", "Hit");
+        return o;
+    };
+    auto& page = canvas("Page", 0);
+    auto& buttons = canvas("Buttons", 5);
+    auto& veilCanvas = canvas("Veil", 8);
+    auto& panel = canvas("Panel", 10);
+    // A canvas nested in a higher one draws with its outer canvas.
+    auto& nested = e.create("Nested", &panel);
+    nested.add<eng::Canvas>().sortingOrder = -3;
+    auto& veil = e.create("Voile", &veilCanvas);
+    auto& cover = veil.add<eng::ScreenCover>();
+    eng::GameObject* controls[] = {&control("level", &page), &control("back", &buttons), &control("same", &veilCanvas),
+                                   &control("quit", &panel), &control("inner", &nested), &control("world", nullptr)};
+
+    struct Case {
+        const char* what;
+        bool veilActive, coverEnabled;
+        bool accepted[6];
+    } cases[] = {
+        {"veil up", true, true, {false, false, true, true, true, false}},
+        {"veil hidden", false, true, {true, true, true, true, true, true}},
+        {"cover switched off", true, false, {true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        veil.setActive(c.veilActive);
+        cover.enabled = c.coverEnabled;
+        for (int i = 0; i < 6; ++i) {
+            int before = counter.clicks;
+            auto r = e.queueClick(*controls[i]);
+            frames(e, 1);
+            EXPECT_EQ(r->accepted, c.accepted[i]) << c.what << ": " << controls[i]->name();
+            EXPECT_EQ(counter.clicks - before, c.accepted[i] ? 1 : 0) << c.what << ": " << controls[i]->name();
+        }
+    }
+
+    // The highest cover decides; a cover in the world covers nothing.
+    veil.setActive(true);
+    cover.enabled = true;
+    e.create("HighVeil", &panel).add<eng::ScreenCover>();
+    e.create("WorldVeil").add<eng::ScreenCover>();
+    EXPECT_EQ(e.coverOrder(), 10);
+    EXPECT_TRUE(e.covered(*controls[2]));
+    EXPECT_FALSE(e.covered(*controls[3]));
+}
+
+TEST(Input, PointerEventsDoNotReachACoveredControl) {
+    eng::Engine e;
+    auto& page = e.create("Page");
+    page.add<eng::Canvas>();
+    auto& obj = e.create("control", &page);
+    auto& c = obj.add<Counter>();
+    auto& top = e.create("Top");
+    top.add<eng::Canvas>().sortingOrder = 1;
+    e.create("Veil", &top).add<eng::ScreenCover>();
+    e.queuePointerDown(obj);
+    frames(e, 1);
+    e.queuePointerUp(obj);
+    frames(e, 1);
+    EXPECT_EQ(c.downs, 0);
+    EXPECT_EQ(c.ups, 0);
+}

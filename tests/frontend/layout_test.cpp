@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -236,6 +237,52 @@ TEST(Layout, TextScalesWithTheFrameAndWrapsAtItsWidth) {
     EXPECT_EQ(l.items[0].name, "Été");
 }
 
+TEST(Layout, ACanvasInWorldUnitsPlacesSizesAndMovesItsChildrenAsTheWorldDoes) {
+    eng::Engine e;
+    auto& low = e.create("Low");
+    low.add<eng::Canvas>().sortingOrder = 5;
+    uiImage(e, "lowPanel", low);
+    auto& canvas = e.create("Dialogue");
+    auto& c = canvas.add<eng::Canvas>();
+    c.worldUnits = true;
+    c.sortingOrder = 8;
+    auto& portrait = uiImage(e, "portrait", canvas);
+    portrait.localPosition = {-2.8f, 0.9f, 0};
+    portrait.localScale = {6.5f, 6.5f, 1};
+    auto& banner = uiImage(e, "banner", canvas);
+    banner.localPosition = {0, 1.4f, 0};
+    banner.size = {7.5f, 0};
+    auto& text = e.create("text", &banner);
+    text.localScale = {0.14f, 0.14f, 1};
+    text.size = {7 / 0.14f, 0};
+    auto& t = text.add<eng::Text>();
+    t.text = "Salut !";
+    t.fontSize = 49;
+    auto& high = e.create("High");
+    high.add<eng::Canvas>().sortingOrder = 10;
+    uiImage(e, "highPanel", high);
+
+    // 960 output pixels for 16 world units: 60 pixels a world unit, 0.5 a canvas unit.
+    auto l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_EQ(drawnNames(l), (std::vector<std::string>{"lowPanel", "portrait", "banner", "text", "highPanel"}))
+        << "drawn by sorting order among the screen canvases";
+    ASSERT_EQ(l.items.size(), 5u);
+    const auto& p = l.items[1];
+    EXPECT_FLOAT_EQ(p.cx, 270 - 2.8f * 60);
+    EXPECT_FLOAT_EQ(p.cy, 480 - 0.9f * 60);
+    EXPECT_FLOAT_EQ(p.w, 6.5f * 60) << "a size of 0 means one world unit";
+    EXPECT_FLOAT_EQ(l.items[2].w, 7.5f * 60);
+    EXPECT_FLOAT_EQ(l.items[3].wrapPx, 7 * 60) << "wrapped at the width in world units";
+    EXPECT_NEAR(l.items[3].fontPx, 52 * 0.5f, 1e-3) << "49 points at scale 0.14 read as the intro's sign";
+    EXPECT_EQ(e.find("Dialogue/portrait")->position().x, -2.8f) << "the engine's world position is the table's";
+
+    // A motion's offset is in canvas units here too: a sign arriving from one canvas
+    // height above starts off the frame.
+    banner.add<eng::Animator>().play("Panneau_Arrive");
+    l = fe::layoutScene(e, {0, 0, 540, 960});
+    EXPECT_EQ(l.items.size(), 3u) << "the banner and its text start above the frame";
+}
+
 // ---- routing presses ----
 
 struct Routing : ::testing::Test {
@@ -313,6 +360,64 @@ TEST_F(Routing, TheTopmostControlTakesThePressAndAPanelThatLeftTakesNothing) {
     layout(800, 960);
     EXPECT_FALSE(pressAt(canvasPoint(170, -150)));
     EXPECT_EQ(clicks->got, (std::vector<std::string>{"Next", "Hint"})) << "once the panel is gone, the button below answers";
+}
+
+TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
+    auto& field = e.create("Field", e.find("Canvas"));
+    field.localPosition = {0, 300, 0};
+    field.size = {300, 120};
+    auto& in = field.add<eng::TextInput>();
+    in.allowed = "0123456789";
+    in.characterLimit = 1;
+    e.runFrame(kDt);
+    layout(800, 960);
+    fe::InputRouter router(e);
+    EXPECT_FALSE(router.typeText("4")) << "no field has the keyboard before a press";
+
+    const auto at = canvasPoint(0, 300);
+    router.press(drawn, at.first, at.second);
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().pressBegan) << "the field's press never reaches the world";
+    EXPECT_TRUE(in.focused);
+    EXPECT_TRUE(router.typeText("x4"));
+    EXPECT_TRUE(router.typeText("5"));
+    EXPECT_EQ(in.text, "4");
+    drawn = fe::layoutScene(e, frame);
+    const auto shown = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) { return d.object == &field; });
+    ASSERT_NE(shown, drawn.items.end());
+    EXPECT_EQ(shown->name, "4|") << "the caret follows the text while the field has the keyboard";
+    EXPECT_TRUE(router.backspace());
+    EXPECT_EQ(in.text, "");
+    router.release();
+
+    const auto cell = cellPoint(3, 2);
+    router.press(drawn, cell.first, cell.second);
+    EXPECT_FALSE(in.focused);
+    EXPECT_FALSE(router.typing());
+    router.release();
+
+    router.press(drawn, at.first, at.second);
+    ASSERT_TRUE(router.typing());
+    field.setActive(false);
+    EXPECT_FALSE(router.typing()) << "a field that is hidden loses the keyboard";
+    EXPECT_FALSE(in.focused);
+}
+
+TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
+    auto& veilCanvas = e.create("VeilCanvas");
+    veilCanvas.add<eng::Canvas>().sortingOrder = 8;
+    auto& veil = e.create("Voile", &veilCanvas);
+    veil.size = {1080, 1920};
+    veil.add<eng::Image>().sprite = "Veil";
+    veil.add<eng::ScreenCover>();
+    layout(800, 960);
+    EXPECT_TRUE(pressAt(canvasPoint(showcase::paletteX(1), showcase::kPaletteY))) << "the world has the press";
+    EXPECT_TRUE(clicks->got.empty());
+
+    veil.setActive(false);
+    layout(800, 960);
+    EXPECT_FALSE(pressAt(canvasPoint(showcase::paletteX(1), showcase::kPaletteY)));
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Rouge"});
 }
 
 TEST_F(Routing, EscapePerformsTheQuitButtonsOperation) {

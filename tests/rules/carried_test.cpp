@@ -1,5 +1,6 @@
 // Moves that do not change colour: their specials do not act, and what the grid's lists
-// still hold is carried into the next move (the try-it grid). A hint is not such a move.
+// still hold is carried into the next move. A hint takes the hinted cell as HitObject and
+// the try-it grid's tap on the selected colour marks nothing, so neither carries anything.
 #include <gtest/gtest.h>
 
 #include "rules/resolve.h"
@@ -33,58 +34,70 @@ TEST(Carried, AHintAfterANoColourTapTakesTheHintedCellAsHitObject) {
     EXPECT_EQ(hint->memory, settled) << "nothing is carried into the next move";
 }
 
-TEST(Carried, TryItTapOnTheSelectedColourIsNotCounted) {
+TEST(Carried, TryItTapOnTheSelectedColourMarksNothingAndIsNotCounted) {
     const struct {
         std::string_view name, before;
-        bool endOfMoveTest;
     } cases[] = {
-        {"plain region: the end-of-move test still follows",
-         "GGGGGG/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBGGGG", true},
-        // The explosive is queued without acting, so the explosion recolour stops.
-        {"beside an explosive: no end-of-move test", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBXGGG",
-         false},
+        {"plain region", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBGGGG"},
+        {"beside an explosive: it is not queued", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBXGGG"},
+        {"beside a pumpkin: no night is on its way", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/PGGGGG/BBGGGG"},
+        {"beside ice: the selection stays", "GGGGGG/GGGGGG/GGGGGG/GGGGGG/IGGGGG/BBGGGG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Board before = board(c.before);
         EXPECT_EQ(resolveTap(before, test::move("0.0:B")).error(), Refusal::SameColour);
         const MoveResult r = test::tap(before, "0.0:B", {}, Grid::TryIt);
-        EXPECT_TRUE(r.canChange);
-        EXPECT_FALSE(r.changesColour);
-        EXPECT_EQ(r.floodRecoloured, 0u);
+        EXPECT_FALSE(r.canChange);
         EXPECT_FALSE(r.counted);
-        EXPECT_EQ(r.endOfMoveTest, c.endOfMoveTest);
+        EXPECT_TRUE(r.endOfMoveTest) << "the end test follows";
+        EXPECT_FALSE(r.lockColor);
         EXPECT_TRUE(r.sequence.empty());
         EXPECT_EQ(r.after, before);
-        // Nothing empties the region of a move that is not counted.
-        EXPECT_EQ(names(r.memory.selectedCubes), (std::vector<std::string>{"0.0", "1.0"}));
+        GridMemory expected;
+        expected.hitObject = Kind::Blue;
+        EXPECT_EQ(r.memory, expected) << "nothing is queued for a later move";
     }
+}
+
+TEST(Carried, ATryItTapOnTheSelectedColourLeavesNoBlastForTheNextMove) {
+    const Board start = board("GGGGGW/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBXGGG");
+    const MoveResult still = test::tap(start, "0.0:B", {}, Grid::TryIt);
+    const MoveResult next = test::tap(still.after, "5.5:Y", still.memory, Grid::TryIt);
+    EXPECT_EQ(countOf(next, Action::Blast), 0);
+    EXPECT_EQ(next.after.text(), normal("GGGGGY/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BBXGGG"));
+    // The same move after a tap that changed colour plays as it does on the story grid.
+    EXPECT_EQ(next.after, test::tap(start, "5.5:Y").after);
 }
 
 TEST(Carried, APumpkinThatDidNotBurstKeepsTheNightPastTheNextMove) {
     const Board start = board("BWGGGG/BWGGGG/BWGGGG/BWGGGG/PWGGGG/BWGGGG");
     GridMemory night;
     night.currentNight = true;
-    // The marking reaches the pumpkin, raising ToNight, but the pumpkin only bursts in a
-    // move that changes colour.
-    const MoveResult still = test::tap(start, "0.0:B", night, Grid::TryIt);
-    EXPECT_EQ(still.night, NightChange::None);
-    EXPECT_TRUE(still.memory.toNight);
-    EXPECT_EQ(still.after.at(Cell{0, 1}), Kind::Pumpkin);
+    // A tap with no colour makes blue HitObject; the hint's blue marking then reaches the
+    // pumpkin, raising ToNight, but the pumpkin only bursts in a move that changes colour.
+    const MoveResult first = test::tap(start, "0.0:-", night);
+    const Result<MoveResult, Refusal> still = resolveHint(start, test::move("0.0:B"), first.memory);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->night, NightChange::None);
+    EXPECT_TRUE(still->memory.toNight);
+    EXPECT_EQ(still->after.at(Cell{0, 1}), Kind::Pumpkin);
     // A plain move far from it would bring the day, but ToNight is still up.
-    const MoveResult next = test::tap(still.after, "3.3:Y", still.memory, Grid::TryIt);
+    const MoveResult next = test::tap(still->after, "3.3:Y", still->memory);
     EXPECT_EQ(next.night, NightChange::None);
     EXPECT_TRUE(next.memory.currentNight);
     EXPECT_TRUE(next.memory.toNight);
 }
 
 TEST(Carried, IceLocksTheSelectionEvenWhenItDoesNotAct) {
-    const MoveResult r = test::tap(board("GGGGGG/GGGGGG/GGGGGG/GGGGGG/IGGGGG/BGGGGG"), "0.0:B", {},
-                                   Grid::TryIt);
-    EXPECT_TRUE(r.lockColor);
-    EXPECT_EQ(r.frozen, Colour::None);
-    EXPECT_TRUE(r.after.usable(Colour::Blue));
-    EXPECT_EQ(r.after.at(Cell{0, 1}), Kind::Ice);
+    const Board start = board("GGGGGG/GGGGGG/GGGGGG/GGGGGG/IGGGGG/BGGGGG");
+    const MoveResult first = test::tap(start, "0.0:-");
+    const Result<MoveResult, Refusal> r = resolveHint(start, test::move("0.0:B"), first.memory);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->lockColor);
+    EXPECT_EQ(r->frozen, Colour::None);
+    EXPECT_TRUE(r->after.usable(Colour::Blue));
+    EXPECT_EQ(r->after.at(Cell{0, 1}), Kind::Ice);
 }
 
 TEST(Carried, AHintWithNoColourMarksNothing) {
