@@ -5,6 +5,7 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "frontend/reach.h"
 
 #include <nlohmann/json.hpp>
 
@@ -225,7 +226,17 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
     if (cmd == "press") {
         std::string path = need(rest, "path");
         endRest();
-        auto result = engine_.queueClick(findObject(path));
+        auto& target = findObject(path);
+        // A click goes where a player's would: a control that is not drawn, lies off the
+        // frame or under another control never sees it. A button that refuses clicks
+        // refuses it itself, as it does in the window.
+        fe::Reach r = fe::reach(engine_, target);
+        if (!r.reachable && r.why != "not interactable") {
+            frames(1);
+            return json{{"pressed", path}, {"accepted", false}, {"why", r.why}}.dump(-1, ' ', false,
+                                                                                  json::error_handler_t::replace);
+        }
+        auto result = engine_.queueClick(target);
         frames(1);
         return json{{"pressed", path}, {"accepted", result->accepted}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }

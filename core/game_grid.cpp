@@ -1,17 +1,16 @@
-// The story grid: set-up, taps, the move's frame steps and sequence, win and loss.
+// The story grid: set-up, the budget and its counter, win and loss.
 #include "game_grid.h"
 
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
 #include "rules/level.h"
-#include "rules/resolve.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "save/progress_record.h"
 #include "shared/values.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <charconv>
 
@@ -19,21 +18,9 @@ namespace game {
 
 namespace {
 
-// Backdrops carry their animator on a child: every state the grid plays looks below too.
 void playOn(eng::GameObject* obj, const std::string& state) { eng::playState(obj, state, true); }
 
 constexpr const char* kPlainTags[] = {"Rouge", "Bleu", "Vert", "Jaune", "Blanc"};
-
-std::string colourTag(int k) {
-    auto c = rules::colourFromNumber(k);
-    auto kind = c ? rules::plainKind(*c) : std::nullopt;
-    return kind ? std::string(rules::tag(*kind)) : std::string();
-}
-
-bool isPlainTag(const std::string& t) {
-    auto kind = rules::kindFromTag(t);
-    return kind && rules::isPlain(*kind);
-}
 
 int toInt(const std::string& s) {
     int v = 0;
@@ -41,35 +28,23 @@ int toInt(const std::string& s) {
     return ec == std::errc() && p == s.data() + s.size() ? v : 0;
 }
 
-rules::CellIndex indexOf(const eng::GameObject& cell) {
-    auto c = rules::parseCellName(cell.name());
-    return c ? c->index() : 0;
+// The story grid reads the story palette and plays by the story's tap rules.
+GridPolicy storyPolicy() {
+    GridPolicy p;
+    p.rules = rules::Grid::Story;
+    p.canPlay = &shared::CanPlay;
+    p.colorSelected = &shared::ColorSelected;
+    for (int k = 1; k <= 5; ++k) p.palette[static_cast<std::size_t>(k - 1)] = &shared::paletteUsable(k);
+    return p;
 }
 
 }  // namespace
 
-GameGrid::GameGrid() = default;
-GameGrid::GameGrid(const GameGrid& o) : eng::ComponentOf<GameGrid>(o) {}
+GameGrid::GameGrid() : ComponentOf(storyPolicy()) {}
+GameGrid::GameGrid(const GameGrid& o) : ComponentOf(o) {}
 GameGrid::~GameGrid() = default;
 
 bool GameGrid::isLevelThreeOfFirstChapter() const { return shared::SceneNumber == 0 && Level == "3"; }
-
-void GameGrid::setCell(eng::GameObject& cell, const std::string& tag) {
-    cell.setTag(tag);
-    if (auto* sr = cell.get<eng::SpriteRenderer>()) {
-        auto kind = rules::kindFromTag(tag);
-        sr->sprite = kind ? cellSprite(*kind) : tag;
-    }
-}
-
-eng::GameObject* GameGrid::overlayOf(const char* prefix, const eng::GameObject& cell) const {
-    return engine().findByName(std::string(prefix) + cell.name());
-}
-
-bool GameGrid::changesColour() const {
-    int k = shared::ColorSelected;
-    return k != 0 && HitObject != colourTag(k);
-}
 
 // ---- set-up ----
 
@@ -93,9 +68,7 @@ void GameGrid::start() {
     Current_Level = toInt(Level);
     shared::CanLaunchLevel = true;
     JSONToLoad = secure.getString(keys::JsonResource);
-    CanNight = CanAnim = waitwin = false;
-    shared::CanPlay = true;
-    GameBegin = Win = Loose = CurrentNight = false;
+    resetPlayFlags();
     if (!isLevelThreeOfFirstChapter()) {
         if (Canvas_Help) engine().destroy(*Canvas_Help);
         Canvas_Help = nullptr;
@@ -105,8 +78,7 @@ void GameGrid::start() {
         PlayTuto = true;
     }
     startSequence(WaitForInitialise());
-    shared::ColorSelected = 0;
-    for (int k = 1; k <= 5; ++k) shared::paletteUsable(k) = true;
+    resetPalette();
 }
 
 eng::Task GameGrid::WaitForInitialise() {
@@ -136,8 +108,10 @@ void GameGrid::InitialiseCubes() {
     std::string error;
     auto text = engine().services().resources->load(JSONToLoad, &error);
     if (!text) return reportBuildFailure(error);
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
+    safejson::Read read = safejson::read(*text);
+    if (!read) return reportBuildFailure("the resource is not a JSON object (" + read.error + ")");
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
     auto levels = doc.find("Levels");
     if (levels == doc.end() || !levels->is_object()) return reportBuildFailure("the resource has no \"Levels\" object");
     auto level = levels->find(Level);
@@ -150,38 +124,7 @@ void GameGrid::InitialiseCubes() {
     }
     auto parsed = rules::parseLevel(levelEntries_);
     if (!parsed) return reportBuildFailure(parsed.error().message());
-    const rules::Board& board = parsed->board;
-    float z = gameObject().position().z;
-    for (int c = 0; c < Column; ++c) {
-        for (int r = 0; r < Row; ++r) {
-            rules::Kind kind = board.at(rules::Cell{c, r});
-            eng::GameObject* tmpl = CubesGen[static_cast<std::size_t>(rules::code(kind))];
-            if (!tmpl) return reportBuildFailure("no cell template for code " + std::to_string(rules::code(kind)));
-        }
-    }
-    for (int c = 0; c < Column; ++c) {
-        for (int r = 0; r < Row; ++r) {
-            rules::Kind kind = board.at(rules::Cell{c, r});
-            float x = static_cast<float>(c) - 2.5f, y = static_cast<float>(r) - 1.6f;
-            auto& cell = engine().instantiate(*CubesGen[static_cast<std::size_t>(rules::code(kind))], {x, y, 0});
-            std::string name = std::to_string(c) + "." + std::to_string(r);
-            if (auto ov = rules::overlay(kind)) {
-                eng::GameObject* tmpl = nullptr;
-                std::string_view field = ov->templateField;
-                if (field == "ExplodeAnim") tmpl = ExplodeAnim;
-                else if (field == "ExplodeCitrouille") tmpl = ExplodeCitrouille;
-                else if (field == "CrunchAnim") tmpl = CrunchAnim;
-                else if (field == "IceAnim") tmpl = IceAnim;
-                else if (field == "RealCrunchAnim") tmpl = RealCrunchAnim;
-                if (tmpl) engine().instantiate(*tmpl, {x, y, z}).setName(std::string(ov->namePrefix) + name);
-            }
-            records_.push_back(std::make_unique<Cube>(&cell));
-            Fondu.push_back(records_.back().get());
-            records_.push_back(std::make_unique<Cube>(&cell));
-            CubeArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = records_.back().get();
-            cell.setName(name);
-        }
-    }
+    if (!buildCells(parsed->board, &error)) return reportBuildFailure(error);
 }
 
 void GameGrid::InitialiseCoups() {
@@ -193,289 +136,29 @@ void GameGrid::InitialiseCoups() {
         if (auto* img = NbreCoups->get<eng::Image>()) img->sprite = Digits[static_cast<std::size_t>(NbreDeCoups - 1)];
 }
 
-std::optional<rules::Board> GameGrid::sceneBoard() const {
-    rules::Board board;
-    for (int c = 0; c < Column; ++c)
-        for (int r = 0; r < Row; ++r) {
-            Cube* cube = CubeArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-            if (!cube) return std::nullopt;
-            auto kind = rules::kindFromTag(cube->GO->tag());
-            if (!kind) return std::nullopt;
-            board.set(rules::Cell{c, r}, *kind);
-        }
-    for (auto colour : rules::Colours)
-        if (!shared::paletteUsable(rules::number(colour))) board.freeze(colour);
-    return board;
+// ---- the story's part of the frame and of the tap ----
+
+void GameGrid::frameStarts() {
+    if (source) source->mute = !shared::Sound;
 }
 
-// ---- taps and the flood marking ----
+void GameGrid::moveCounted() { NbreDeCoups -= 1; }
 
-void GameGrid::tap() {
-    auto world = engine().pointer().world;
-    eng::GameObject* hit = engine().raycast2D({world.x, world.y});
-    if (!hit) return;
-    std::string t = hit->tag();
-    int k = shared::ColorSelected;
-    if (k != 0 && t == colourTag(k)) {
-        source->playOneShot(Interdit, 1);
-        return;
-    }
-    if (!isPlainTag(t)) return;
-    auto cell = rules::parseCellName(hit->name());
-    if (!cell) return;
-    if (k != 0) {
-        if (auto* hint = engine().findWithTagFirst("Indice"))
-            if (auto* b = hint->get<eng::Button>()) b->interactable = false;
-        PlayerPlay = true;
-    }
-    HitObject = t;
-    if (k != 0) source->playOneShot(Blob_Sound, 3);
-    PosX = hit->position().x;
-    PosY = hit->position().y;
-    SelectedCubes.clear();
-    MarkCubes(CubeArray[static_cast<std::size_t>(cell->column)][static_cast<std::size_t>(cell->row)], cell->column,
-              cell->row, t);
-    playOn(NbreCoups, "UseCoup");
-}
-
-void GameGrid::MarkCubes(Cube* cube, int column, int row, const std::string& ColorToCompare) {
-    int k = shared::ColorSelected;
-    if (k == 0 || !cube) return;
-    auto board = sceneBoard();
-    auto colour = rules::colourFromNumber(k);
-    if (!board || !colour || !rules::kindFromTag(ColorToCompare)) return;
-
-    rules::GridMemory memory;
-    memory.hitObject = rules::kindFromTag(HitObject);
-    memory.currentNight = CurrentNight;
-    memory.toNight = ToNight;
-    memory.canAnim = CanAnim;
-    memory.hitTwister = HitTwister;
-    for (auto* c : SelectedCubes) memory.selectedCubes.add(indexOf(*c->GO));
-    for (auto* o : OrderAnim) memory.orderAnim.add(indexOf(*o));
-    for (auto* c : SelectedCubesTwister) memory.selectedCubesTwister.add(indexOf(*c->GO));
-    for (auto* c : SelectedCubesToExplode) memory.selectedCubesToExplode.push_back(indexOf(*c->GO));
-
-    // The tap's checks have run already (and a hint's move has none): mark as the memory
-    // holds HitObject and SelectedCubes.
-    auto result = rules::resolveHint(*board, rules::Move{rules::Cell{column, row}, *colour}, memory);
-    if (!result) return;
-    const rules::MoveResult& m = result.value();
-    auto record = [this](rules::CellIndex i) {
-        rules::Cell c = rules::cellAt(i);
-        return CubeArray[static_cast<std::size_t>(c.column)][static_cast<std::size_t>(c.row)];
-    };
-    SelectedCubes.clear();
-    for (auto i : m.selectedCubes) SelectedCubes.push_back(record(i));
-    OrderAnim.clear();
-    for (auto i : m.orderAnim) OrderAnim.push_back(record(i)->GO);
-    SelectedCubesToExplode.clear();
-    for (auto i : m.selectedCubesToExplode) SelectedCubesToExplode.push_back(record(i));
-    SelectedCubesTwister.clear();
-    for (auto i : m.selectedCubesTwister) SelectedCubesTwister.push_back(record(i));
-    CanAnim = m.canAnim;
-    HitTwister = m.hitTwister;
-    ToNight = m.toNight;
-    if (m.canChange) CanChange = true;
-    move_ = m;
-}
-
-// ---- the frame ----
-
-void GameGrid::update() {
-    source->mute = !shared::Sound;
-
-    if (waitwin) {
-        shared::CanPlay = false;
-        startSequence(WaitWinTimer());
-        waitwin = false;
-    }
-
-    if (CanAddCoup) {
-        CanAddCoup = false;
-        NbreDeCoups -= 1;
-        SelectedCubes.clear();
-    }
-
-    int k = shared::ColorSelected;
-    std::string selectedTag = colourTag(k);
-    std::string selectedSprite;
-    if (auto c = rules::colourFromNumber(k); c && *c != rules::Colour::None) selectedSprite = cellSprite(*rules::plainKind(*c));
-
-    if (CanChange) {
-        auto steps = move_ ? move_->sequence : std::vector<rules::SequenceStep>{};
-        bool lock = move_ && move_->lockColor;
-        startSequence(AnimationCubes(std::move(steps), lock));
-        for (Cube* cube : SelectedCubes) {
-            if (k == 0 || cube->GO->tag() == selectedTag) {
-                CanChange = false;
-                return;
-            }
-            if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) sr->sprite = selectedSprite;
-            playOn(cube->GO, "Moove");
-            cube->GO->setTag(selectedTag);
-            if (CanBlob) {
-                startSequence(BlobsAnims(PosX, PosY, k - 1));
-                CanBlob = false;
-            }
-        }
-        if (!CanAnim) {
-            SelectedCubes.clear();
-            SelectedCubesToExplode.clear();
-        }
-        CanAddCoup = true;
-        CanChange = false;
-    }
-
-    if (EndAnim) {
-        for (Cube* cube : SelectedCubesToExplode) {
-            if (!changesColour()) {
-                shared::CanPlay = true;
-                EndAnim = false;
-                return;
-            }
-            playOn(cube->GO, "Moove");
-            setCell(*cube->GO, selectedTag);
-        }
-        SelectedCubesToExplode.clear();
-        EndAnim = false;
-        CanAnim = false;
-        waitwin = true;
-        OrderAnim.clear();
-    }
-
-    if (CanChangeTwister && !HitTwister) {
-        if (k != 0)
-            for (Cube* cube : SelectedCubesTwister) {
-                if (cube->GO->tag() == selectedTag) continue;
-                if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) sr->sprite = selectedSprite;
-                playOn(cube->GO, "Moove");
-                cube->GO->setTag(selectedTag);
-            }
-        if (!CanAnim) {
-            SelectedCubes.clear();
-            SelectedCubesToExplode.clear();
-            waitwin = true;
-        }
-        SelectedCubesTwister.clear();
-        CanChangeTwister = false;
-    }
-
+void GameGrid::frameSteps() {
     if (NbreDeCoups >= 1 && NbreDeCoups <= 6 && NbreCoups)
         if (auto* img = NbreCoups->get<eng::Image>()) img->sprite = Digits[static_cast<std::size_t>(NbreDeCoups - 1)];
-
-    // The tap is taken last, so that the move it marks is recoloured in the next frame.
-    if (engine().pointer().pressBegan && !Win && !Loose && GameBegin && shared::CanPlay) tap();
 }
 
-// ---- the move's sequence ----
-
-eng::Task GameGrid::AnimationCubes(std::vector<rules::SequenceStep> steps, bool lockColor) {
-    shared::CanPlay = false;
-    bool crunchSound = true, iceSound = true;
-    for (const rules::SequenceStep& step : steps) {
-        eng::GameObject* x = nullptr;
-        if (step.action != rules::Action::Pause) {
-            rules::Cell c = rules::cellAt(step.cell);
-            x = CubeArray[static_cast<std::size_t>(c.column)][static_cast<std::size_t>(c.row)]->GO;
-        }
-        std::string becomes = step.action == rules::Action::Pause ? std::string() : std::string(rules::tag(step.becomes));
-        switch (step.action) {
-        case rules::Action::Blast:
-            source->playOneShot(Explode_Sound, 1);
-            playOn(overlayOf("ExplodeAnim", *x), "ExplodeBlockSpriteAnim");
-            break;
-        case rules::Action::Spin:
-            source->playOneShot(Twister_Sound, 1);
-            playOn(overlayOf("TwisterAnim", *x), "CrunchAnim");
-            break;
-        case rules::Action::Break:
-            if (crunchSound) source->playOneShot(Crunch_Sound, CrunchBlock_Sound);
-            crunchSound = false;
-            playOn(overlayOf("RealCrunchAnim", *x), "CrunchRealAnim");
-            playOn(x, "Moove");
-            setCell(*x, becomes);
-            break;
-        case rules::Action::Freeze: {
-            if (iceSound) source->playOneShot(Ice_Sound, IceBlock_Sound);
-            iceSound = false;
-            playOn(overlayOf("IceAnim", *x), "IceAnime");
-            setCell(*x, becomes);
-            if (auto colour = rules::colourOf(step.becomes)) {
-                shared::paletteUsable(rules::number(*colour)) = false;
-                if (auto* gel = Gel[static_cast<std::size_t>(rules::code(step.becomes))]) gel->setActive(true);
-            }
-            break;
-        }
-        case rules::Action::Burst:
-            CanNight = true;
-            source->playOneShot(Citrouille_Sound, Halloween_sound);
-            playOn(overlayOf("ExplodeCitrouille", *x), "ExplodeCitrouille");
-            setCell(*x, becomes);
-            break;
-        case rules::Action::Pause:
-            break;
-        }
-        if (step.seconds > 0) co_await eng::Wait{step.seconds};
-        if (step.action == rules::Action::Spin) {
-            CanChangeTwister = true;
-            setCell(*x, becomes);
-        }
-    }
-    if (lockColor) LockColor = true;
-    if (ToNight && CanNight) startSequence(SetNight());
-    else if (CurrentNight && !ToNight && !CanNight && changesColour()) startSequence(UnSetNight());
-    if (!CanAnim) OrderAnim.clear();
-    EndAnim = true;
-    HitTwister = false;
+void GameGrid::tapAccepted(int colour) {
+    if (colour == 0) return;
+    if (auto* hint = engine().findWithTagFirst("Indice"))
+        if (auto* b = hint->get<eng::Button>()) b->interactable = false;
+    PlayerPlay = true;
 }
 
-eng::Task GameGrid::BlobsAnims(float x, float y, int i) {
-    static constexpr const char* kStates[] = {"BlueAnim", "RedAnim", "YellowAnim", "GreenAnim", "WhiteAnim"};
-    if (i < 0 || i > 4 || !BlobAnims[static_cast<std::size_t>(i)]) co_return;
-    auto& splash = engine().instantiate(*BlobAnims[static_cast<std::size_t>(i)], {x, y, 0});
-    playOn(&splash, kStates[i]);
-    eng::GameObject::Id id = splash.id();
-    co_await eng::Wait{0.5};
-    if (auto* s = engine().findById(id)) engine().destroy(*s);
-    co_await eng::Wait{1.0};
-}
-
-// ---- the night ----
-
-eng::Task GameGrid::SetNight() {
-    CurrentNight = true;
-    co_await eng::Wait{0.2};
-    playOn(Background, "BackGroundFondu");
-    playOn(CubeBackground, "CubeFondu");
-    for (Cube* cube : Fondu)
-        if (cube->GO->tag() != "Halloween") playOn(cube->GO, "Fondu");
-    ToNight = false;
-    CanNight = false;
-}
-
-eng::Task GameGrid::UnSetNight() {
-    playOn(Background, "BackGroundUnFondu");
-    playOn(CubeBackground, "CubeUnFondu");
-    CurrentNight = false;
-    co_await eng::Wait{0.5};
-    for (Cube* cube : Fondu) {
-        const std::string& t = cube->GO->tag();
-        if (t == "Halloween") continue;
-        auto* sr = cube->GO->get<eng::SpriteRenderer>();
-        auto kind = rules::kindFromTag(t);
-        if (sr && kind && *kind != rules::Kind::Ice && *kind != rules::Kind::Twister) sr->sprite = cellSprite(*kind);
-        if (sr && sr->color.a != 1.f) playOn(cube->GO, "UnFondu");
-    }
-    ToNight = false;
-}
+void GameGrid::tapped() { playOn(NbreCoups, "UseCoup"); }
 
 // ---- end of move ----
-
-eng::Task GameGrid::WaitWinTimer() {
-    co_await eng::Wait{0.3};
-    WinTest();
-}
 
 void GameGrid::WinTest() {
     if (LockColor) {
@@ -549,7 +232,7 @@ eng::Task GameGrid::WaitGameWin() {
         if (!tmpl) continue;
         auto& splash = engine().instantiate(*tmpl, {static_cast<float>(x), y, 0});
         splash.localScale = {BlobSize, BlobSize, 0};
-        source->playOneShot(Blob_Sound, 3);
+        play(Blob_Sound, 3);
         playOn(&splash, kStates[a]);
     }
 }
@@ -589,43 +272,18 @@ void GameGrid::Recommencer() {
 // ---- inspector ----
 
 void GameGrid::inspect(eng::Inspector& in) {
+    inspectMachine(in);
     in.field("Level", Level);
     in.field("Current_Level", Current_Level);
     in.field("JSONToLoad", JSONToLoad);
     in.field("NbreDeCoups", NbreDeCoups);
-    in.field("HitObject", HitObject);
-    in.field("PosX", PosX);
-    in.field("PosY", PosY);
-    for (auto [name, flag] : std::initializer_list<std::pair<const char*, bool*>>{
-             {"GameBegin", &GameBegin}, {"Win", &Win}, {"Loose", &Loose}, {"CanChange", &CanChange},
-             {"CanAddCoup", &CanAddCoup}, {"EndAnim", &EndAnim}, {"CanAnim", &CanAnim}, {"waitwin", &waitwin},
-             {"LockColor", &LockColor}, {"PlayerPlay", &PlayerPlay}, {"CanBlob", &CanBlob},
-             {"CanChangeTwister", &CanChangeTwister}, {"HitTwister", &HitTwister}, {"ToNight", &ToNight},
-             {"CanNight", &CanNight}, {"CurrentNight", &CurrentNight}, {"CanShowSolution", &CanShowSolution},
-             {"PlayTuto", &PlayTuto}})
-        in.field(name, *flag);
+    in.field("PlayerPlay", PlayerPlay);
+    in.field("CanShowSolution", CanShowSolution);
+    in.field("PlayTuto", PlayTuto);
     in.field("Avancement", Avancement);
     in.field("Solution_En_Cours", Solution_En_Cours);
     in.field("BuildError", BuildError);
-    auto names = [](const std::vector<Cube*>& list) {
-        std::string out;
-        for (auto* c : list) out += (out.empty() ? "" : ",") + c->GO->name();
-        return eng::Value{out};
-    };
-    in.readOnly("SelectedCubes", [this, names] { return names(SelectedCubes); });
-    in.readOnly("SelectedCubesToExplode", [this, names] { return names(SelectedCubesToExplode); });
-    in.readOnly("SelectedCubesTwister", [this, names] { return names(SelectedCubesTwister); });
-    in.readOnly("OrderAnim", [this] {
-        std::string out;
-        for (auto* o : OrderAnim) out += (out.empty() ? "" : ",") + o->name();
-        return eng::Value{out};
-    });
-    in.readOnly("Board", [this] {
-        auto b = sceneBoard();
-        return b ? eng::Value{b->text()} : eng::Value{};
-    });
     in.op("Recommencer", [this] { Recommencer(); });
-    in.op("WinTest", [this] { WinTest(); });
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 #include "save/decimal.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 namespace game {
 
@@ -29,8 +29,10 @@ std::string withStep(std::string_view stored, std::string_view key) {
 
 rules::Result<SolutionStep, std::string> readStep(const std::string& document, int level, int step) {
     using rules::Failure;
-    nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Failure{std::string("the resource is not a JSON object")};
+    safejson::Read read = safejson::read(document);
+    if (!read) return Failure{"the resource is not a JSON object (" + read.error + ")"};
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) return Failure{std::string("the resource is not a JSON object")};
     auto solutions = doc.find("solutions");
     if (solutions == doc.end() || !solutions->is_array())
         return Failure{std::string("the resource has no \"solutions\" array")};

@@ -65,10 +65,12 @@ private:
 };
 
 // Base for concrete components: gives the type name and the copy used by templates.
-// A component declares `static constexpr const char* kTypeName = "GameGrid";`.
-template <class Derived>
-class ComponentOf : public Component {
+// A component declares `static constexpr const char* kTypeName = "GameGrid";`. Base is
+// an abstract component class that several concrete components share.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
 public:
+    using Base::Base;
     const char* typeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

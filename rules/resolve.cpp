@@ -226,14 +226,15 @@ Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const Grid
     return Playout(board, move, tapped, std::move(start), grid).run();
 }
 
-Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory) {
+Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory,
+                                        Grid grid) {
     if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
     if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
     // The hinted cell becomes HitObject as a tap there makes it, so a hint after a tap
     // with no colour on a cell of the hint's colour still changes colour.
     GridMemory start = memory;
     start.hitObject = board.at(move.cell);
-    return Playout(board, move, board.at(move.cell), std::move(start), Grid::Story).run();
+    return Playout(board, move, board.at(move.cell), std::move(start), grid).run();
 }
 
 double sequenceSeconds(const MoveResult& result) noexcept {

@@ -38,8 +38,10 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
 // checks. HitObject becomes the hinted cell's kind, as a tap there makes it; SelectedCubes
 // is left as the memory holds it. Only a cell off the grid or a colour number out of
-// range is refused.
+// range is refused. A grid that makes its own tap checks marks its taps this way too,
+// with its own `grid` rules.
 [[nodiscard]] Result<MoveResult, Refusal> resolveHint(const Board& board, Move move,
-                                                     const GridMemory& memory);
+                                                     const GridMemory& memory,
+                                                     Grid grid = Grid::Story);
 
 }  // namespace rules

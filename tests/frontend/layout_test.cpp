@@ -1,5 +1,6 @@
 // Placement, drawing order and the routing of presses between the UI and the world.
 #include "frontend/input.h"
+#include "frontend/reach.h"
 #include "frontend/scene_layout.h"
 #include "frontend/sprite_art.h"
 
@@ -360,6 +361,45 @@ TEST_F(Routing, TheTopmostControlTakesThePressAndAPanelThatLeftTakesNothing) {
     layout(800, 960);
     EXPECT_FALSE(pressAt(canvasPoint(170, -150)));
     EXPECT_EQ(clicks->got, (std::vector<std::string>{"Next", "Hint"})) << "once the panel is gone, the button below answers";
+}
+
+TEST_F(Routing, AClickReachesOnlyAControlThatIsDrawnOnTheFrameOnTopAndTakesClicks) {
+    auto& quit = *e.find("CanvasQuit");
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    for (int i = 0; i < 40; ++i) e.runFrame(kDt);
+    // Under the open panel's "Next" button, on the lower canvas.
+    auto& covered = e.create("Covered", e.find("Canvas"));
+    covered.localPosition = {170, -150, 0};
+    covered.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    auto& away = e.create("Away", e.find("Canvas"));
+    away.localPosition = {0, -1500, 0};
+    away.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    e.find("Canvas/PaletteBleu")->get<eng::Button>()->interactable = false;
+    e.find("Canvas/ButtonHint")->setActive(false);
+    struct Case {
+        const char* path;
+        bool reachable;
+        const char* why;
+    } cases[] = {
+        {"Canvas/PaletteRouge", true, ""},
+        {"CanvasQuit/Image/ButtonNext", true, ""},
+        {"Canvas/Covered", false, "covered by CanvasQuit/Image/ButtonNext"},
+        {"Canvas/Away", false, "off-screen"},
+        {"Canvas/ButtonHint", false, "not drawn"},
+        {"Canvas/PaletteBleu", false, "not interactable"},
+        {"Canvas/Title", false, "not drawn"},  // no button at all
+    };
+    for (const auto& c : cases) {
+        fe::Reach r = fe::reach(e, *e.find(c.path));
+        EXPECT_EQ(r.reachable, c.reachable) << c.path;
+        EXPECT_EQ(r.why, c.why) << c.path;
+    }
+    // A panel on its way in, still below the frame, covers nothing and is not reached.
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    e.runFrame(kDt);
+    EXPECT_FALSE(fe::reach(e, *e.find("CanvasQuit/Image/ButtonNext")).reachable);
+    EXPECT_TRUE(fe::reach(e, covered).reachable);
 }
 
 TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {

@@ -113,6 +113,22 @@ TEST(Specials, ExplosionListKeepsRepeatsAndOrderAnimHoldsEachCellOnce) {
     }
 }
 
+TEST(Specials, AGridMakingItsOwnTapChecksMarksByItsOwnRules) {
+    // The grids check a tap themselves and then mark it as a hint's move, with the tapped
+    // tag already recorded: the marking must follow the grid's rules, as a tap would.
+    const Board b = board("GGGGGG/GGGGGG/GGGGGG/GGGGGG/TGGGGG/RXGGGG");
+    GridMemory tapped;
+    tapped.hitObject = Kind::Red;
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        SCOPED_TRACE(grid == Grid::Story ? "story" : "try-it");
+        const auto marked = resolveHint(b, test::move("0.0:B"), tapped, grid);
+        ASSERT_TRUE(marked.ok());
+        const MoveResult byTap = tap(b, "0.0:B", {}, grid);
+        EXPECT_EQ(names(marked.value().selectedCubesToExplode), names(byTap.selectedCubesToExplode));
+        EXPECT_EQ(marked.value().after.text(), byTap.after.text());
+    }
+}
+
 TEST(Specials, TwisterSetOffByABlastAloneStillTakesTheWholeColour) {
     // The flood never touches the twister at 1.1: the blast spins it, and its marking
     // takes the far red cell at 5.5.
