@@ -4,6 +4,7 @@
 #include "core/game_scene.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
+#include "store/store_scene.h"
 #include "story/story_scenes.h"
 
 namespace app {
@@ -11,7 +12,10 @@ namespace app {
 void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Load_Main_Menu", game::buildStartUp);
     engine.registerScene("MainMenu", game::buildMainMenu);
-    engine.registerScene("Game", game::buildGameScene);
+    engine.registerScene("Game", [](eng::Engine& e) {
+        game::buildGameScene(e);
+        game::buildGameStore(e);
+    });
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
     engine.registerScene("Interstitielle", game::buildInterstitielle);

@@ -76,7 +76,10 @@ void GameGrid::start() {
     } else if (plain.getInt(keys::Nbre_Echec_Level_3) == 3) {
         if (Help) Help->setActive(true);
         PlayTuto = true;
+        // Each tutorial walks the level from its first step, a replay included.
+        shared::Coup_En_Cours = 1;
     }
+    helpId_ = Help ? Help->id() : 0;
     startSequence(WaitForInitialise());
     resetPalette();
 }
@@ -95,6 +98,8 @@ eng::Task GameGrid::BeginGame() {
     if (auto* hint = engine().findWithTagFirst("Indice"))
         if (auto* b = hint->get<eng::Button>()) b->interactable = !tutorialLevels;
     if (!tutorialLevels) CanShowSolution = true;
+    if (Owned_Steps) Owned_Steps->setActive(!tutorialLevels);
+    if (!tutorialLevels) showOwnedSteps();
     GameBegin = true;
 }
 
@@ -140,6 +145,8 @@ void GameGrid::InitialiseCoups() {
 
 void GameGrid::frameStarts() {
     if (source) source->mute = !shared::Sound;
+    if (Moove_Hand_To_Palette) startSequence(Timer_Hand_Begin());
+    if (Moove_Hand_To_Cube) Moove_Hand_Cube();
 }
 
 void GameGrid::moveCounted() { NbreDeCoups -= 1; }
@@ -156,7 +163,10 @@ void GameGrid::tapAccepted(int colour) {
     PlayerPlay = true;
 }
 
-void GameGrid::tapped() { playOn(NbreCoups, "UseCoup"); }
+void GameGrid::tapped() {
+    if (CanChange) ++movesBegun_;
+    playOn(NbreCoups, "UseCoup");
+}
 
 // ---- end of move ----
 
@@ -197,7 +207,8 @@ void GameGrid::WinTest() {
     }
     CanBlob = true;
     shared::CanPlay = true;
-    startSequence(Desactive_Astuce_Hand());
+    advancePending_ = true;
+    startSequence(Desactive_Astuce_Hand(movesBegun_));
 }
 
 void GameGrid::GameWin() {
@@ -252,9 +263,12 @@ eng::Task GameGrid::GOWait() {
     playOn(engine().find("CanvasQuit/GameOver"), "NewLooseAnim");
 }
 
-eng::Task GameGrid::Desactive_Astuce_Hand() {
+eng::Task GameGrid::Desactive_Astuce_Hand(long long movesAtTest) {
     co_await eng::Wait{0.1};
     if (Main_Astuce) Main_Astuce->setActive(false);
+    advancePending_ = false;
+    // A move begun in the meantime owns the play gate and the colour now.
+    if (movesBegun_ != movesAtTest) co_return;
     Solution_En_Cours += 1;
     if (!PlayerPlay) shared::ColorSelected = 0;
     if (Win || Loose) co_return;
@@ -282,8 +296,18 @@ void GameGrid::inspect(eng::Inspector& in) {
     in.field("PlayTuto", PlayTuto);
     in.field("Avancement", Avancement);
     in.field("Solution_En_Cours", Solution_En_Cours);
+    in.field("Coup_Jouer", Coup_Jouer);
+    in.field("Moove_Hand_To_Palette", Moove_Hand_To_Palette);
+    in.field("Moove_Hand_To_Cube", Moove_Hand_To_Cube);
+    in.field("Buy_Indices", Buy_Indices);
+    in.field("Main_Astuce", Main_Astuce);
+    in.field("Pal", Pal);
+    in.field("Cube_To_Solution", Cube_To_Solution);
     in.field("BuildError", BuildError);
+    in.readOnly("OwnedSteps", [this] { return eng::Value{static_cast<long long>(OwnedSteps())}; });
     in.op("Recommencer", [this] { Recommencer(); });
+    in.op("Show_Solution", [this] { Show_Solution(); });
+    in.op("AddIndice", [this] { AddIndice(); });
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "core/game_grid.h"
 #include "engine/engine.h"
+#include "engine/primitives.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "shared/values.h"

@@ -2,6 +2,7 @@
 #include "store/piece_indices.h"
 
 #include "engine/engine.h"
+#include "engine/primitives.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
 

@@ -4,6 +4,8 @@
 
 #include "engine/object.h"
 
+#include <optional>
+
 namespace game {
 
 class Piece_Indices : public eng::ComponentOf<Piece_Indices> {

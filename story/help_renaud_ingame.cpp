@@ -2,6 +2,7 @@
 #include "story/help_renaud_ingame.h"
 
 #include "engine/engine.h"
+#include "engine/primitives.h"
 #include "settings/lang.h"
 #include "shared/values.h"
 
