@@ -73,7 +73,10 @@ void GameGrid::start() {
         if (Canvas_Help) engine().destroy(*Canvas_Help);
         Canvas_Help = nullptr;
         Help = nullptr;
-    } else if (plain.getInt(keys::Nbre_Echec_Level_3) == 3) {
+    } else if (plain.getInt(keys::Nbre_Echec_Level_3) >= 3) {
+        // From the third loss on, the palette offers red alone and only the tutor hands
+        // over the other colours: a count past 3 (stored before the tutor existed) gets
+        // him too, or the level could never be won.
         if (Help) Help->setActive(true);
         PlayTuto = true;
         // Each tutorial walks the level from its first step, a replay included.
@@ -221,7 +224,7 @@ eng::Task GameGrid::WaitGameWin() {
     co_await eng::Wait{0.5};
     auto& plain = *engine().services().plain;
     std::string record = Sauvegarde->sauvegarde();
-    if (isLevelThreeOfFirstChapter() && plain.getInt(keys::Nbre_Echec_Level_3) == 3)
+    if (isLevelThreeOfFirstChapter() && plain.getInt(keys::Nbre_Echec_Level_3) >= 3)
         plain.setInt(keys::Nbre_Echec_Level_3, 0);
     Avancement = toInt(Level) + 1;
     shared::ColorSelected = 0;

@@ -22,14 +22,22 @@ void show(eng::GameObject* o, const char* state) {
 
 std::string Help_Renaud_InGame::line(int n) {
     std::string key = "game.dialogue.helpig." + std::to_string(chapitre) + "." + std::to_string(n);
-    return Lang::Get(engine(), key).value_or(key);
+    auto text = Lang::Get(engine(), key);
+    return text && *text != key ? *text : std::string();
+}
+
+void Help_Renaud_InGame::leave() {
+    engine().log().write("The tutor's line " + std::to_string(shared::HelpDialogue) +
+                         " is missing from the texts; he leaves and play goes on");
+    shared::CanPlay = true;
+    engine().destroy(gameObject());
 }
 
 void Help_Renaud_InGame::start() {
     chapitre = 1;
     shared::HelpDialogue = 1;
-    startSequence(Base_Function());
     shared::CanPlay = false;
+    startSequence(Base_Function());
 }
 
 void Help_Renaud_InGame::Continue_Tuto() {
@@ -39,6 +47,10 @@ void Help_Renaud_InGame::Continue_Tuto() {
 
 eng::Task Help_Renaud_InGame::Base_Function() {
     const std::string text = line(shared::HelpDialogue);
+    if (text.empty()) {
+        leave();
+        co_return;
+    }
     // A resume that lands on a marker acts as a tap on it would, showing nothing.
     if (text == kPause || text == kEnd) {
         act(text);
@@ -69,7 +81,9 @@ eng::Task Help_Renaud_InGame::TapDelay(double seconds) {
 
 void Help_Renaud_InGame::update() {
     if (!CanClick || !engine().pointer().pressBegan) return;
-    act(line(shared::HelpDialogue));
+    const std::string text = line(shared::HelpDialogue);
+    if (text.empty()) return leave();
+    act(text);
 }
 
 void Help_Renaud_InGame::act(const std::string& text) {

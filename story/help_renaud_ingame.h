@@ -32,7 +32,8 @@ public:
     // Resumes the tutor at the line after the shared `dialogue`, which the grid sets first.
     void Continue_Tuto();
 
-    // The text of line n: key "game.dialogue.helpig." chapitre "." n.
+    // The text of line n: key "game.dialogue.helpig." chapitre "." n; empty when the
+    // texts have no such line.
     [[nodiscard]] std::string line(int n);
 
 private:
@@ -40,8 +41,11 @@ private:
     eng::Task TapDelay(double seconds);
     eng::Task Pause_Dialogue();
     void startTapDelay(double seconds);
-    // What a tap on line `dialogue` does; false when it was a marker.
+    // What a tap on line `dialogue` (with this text) does.
     void act(const std::string& text);
+    // A line missing from the texts: the tutor goes and gives play back, rather than
+    // keep the grid waiting for a pause that never comes.
+    void leave();
 
     eng::SequenceId delay_ = 0;
 };
