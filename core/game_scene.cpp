@@ -151,7 +151,7 @@ void buildGameScene(eng::Engine& e) {
     auto& help = uiObject(e, "Help", helpCanvas, 0, 0, 0, 0);
     help.setActive(false);
     auto& tutor = help.add<Help_Renaud_InGame>();
-    auto& veil = image(e, "Voile_Bleu", help, 0, 0, 9.4f, 16.6f, "Veil");
+    auto& veil = image(e, "Voile_Bleu", help, 0, 0, 9.4f, 16.6f, "VoileBleu");
     veil.add<eng::Animator>();
     veil.add<eng::ScreenCover>();
     veil.setActive(false);

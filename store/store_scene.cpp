@@ -4,6 +4,7 @@
 #include "store/store_scene.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
 #include "store/button_indice.h"
@@ -37,7 +38,10 @@ void buildGameStore(eng::Engine& e) {
     auto& opener = canvasObject.add<ShowStore>();
     auto& texts = canvasObject.add<End>();
 
-    auto& store = image(e, "Store", canvasObject, 0, 0, 1080, 1920, "Veil");
+    // One panel at a time: while the store is open the screen under it dims and takes
+    // no press.
+    auto& blocker = eng::PanelBlocker::build(e, canvasObject);
+    auto& store = shared::uiObject(e, "Store", canvasObject, 0, 0, 1080, 1920);
     store.setActive(false);
     opener.Store = &store;
     texts.Store = &label(e, "Title", store, 0, 640, 900, 160, "", 90);
@@ -54,6 +58,7 @@ void buildGameStore(eng::Engine& e) {
     texts.Yes = &label(e, "Text", yes, 0, 0, 300, 130, "", 70);
     auto& no = boundButton(e, "NON", useIndice, 200, -250, 320, 150, "Button#bare", useIndice, "Button_Indice", "NON");
     label(e, "Text", no, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+    blocker.watch(store, {}, &no);
 
     // The local shop, over the confirmation panel when no hint is left.
     auto& useMonnaie = image(e, "UseMonnaie", store, 0, 0, 960, 1100, "StorePanel");
@@ -84,6 +89,7 @@ void buildGameStore(eng::Engine& e) {
     auto& quitShop = boundButton(e, "QuitBoutique", useMonnaie, 0, -380, 320, 150, "Button#bare", useMonnaie,
                                  "Piece_Indices", "QuitBoutique");
     label(e, "Text", quitShop, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+    blocker.watch(useMonnaie, {}, &quitShop);
 
     auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 820, 600, "StorePanel");
     valid.setActive(false);
@@ -93,6 +99,7 @@ void buildGameStore(eng::Engine& e) {
     auto& cancel =
         boundButton(e, "Cancel", valid, 190, -120, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Cancel");
     label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+    blocker.watch(valid, {}, &cancel);
 }
 
 }  // namespace game
