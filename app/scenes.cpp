@@ -2,6 +2,7 @@
 #include "scenes.h"
 
 #include "core/game_scene.h"
+#include "editor/editor_scenes.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
 #include "story/story_scenes.h"
@@ -15,6 +16,8 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+    engine.registerScene("LevelEditor", game::buildLevelEditor);
+    engine.registerScene("EditorGame", game::buildEditorGame);
 }
 
 }  // namespace app
