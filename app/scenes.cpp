@@ -31,12 +31,9 @@ void registerGameScenes(eng::Engine& engine) {
         social::addConnectionPanel(e);
     });
     engine.registerScene("Interstitielle", game::buildInterstitielle);
-<<<<<<< HEAD
-    engine.registerScene("FBPlayers", social::buildFBPlayers);
-=======
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
->>>>>>> main
+    engine.registerScene("FBPlayers", social::buildFBPlayers);
 }
 
 }  // namespace app
