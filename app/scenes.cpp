@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
 #include "story/story_scenes.h"
+#include "twoplayer/twoplayer_scenes.h"
 
 namespace app {
 
@@ -15,6 +16,9 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+    engine.registerScene("MultiMain", game::buildMultiMain);
+    engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
+    engine.registerScene("Local_Game", game::buildLocalGame);
 }
 
 }  // namespace app
