@@ -5,6 +5,8 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "frontend/input.h"
+#include "frontend/reach.h"
 
 #include <nlohmann/json.hpp>
 
@@ -129,7 +131,10 @@ json objectEntry(const eng::GameObject& o) {
 
 }  // namespace
 
-Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform) : engine_(engine), platform_(platform) {}
+Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform)
+    : engine_(engine), platform_(platform), keys_(std::make_unique<fe::InputRouter>(engine)) {}
+
+Simulator::~Simulator() = default;
 
 std::string Simulator::execute(const std::string& line, bool& failed) {
     failed = false;
@@ -225,9 +230,28 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
     if (cmd == "press") {
         std::string path = need(rest, "path");
         endRest();
-        auto result = engine_.queueClick(findObject(path));
+        auto& target = findObject(path);
+        // A click goes where a player's would: a control that is not drawn, lies off the
+        // frame or under another control never sees it. A button that refuses clicks
+        // refuses it itself, as it does in the window.
+        fe::Reach r = fe::reach(engine_, target);
+        if (!r.reachable && r.why != "not interactable") {
+            frames(1);
+            return json{{"pressed", path}, {"accepted", false}, {"why", r.why}}.dump(-1, ' ', false,
+                                                                                  json::error_handler_t::replace);
+        }
+        auto result = engine_.queueClick(target);
         frames(1);
         return json{{"pressed", path}, {"accepted", result->accepted}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "key") {
+        std::string name = need(rest, "key name");
+        endRest();
+        const fe::Viewport frame{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+        auto handled = keys_->key(fe::layoutScene(engine_, frame), name);
+        if (!handled) throw CommandError("unknown key " + name);
+        frames(1);
+        return json{{"key", name}, {"handled", *handled}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "down" || cmd == "up") {
         std::string path = need(rest, "path");

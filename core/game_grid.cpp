@@ -4,13 +4,14 @@
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "rules/level.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "save/progress_record.h"
 #include "shared/values.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <charconv>
 
@@ -108,8 +109,10 @@ void GameGrid::InitialiseCubes() {
     std::string error;
     auto text = engine().services().resources->load(JSONToLoad, &error);
     if (!text) return reportBuildFailure(error);
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
+    safejson::Read read = safejson::read(*text);
+    if (!read) return reportBuildFailure("the resource is not a JSON object (" + read.error + ")");
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
     auto levels = doc.find("Levels");
     if (levels == doc.end() || !levels->is_object()) return reportBuildFailure("the resource has no \"Levels\" object");
     auto level = levels->find(Level);
@@ -194,7 +197,9 @@ void GameGrid::WinTest() {
         CanShowSolution = true;
     }
     CanBlob = true;
-    shared::CanPlay = true;
+    // A panel opened while the move played out (the quit question) keeps the grid
+    // closed; closing it gives play back.
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     startSequence(Desactive_Astuce_Hand());
 }
 
@@ -256,7 +261,7 @@ eng::Task GameGrid::Desactive_Astuce_Hand() {
     Solution_En_Cours += 1;
     if (!PlayerPlay) shared::ColorSelected = 0;
     if (Win || Loose) co_return;
-    shared::CanPlay = true;
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     CanShowSolution = true;
 }
 

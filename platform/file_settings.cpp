@@ -3,7 +3,7 @@
 
 #include "platform/paths.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -89,10 +89,15 @@ void FileSettings::readFile(const std::filesystem::path& file, Source source, bo
         note("cannot be read; it is ignored");
         return;
     }
-    // Parse errors are reported by position only: their message quotes the file's
-    // text, which may hold a key.
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // The reader's errors give a position only, never the file's text, which may
+    // hold a key.
+    safejson::Read read = safejson::read(text);
+    if (!read) {
+        note("is not a JSON object of settings (" + read.error + "); it is ignored");
+        return;
+    }
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) {
         note("is not a JSON object of settings; it is ignored");
         return;
     }

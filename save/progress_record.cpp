@@ -3,7 +3,7 @@
 
 #include "save/decimal.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <limits>
 
@@ -40,9 +40,11 @@ std::optional<int> elementValue(const nlohmann::json& e) {
 }  // namespace
 
 Progress readProgress(const std::string& record, eng::Log* log) {
-    auto doc = nlohmann::json::parse(record, nullptr, false);
-    if (doc.is_discarded() || !wellFormed(doc)) {
-        note(log, "progress record is not an object with a \"Data\" array; it reads as the default record");
+    safejson::Read read = safejson::read(record);
+    const nlohmann::json& doc = read.value;
+    if (!read || !wellFormed(doc)) {
+        note(log, "progress record is not an object with a \"Data\" array" +
+                      (read ? std::string() : " (" + read.error + ")") + "; it reads as the default record");
         return kDefaultProgress;
     }
     const auto& data = doc["Data"];
@@ -83,10 +85,10 @@ std::optional<std::string> applyLevelWin(const std::string& record, int chapter,
     const int reached = level + 1;
     if (progress[k] >= reached) return std::nullopt;
 
-    auto doc = nlohmann::json::parse(record, nullptr, false);
-    if (doc.is_discarded() || !wellFormed(doc)) {
+    nlohmann::json doc = safejson::read(record).value;
+    if (!wellFormed(doc)) {
         note(log, "replacing the unreadable progress record");
-        doc = nlohmann::json::parse(kDefaultProgressRecord);
+        doc = safejson::read(kDefaultProgressRecord).value;
     }
     auto& data = doc["Data"];
     while (data.size() < kChapters) data.push_back(kDefaultProgress[data.size()]);

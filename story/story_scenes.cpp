@@ -3,6 +3,7 @@
 #include "story_scenes.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
 #include "shared/ui.h"
 #include "story/begin_game.h"
@@ -56,6 +57,7 @@ void buildChapterMap(eng::Engine& e) {
     }
     auto& back = button(e, "Quit", canvas, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "Quit");
+    back.setTag("QuitButton");  // Escape
     auto& multi = button(e, "MultiPlayer", canvas, 400, 850, 220, 150, "ButtonMulti");
     multi.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "MultiPlayer");
 }
@@ -130,8 +132,9 @@ void buildLevelSelection(eng::Engine& e) {
 
     // The settings menu rides on the sign's canvas: policy pages, rating, sound.
     auto& settings = signCanvas.add<Confidentiality>();
+    auto& blocker = eng::PanelBlocker::build(e, signCanvas);
+    // Shown as it is (no motion), the moment it is made active.
     auto& menu = image(e, "SettingMenu", signCanvas, 0, 0, 860, 1000, "Panel");
-    menu.add<eng::Animator>();
     menu.setActive(false);
     settings.Setting_Menu = &menu;
     auto& privacy = button(e, "Privacy", menu, 0, 280, 640, 150, "Button");
@@ -149,11 +152,13 @@ void buildLevelSelection(eng::Engine& e) {
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
     auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonQuit");
     close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
+    blocker.watch(menu, {}, &close);
 
     auto& gestionButtons = e.create("ButtonGestion");
     gestionButtons.add<eng::Canvas>().sortingOrder = 5;
     auto& back = button(e, "Back", gestionButtons, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(gestionObject, "SpritesGestion", "Return");
+    back.setTag("QuitButton");  // Escape
     auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
     gear.add<Setting_Button>();
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");

@@ -115,7 +115,7 @@ TEST_F(Sim, TapsPressesAndObjects) {
     EXPECT_NE(run("state").find(R"("SimTest.Taps":5)"), std::string::npos);
 
     EXPECT_EQ(run("press CanvasQuit/GameWin/Bot/ButtonNextLvl"),
-              R"({"accepted":false,"pressed":"CanvasQuit/GameWin/Bot/ButtonNextLvl"})");
+              R"({"accepted":false,"pressed":"CanvasQuit/GameWin/Bot/ButtonNextLvl","why":"not drawn"})");
     run("invoke @Board Board.Next");
     EXPECT_NE(run("state").find(R"("SimTest.NextRequested":true)"), std::string::npos);
     EXPECT_EQ(run("tagged Bleu"), R"({"paths":["2.3"],"tag":"Bleu"})");

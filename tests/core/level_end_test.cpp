@@ -113,6 +113,8 @@ TEST_F(GridFixture, ALevelThatCannotBeBuiltIsReportedAndPlayNeverBegins) {
     levels({{kOneMoveWin, 1}});
     resources.texts["Bad"] = R"({"Levels":{"1":["1","1","x"],"2":["5","1"],"3":"no"}})";
     resources.texts["NotJson"] = "{";
+    // An entry nested far deeper than any stack walk survives.
+    resources.texts["Deep"] = R"({"Levels":{"1":["1",)" + std::string(60000, '[') + std::string(60000, ']') + "]}}";
     struct Case {
         const char* chapter;
         int level;
@@ -124,6 +126,7 @@ TEST_F(GridFixture, ALevelThatCannotBeBuiltIsReportedAndPlayNeverBegins) {
         {"Bad", 2, "entry 0"},
         {"Bad", 3, "no level \"3\""},
         {"NotJson", 1, "not a JSON object"},
+        {"Deep", 1, "nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         static_cast<void>(engine->log().take());  // only the lines of this case

@@ -1,11 +1,13 @@
 // Placement, drawing order and the routing of presses between the UI and the world.
 #include "frontend/input.h"
+#include "frontend/reach.h"
 #include "frontend/scene_layout.h"
 #include "frontend/sprite_art.h"
 
 #include "showcase_scene.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
 
@@ -362,6 +364,45 @@ TEST_F(Routing, TheTopmostControlTakesThePressAndAPanelThatLeftTakesNothing) {
     EXPECT_EQ(clicks->got, (std::vector<std::string>{"Next", "Hint"})) << "once the panel is gone, the button below answers";
 }
 
+TEST_F(Routing, AClickReachesOnlyAControlThatIsDrawnOnTheFrameOnTopAndTakesClicks) {
+    auto& quit = *e.find("CanvasQuit");
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    for (int i = 0; i < 40; ++i) e.runFrame(kDt);
+    // Under the open panel's "Next" button, on the lower canvas.
+    auto& covered = e.create("Covered", e.find("Canvas"));
+    covered.localPosition = {170, -150, 0};
+    covered.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    auto& away = e.create("Away", e.find("Canvas"));
+    away.localPosition = {0, -1500, 0};
+    away.add<eng::Button>().bind(*e.find("Target"), "Clicks", "Hint");
+    e.find("Canvas/PaletteBleu")->get<eng::Button>()->interactable = false;
+    e.find("Canvas/ButtonHint")->setActive(false);
+    struct Case {
+        const char* path;
+        bool reachable;
+        const char* why;
+    } cases[] = {
+        {"Canvas/PaletteRouge", true, ""},
+        {"CanvasQuit/Image/ButtonNext", true, ""},
+        {"Canvas/Covered", false, "covered by CanvasQuit/Image/ButtonNext"},
+        {"Canvas/Away", false, "off-screen"},
+        {"Canvas/ButtonHint", false, "not drawn"},
+        {"Canvas/PaletteBleu", false, "not interactable"},
+        {"Canvas/Title", false, "not drawn"},  // no button at all
+    };
+    for (const auto& c : cases) {
+        fe::Reach r = fe::reach(e, *e.find(c.path));
+        EXPECT_EQ(r.reachable, c.reachable) << c.path;
+        EXPECT_EQ(r.why, c.why) << c.path;
+    }
+    // A panel on its way in, still below the frame, covers nothing and is not reached.
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    e.runFrame(kDt);
+    EXPECT_FALSE(fe::reach(e, *e.find("CanvasQuit/Image/ButtonNext")).reachable);
+    EXPECT_TRUE(fe::reach(e, covered).reachable);
+}
+
 TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
     auto& field = e.create("Field", e.find("Canvas"));
     field.localPosition = {0, 300, 0};
@@ -420,26 +461,36 @@ TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
     EXPECT_EQ(clicks->got, std::vector<std::string>{"Rouge"});
 }
 
-TEST_F(Routing, EscapePerformsTheQuitButtonsOperation) {
+TEST_F(Routing, EscapeCancelsThePanelOnTopOrElsePerformsTheBackButton) {
     fe::InputRouter in(e);
-    EXPECT_TRUE(in.quitKey());
+    EXPECT_TRUE(in.escapeKey());
     e.runFrame(kDt);
     EXPECT_EQ(clicks->got, std::vector<std::string>{"Quit"});
-    e.find("Canvas/ButtonQuit")->setTag("Untagged");
-    EXPECT_FALSE(in.quitKey()) << "a scene without a quit button ignores the key";
-}
 
-TEST(Keys, MSwitchesTheSoundWhenTheSwitchExists) {
-    eng::SharedValueBase* sound = eng::SharedValues::find("MusicButton.Sound");
-    if (!sound) {
-        EXPECT_FALSE(fe::InputRouter::toggleSound());
-        return;
-    }
-    eng::Value before = sound->get();
-    ASSERT_TRUE(fe::InputRouter::toggleSound());
-    EXPECT_NE(sound->get(), before);
-    ASSERT_TRUE(fe::InputRouter::toggleSound());
-    EXPECT_EQ(sound->get(), before);
+    // An open panel takes Escape: its cancel answers, the back button under it does not.
+    auto& quit = *e.find("CanvasQuit");
+    auto& blocker = eng::PanelBlocker::build(e, quit);
+    blocker.watch(*e.find("CanvasQuit/Image"), {"QuitScreen"}, e.find("CanvasQuit/Image/ButtonRetry"));
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    e.runFrame(kDt);
+    EXPECT_TRUE(in.escapeKey());
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got, (std::vector<std::string>{"Quit", "Retry"}));
+
+    // An open panel without a cancel keeps Escape and stays open.
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("UnQuitScreen");
+    auto& other = e.create("Other", &quit);
+    other.add<eng::Animator>().play("NewWinAnim");
+    blocker.watch(other, {"NewWinAnim"}, nullptr);
+    e.runFrame(kDt);
+    EXPECT_FALSE(in.escapeKey());
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got.size(), 2u);
+
+    other.setActive(false);
+    e.find("Canvas/ButtonQuit")->setTag("Untagged");
+    EXPECT_FALSE(in.escapeKey()) << "a screen without a back button ignores the key";
 }
 
 TEST(Keys, ScreenPositionsCountFromTheBottomLeftOfTheFrame) {

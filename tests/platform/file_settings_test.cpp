@@ -96,6 +96,7 @@ TEST(Settings, ABrokenFileFallsBackToDefaultsAndLogsNoValue) {
         {"not JSON", R"({"store_password": "leaked-pässword", )"},
         {"not an object", R"(["store_password", "leaked-pässword"])"},
         {"invalid UTF-8", "{\"store_password\": \"leaked-\xff\"}"},
+        {"nested too deep", "{\"store_password\": \"leaked\", \"x\": " + std::string(70000, '[') + std::string(70000, ']') + "}"},
     };
     for (const auto& [name, text] : files) {
         SCOPED_TRACE(name);

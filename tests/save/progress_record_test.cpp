@@ -95,6 +95,9 @@ TEST(ProgressRecord, DamageReadsAsTheDocumentedFallbackAndIsLogged) {
         {"no Data", R"({"data":[5,0,0,0,0,0,0,0]})", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"Data not an array", R"({"Data":"5,0,0,0,0,0,0,0"})", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"empty", "", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"deep extra member",
+         R"({"Data":[5,0,0,0,0,0,0,0],"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {1, 0, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +114,10 @@ TEST(ProgressRecord, AWinOverAnUnreadableRecordStartsFromTheDefault) {
     s.data.sauvegarde("garbage");
     game::recordLevelWin(s.data, 0, 1);
     EXPECT_EQ(s.data.sauvegarde(), R"({"Data":["2",0,0,0,0,0,0,0]})");
+
+    s.data.sauvegarde(R"({"Data":[3,0,0,0,0,0,0,0],"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    game::recordLevelWin(s.data, 0, 1);
+    EXPECT_EQ(s.data.sauvegarde(), R"({"Data":["2",0,0,0,0,0,0,0]})") << "a record too deep to read is replaced";
 
     s.data.sauvegarde(R"({"Data":[19,0]})");
     game::recordLevelWin(s.data, 0, 19);

@@ -85,6 +85,7 @@ TEST_F(FlowFixture, EachFlowLeadsToItsScreenAndClosesItsPanelThere) {
         plain.setString("EditorScript", "1,1,1");
         if (how == "quit") {
             run("press Canvas/ButtonQuit");
+            run("wait 0.5");  // the panel slides in
             run("press CanvasQuit/Image/Confirm");
         } else if (how == "win") {
             win();
@@ -149,6 +150,7 @@ TEST_F(FlowFixture, TheRestartWordingLastsThroughTheReloadAndUntilThePanelHasClo
     const auto oldGrid = idOf(*engine, "Grid");
     auto* question = engine->find("CanvasQuit/Image/Text")->get<eng::Text>();
 
+    run("wait 0.5");  // the panel slides in
     run("press CanvasQuit/Image/Confirm");
     EXPECT_TRUE(DontDestroy::Reload_En_Cours());
     EXPECT_FALSE(shared::RestartRequested());

@@ -57,12 +57,14 @@ void FlowFixture::win() {
     run("press Palette/PaletteRouge");
     run("tapcell 0 0");
     ASSERT_TRUE(runUntil([this] { return lastState("CanvasQuit/GameWin") == "NewWinAnim"; }));
+    run("wait 0.5");  // the panel slides in before a player can press its buttons
 }
 
 void FlowFixture::lose() {
     run("press Palette/PaletteRouge");
     run("tapcell 0 0");
     ASSERT_TRUE(runUntil([this] { return lastState("CanvasQuit/GameOver") == "NewLooseAnim"; }));
+    run("wait 0.5");  // the panel slides in before a player can press its buttons
 }
 
 std::string FlowFixture::run(const std::string& line) {

@@ -117,3 +117,22 @@ TEST_F(Menus, ElevenQuickTapsShowAtMostTenSplashesButEachPlaysASound) {
     run("wait 1.1");
     for (auto* o : engine->find("ObjectPooler")->children()) EXPECT_FALSE(o->activeSelf());
 }
+
+// The intro's object survives loads but its splash templates go with the intro's scene:
+// a tap after leaving the intro early must find no template to copy.
+TEST_F(Menus, ATapAfterLeavingTheIntroEarlyCopiesNoFreedSplash) {
+    plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
+    shared::BeginGameLevel = 1;
+    run("scene Interstitielle");
+    run("wait 1.1");
+    run("scene MainMenu");
+    run("wait 1.1");
+    for (int tap = 0; tap < 3; ++tap) {
+        run("tap 0 300");
+        run("frames 2");
+        // The menu's own splashes live under its pooler; the intro's would be roots.
+        for (auto* root : engine->roots())
+            EXPECT_NE(root->name().rfind("Blob", 0), 0u) << root->name() << " copied after its scene was freed";
+        run("wait 1.05");
+    }
+}
