@@ -4,6 +4,7 @@
 
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "settings/music_button.h"
 #include "shared/ui.h"
@@ -181,12 +182,14 @@ void buildLocalGame(eng::Engine& e) {
     grid.PreviewOwner = &owner;
     palette.PlayerPalette = &preview;
 
-    // The win panel, over everything but the quit panel.
-    auto& winCanvas = e.create("CanvasWin");
-    winCanvas.add<eng::Canvas>().sortingOrder = 8;
-    auto& win = image(e, "WinScreen", winCanvas, 0, 40, 940, 1000, "Panel");
+    // The overlay of the two panels: one at a time, over a blocker that dims the game.
+    auto& quitCanvas = e.create("CanvasQuit");
+    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
+
+    // The win panel, celebrating the winner by name.
+    auto& win = image(e, "WinScreen", quitCanvas, 0, 40, 940, 1000, "Panel");
     win.add<eng::Animator>();
-    win.add<eng::ScreenCover>();
     caption(e, win, 0, 330, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
     auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
@@ -198,14 +201,12 @@ void buildLocalGame(eng::Engine& e) {
     winButtons.add<Buttons>();
     menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",
                "game.multi.again", 58);
-    menuButton(e, "QuitWin", winButtons, -200, 0, 300, 170, "ButtonNames", winButtons, "QuitWin", "game.multi.changenames",
-               46);
+    auto& names = menuButton(e, "QuitWin", winButtons, -200, 0, 300, 170, "ButtonNames", winButtons, "QuitWin",
+                             "game.multi.changenames", 46);
     grid.WinScreen = &win;
     win.setActive(false);
 
     // The quit panel of the restart control: back to the names screen, or on with the game.
-    auto& quitCanvas = e.create("CanvasQuit");
-    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
     auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
     quitPanel.add<eng::Animator>();
     caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64, {0.25f, 0.15f, 0.35f, 1});
@@ -215,6 +216,10 @@ void buildLocalGame(eng::Engine& e) {
     auto& cancel = button(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button");
     cancel.get<eng::Button>()->bind(gridObject, "LocalGrid", "CancelQuit");
     label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+
+    // Escape cancels the quit question, and leads from the win panel to the names screen.
+    blocker.watch(quitPanel, {"QuitScreen"}, &cancel);
+    blocker.watch(win, {}, &names);
 }
 
 }  // namespace game

@@ -239,10 +239,15 @@ TEST_F(TwoPlayerFixture, TheQuitPanelLeadsBackToTheNamesScreenOrBackToTheGame) {
     run("press ButtonRestart");
     EXPECT_NE(run("object CanvasQuit/Image").find(R"("anim":"QuitScreen")"), std::string::npos);
     EXPECT_FALSE(multi::CanPlay());
+    run("wait 0.5");  // the panel slides in
+    EXPECT_EQ(run("press Palette/PaletteRouge"),
+              R"({"accepted":false,"pressed":"Palette/PaletteRouge","why":"covered by CanvasQuit/Blocker"})");
     run("press CanvasQuit/Image/Buttons/Cancel");
     EXPECT_NE(run("object CanvasQuit/Image").find(R"("anim":"UnQuitScreen")"), std::string::npos);
     EXPECT_TRUE(multi::CanPlay());
+    run("wait 0.4");
     run("press ButtonRestart");
+    run("wait 0.5");
     run("press CanvasQuit/Image/Buttons/Confirm");
     EXPECT_TRUE(runUntilScene("MultiLocalMenu", 0.2));
 }
