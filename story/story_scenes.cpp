@@ -10,6 +10,7 @@
 #include "story/captions.h"
 #include "story/chapter_map.h"
 #include "story/chapters.h"
+#include "story/dialogue_scene.h"
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
 #include "settings/labels.h"
@@ -164,6 +165,7 @@ void buildLevelSelection(eng::Engine& e) {
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
     auto& editor = button(e, "EditorButton", gestionButtons, 0, -880, 420, 120, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
+    buildDialogue(e, gestionButtons);
     (void)presentation;
 }
 
