@@ -408,7 +408,8 @@ struct ResidentLook {
     std::uint32_t headColour;
 };
 
-void paintResident(Painter& pt, const ResidentLook& look, Headwear kind) {
+void paintResident(Painter& pt, const ResidentLook& look) {
+    const Headwear kind = look.headwear;
     const float px = pt.scale();
     P half = pt.halfExtent();
     float ground = half.y - 0.02f;
@@ -560,7 +561,7 @@ const std::vector<NamedArt>& screenArt() {
         a.push_back({"EditorSign", plain([](Painter& pt) { paintSign(pt, true); })});
         a.push_back({"Maire", plain([](Painter& pt) { paintCharacter(pt, true); })});
         a.push_back({"Renaud", plain([](Painter& pt) { paintCharacter(pt, false); })});
-        for (const auto& r : kResidents) a.push_back({r.sprite, plain([r](Painter& pt) { paintResident(pt, r.look, r.look.headwear); })});
+        for (const auto& r : kResidents) a.push_back({r.sprite, plain([r](Painter& pt) { paintResident(pt, r.look); })});
         a.push_back({"VoileBleu", plain(paintVeil)});
         a.push_back({"BandeauBleu", plain([](Painter& pt) { paintFrame(pt, 0x2D73E0); })});
         a.push_back({"BandeauRouge", plain([](Painter& pt) { paintFrame(pt, 0xE0455A); })});

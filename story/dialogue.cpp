@@ -128,6 +128,17 @@ int Dialogue::levelsWon() const {
     return game::levelsWon(readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log()));
 }
 
+const std::string* Dialogue::portraitField(const char* field) const {
+    if (!field) return nullptr;
+    const std::pair<std::string_view, const std::string*> fields[] = {
+        {"Sparks", &Sparks}, {"Rem", &Rem},   {"Rawne", &Rawne},      {"Mitchel", &Mitchel},
+        {"Marco", &Marco},   {"Mel", &Mel},   {"Minimiss", &Minimiss},
+    };
+    for (const auto& [name, value] : fields)
+        if (name == field) return value;
+    return nullptr;
+}
+
 eng::GameObject* Dialogue::slotObject(int slot) const { return slot == 2 ? Personnage2 : Personnage; }
 
 void Dialogue::start() {
@@ -186,13 +197,8 @@ void Dialogue::applyLayout(const DialogueStart& d) {
     dialogueProgress_ = d.progress;
     if (eng::GameObject* slot = slotObject(slot_)) {
         if (auto* im = slot->get<eng::Image>()) {
-            const std::string* named = nullptr;
-            if (l.portrait) {
-                const std::string_view p = l.portrait;
-                named = p == "Sparks" ? &Sparks : p == "Rem" ? &Rem : p == "Rawne" ? &Rawne : p == "Mitchel" ? &Mitchel
-                      : p == "Marco" ? &Marco : p == "Mel" ? &Mel : &Minimiss;
-            }
-            im->sprite = named ? *named : slot_ == 1 ? ownPortrait_ : im->sprite;
+            if (const std::string* named = portraitField(l.portrait)) im->sprite = *named;
+            else if (slot_ == 1) im->sprite = ownPortrait_;
         }
         slot->localScale = {l.portraitScale, l.portraitScale, 1};
     }

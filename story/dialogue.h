@@ -117,6 +117,8 @@ private:
     [[nodiscard]] int progress() const;
     [[nodiscard]] int levelsWon() const;
     [[nodiscard]] eng::GameObject* slotObject(int slot) const;
+    // The portrait field a layout names (nullptr: none, the slot keeps its own).
+    [[nodiscard]] const std::string* portraitField(const char* field) const;
     // The text of a line; nullopt when it is "END" or the table lacks it (logged), both
     // ending the dialogue.
     [[nodiscard]] std::optional<std::string> line(int n);

@@ -95,12 +95,12 @@ TEST_F(Dialogues, TheChoiceAndTheLayoutOfEachDialogueAsTheScreenStarts) {
         std::string data;
         bool won;
         int line;  // 0: no dialogue
-        const char* slot;
-        const char* portrait;
-        float scale, cx, cy, bx, by;
-        const char* bannerSprite;
-        float textScale, hx, hy;
-        int fontSize;
+        const char* slot = nullptr;
+        const char* portrait = nullptr;
+        float scale = 0, cx = 0, cy = 0, bx = 0, by = 0;
+        const char* bannerSprite = nullptr;
+        float textScale = 0, hx = 0, hy = 0;
+        int fontSize = 0;
     } cases[] = {
         {"Blue Square's opening", 0, record(0, 0, 1), false, 21, "Personnage", "Renaud", 6.5f, -2.8f, 0.9f, 0, 1.4f,
          "BandeauBleu", 0.14f, 1.5f, -0.4f, 49},
@@ -435,7 +435,9 @@ TEST(DialogueLines, TheChoiceFollowsTheFirstMatchingRow) {
     for (const auto& c : cases) {
         auto choice = game::chooseDialogue(c.scene, c.q, c.canUnlock, c.won);
         EXPECT_EQ(choice.kind, c.kind) << c.scene << " at " << c.q;
-        if (c.kind == game::DialogueChoice::Kind::Dialogue) EXPECT_EQ(choice.start.line, c.line) << c.scene << " at " << c.q;
+        if (c.kind == game::DialogueChoice::Kind::Dialogue) {
+            EXPECT_EQ(choice.start.line, c.line) << c.scene << " at " << c.q;
+        }
     }
     const int slots[][3] = {{2, 1, 2}, {3, 41, 2}, {2, 11, 1}, {3, 21, 1}, {2, 31, 1}, {1, 1, 1}, {5, 41, 1}};
     for (const auto& s : slots) EXPECT_EQ(game::speakerSlot(s[0], s[1]), s[2]) << s[0] << " at " << s[1];
