@@ -96,13 +96,14 @@ void buildLevelSelection(eng::Engine& e) {
     auto& markers = uiObject(e, "AnimsUnlock", levels, 0, 0, 1000, 1560);
     for (int n = 1; n <= 40; ++n) {
         float x = -384 + 192.f * static_cast<float>((n - 1) % 5);
-        float y = 665 - 190.f * static_cast<float>((n - 1) / 5);
-        auto& b = button(e, std::to_string(n), levels, x, y, 168, 168, "LevelLocked");
+        // Rows 180 units apart leave the editor button its own strip below the page.
+        float y = 690 - 180.f * static_cast<float>((n - 1) / 5);
+        auto& b = button(e, std::to_string(n), levels, x, y, 160, 160, "LevelLocked");
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
         b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
-        label(e, "Text", b, 0, 0, 168, 168, "", 110);
-        image(e, std::to_string(n), markers, x, y, 168, 168, "LevelLock").add<eng::Animator>();
+        label(e, "Text", b, 0, 0, 150, 150, "", 110);
+        image(e, std::to_string(n), markers, x, y, 160, 160, "LevelLock").add<eng::Animator>();
     }
 
     auto& gestionObject = e.create("SpritesGestion");
@@ -163,7 +164,7 @@ void buildLevelSelection(eng::Engine& e) {
     auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
     gear.add<Setting_Button>();
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
-    auto& editor = button(e, "EditorButton", gestionButtons, 0, -880, 420, 120, "ButtonEditor");
+    auto& editor = button(e, "EditorButton", gestionButtons, 0, -890, 420, 110, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
     buildDialogue(e, gestionButtons);
     (void)presentation;
