@@ -2,6 +2,7 @@
 #include "scenes.h"
 
 #include "core/game_scene.h"
+#include "editor/editor_scenes.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
 #include "story/story_scenes.h"
@@ -16,6 +17,8 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+    engine.registerScene("LevelEditor", game::buildLevelEditor);
+    engine.registerScene("EditorGame", game::buildEditorGame);
     engine.registerScene("MultiMain", game::buildMultiMain);
     engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
     engine.registerScene("Local_Game", game::buildLocalGame);

@@ -110,6 +110,8 @@ protected:
     virtual void tapped() {}
     // Whether the pointer's presses reach the grid now (not on the computer's turn).
     [[nodiscard]] virtual bool takesPointer() const { return true; }
+    // A night-lifting sequence has finished (the try-it grid's end timing).
+    virtual void nightLifted() {}
 
     // The scene-start flags every grid lowers and raises: the night, the animation, the
     // test and the level state down, play allowed.
