@@ -1,7 +1,9 @@
 // The two-player menus: the names screen's launch and the buttons' routes and debounce.
 #include "twoplayer_fixture.h"
 
+#include "twoplayer/multi_buttons.h"
 #include "twoplayer/multi_values.h"
+#include "twoplayer/twoplayer_scenes.h"
 
 using test::TwoPlayerFixture;
 
@@ -81,13 +83,28 @@ TEST_F(TwoPlayerFixture, MenuButtonsWaitForTheirPressAndTakeNoSecondPress) {
     }
 }
 
-TEST_F(TwoPlayerFixture, TheChallengeSaysItIsComingWhileTheFriendsScreenIsMissing) {
+TEST_F(TwoPlayerFixture, TheChallengeOpensTheFriendsScreen) {
     run("scene MultiMain");
-    ASSERT_FALSE(engine->hasScene("FBPlayers"));
     run("press Defier_Button");
-    run("frames 2");
+    run("frames 1");
+    EXPECT_EQ(engine->activeScene(), "FBPlayers");
+    EXPECT_TRUE(platform.notices.empty());
+}
+
+TEST_F(TwoPlayerFixture, TheChallengeSaysItIsComingInABuildWithoutTheFriendsScreen) {
+    eng::Services s;
+    s.plain = &plain;
+    s.secure = &secure;
+    s.resources = &resources;
+    s.platform = &platform;
+    eng::Engine alone(s);
+    alone.registerScene("MultiMain", game::buildMultiMain);
+    ASSERT_TRUE(alone.loadSceneNow("MultiMain"));
+    alone.runFrame(1.0 / 60);
+    alone.find("Buttons")->get<game::multiplayer::Buttons>()->Defier_Button();
+    alone.runFrame(1.0 / 60);
     EXPECT_EQ(platform.notices, std::vector<std::string>{"Fonctionnalité à venir"});
-    EXPECT_EQ(engine->activeScene(), "MultiMain");
+    EXPECT_EQ(alone.activeScene(), "MultiMain");
 }
 
 TEST_F(TwoPlayerFixture, TheComputerChoiceFillsPlayerTwoWithItsLocalisedName) {
