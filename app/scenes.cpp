@@ -4,6 +4,7 @@
 #include "core/game_scene.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
+#include "settings/unsaved_notice.h"
 #include "story/story_scenes.h"
 
 namespace app {
@@ -15,6 +16,7 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", game::buildChapterMap);
     engine.registerScene("LevelSelection", game::buildLevelSelection);
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+    engine.onStoresNotDurable(game::showUnsavedNotice);
 }
 
 }  // namespace app

@@ -9,7 +9,10 @@ std::optional<StoredValue> MemoryStore::read(const std::string& key) {
     return it->second;
 }
 
-void MemoryStore::write(const std::string& key, const StoredValue& value) { values_[key] = value; }
+bool MemoryStore::write(const std::string& key, const StoredValue& value) {
+    values_[key] = value;
+    return !failWrites;
+}
 
 std::optional<std::string> MemoryResources::load(const std::string& name, std::string* error) {
     auto it = texts.find(name);

@@ -12,9 +12,14 @@ namespace eng {
 class MemoryStore : public SecureStore {
 public:
     std::optional<StoredValue> read(const std::string& key) override;
-    void write(const std::string& key, const StoredValue& value) override;
+    bool write(const std::string& key, const StoredValue& value) override;
+    bool durable() const override { return !failWrites; }
     void initialise(const std::string&, const std::string&) override { initialised_ = true; }
     bool initialised() const override { return initialised_; }
+
+    // Writes then report failure, as those of a store that cannot reach its file; the
+    // values are still kept for this run's reads.
+    bool failWrites = false;
 
 private:
     std::map<std::string, StoredValue> values_;
