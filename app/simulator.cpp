@@ -5,6 +5,7 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "frontend/input.h"
 #include "frontend/reach.h"
 
 #include <nlohmann/json.hpp>
@@ -130,7 +131,10 @@ json objectEntry(const eng::GameObject& o) {
 
 }  // namespace
 
-Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform) : engine_(engine), platform_(platform) {}
+Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform)
+    : engine_(engine), platform_(platform), keys_(std::make_unique<fe::InputRouter>(engine)) {}
+
+Simulator::~Simulator() = default;
 
 std::string Simulator::execute(const std::string& line, bool& failed) {
     failed = false;
@@ -239,6 +243,15 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         auto result = engine_.queueClick(target);
         frames(1);
         return json{{"pressed", path}, {"accepted", result->accepted}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "key") {
+        std::string name = need(rest, "key name");
+        endRest();
+        const fe::Viewport frame{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+        auto handled = keys_->key(fe::layoutScene(engine_, frame), name);
+        if (!handled) throw CommandError("unknown key " + name);
+        frames(1);
+        return json{{"key", name}, {"handled", *handled}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "down" || cmd == "up") {
         std::string path = need(rest, "path");

@@ -4,6 +4,7 @@
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "rules/level.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
@@ -196,7 +197,9 @@ void GameGrid::WinTest() {
         CanShowSolution = true;
     }
     CanBlob = true;
-    shared::CanPlay = true;
+    // A panel opened while the move played out (the quit question) keeps the grid
+    // closed; closing it gives play back.
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     startSequence(Desactive_Astuce_Hand());
 }
 
@@ -258,7 +261,7 @@ eng::Task GameGrid::Desactive_Astuce_Hand() {
     Solution_En_Cours += 1;
     if (!PlayerPlay) shared::ColorSelected = 0;
     if (Win || Loose) co_return;
-    shared::CanPlay = true;
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     CanShowSolution = true;
 }
 

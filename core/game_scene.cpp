@@ -6,6 +6,7 @@
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
 #include "screens/buttons.h"
 #include "screens/dont_destroy.h"
@@ -149,6 +150,8 @@ void buildGameScene(eng::Engine& e) {
     quitCanvas.add<eng::Canvas>().sortingOrder = 10;
     quitCanvas.add<DontDestroy>();
     auto& texts = quitCanvas.add<Game_trad>();
+    // One panel at a time: under whichever is open, the screen dims and takes no press.
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
     auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
     quitPanel.add<eng::Animator>();
     texts.Quit = &label(e, "Text", quitPanel, 0, 120, 800, 300, "", Game_trad::kQuitFontSize);
@@ -170,6 +173,10 @@ void buildGameScene(eng::Engine& e) {
     auto& next = panelButton(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext", "NextLvl");
     texts.Next = &label(e, "Text", next, 0, 0, 280, 140, "", 70);
     button(e, "ButtonShare", bot, -180, 0, 300, 160, "ButtonShare");
+    // Escape cancels the quit question, leaves a lost level and goes on from a won one.
+    blocker.watch(quitPanel, {"QuitScreen"}, &cancel);
+    blocker.watch(over, {"NewLooseAnim"}, over.find("ButtonQuitGO"));
+    blocker.watch(win, {"NewWinAnim"}, &next);
 }
 
 }  // namespace game

@@ -468,15 +468,21 @@ std::shared_ptr<ClickResult> Engine::queueClick(GameObject& obj) {
 void Engine::queuePointerDown(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, true); }
 void Engine::queuePointerUp(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, false); }
 
-std::optional<int> Engine::coverOrder() const {
-    std::optional<int> top;
+const GameObject* Engine::topCover() const {
+    const GameObject* top = nullptr;
+    std::optional<int> topOrder;
     forEachObject([&](GameObject& o) {
         const auto* cover = o.get<ScreenCover>();
         if (!cover || !cover->enabled || !o.activeInHierarchy()) return;
         // A cover in the world lies under every canvas and covers no control.
-        if (auto order = canvasOrderOf(o); order && (!top || *order > *top)) top = order;
+        if (auto order = canvasOrderOf(o); order && (!topOrder || *order > *topOrder)) topOrder = order, top = &o;
     });
     return top;
+}
+
+std::optional<int> Engine::coverOrder() const {
+    const GameObject* top = topCover();
+    return top ? canvasOrderOf(*top) : std::nullopt;
 }
 
 bool Engine::coveredBy(std::optional<int> cover, const GameObject& control) {

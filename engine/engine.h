@@ -142,8 +142,9 @@ public:
     [[nodiscard]] int screenHeight() const { return screenH_; }
     [[nodiscard]] Camera* mainCamera() const;
     // The highest canvas order holding an active screen cover, or nullopt when nothing
-    // covers the screen.
+    // covers the screen; and the first cover on a canvas of that order.
     [[nodiscard]] std::optional<int> coverOrder() const;
+    [[nodiscard]] const GameObject* topCover() const;
     // A control lies under an active screen cover of a higher canvas: it takes no press.
     [[nodiscard]] bool covered(const GameObject& control) const;
     [[nodiscard]] static bool coveredBy(std::optional<int> cover, const GameObject& control);

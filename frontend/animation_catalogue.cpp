@@ -167,6 +167,26 @@ Pose fadeAway(double t) {
     return p;
 }
 
+// The dialogue's veil settles over the screen, and lifts off it for good.
+Pose veilIn(double t) {
+    Pose p;
+    p.alpha = static_cast<float>(easeOutCubic(t));
+    return p;
+}
+Pose veilOut(double t) {
+    Pose p;
+    p.alpha = static_cast<float>(1 - easeInCubic(t));
+    return p;
+}
+
+// The banner folds away into its centre and stays hidden.
+Pose bannerAway(double t) {
+    Pose p = uniform(t < 0.25 ? 1 + 0.08 * std::sin(kPi * t / 0.25) : 1 - 0.8 * easeInCubic((t - 0.25) / 0.75));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.4));
+    if (t >= 1) p.alpha = 0;
+    return p;
+}
+
 }  // namespace
 
 const std::vector<Tween>& tweens() {
@@ -210,6 +230,14 @@ const std::vector<Tween>& tweens() {
         {"AnimEditorPanneau", 0.5, arrive<0, 1920>},
         {"ReturnAnimEditorPann", 0.4, depart<0, 1920>},
         {"ShareFBFonduWinScreen", 1.0, fadeIn},
+        {"Voile_Bleu", 0.5, veilIn},
+        {"Voile_Bleu_Retour", 0.6, veilOut},
+        {"Personnage1_Translate", 0.6, arrive<-1080, 0>},
+        {"Personnage2_Translate", 0.6, arrive<1080, 0>},
+        {"Personnage1_retour", 0.5, depart<-1080, 0>},
+        {"Personnage2_Retour", 0.5, depart<1080, 0>},
+        {"Disparition_Panneau", 0.5, bannerAway},
+        {"Inter_Tuto_Retour", 0.6, depart<0, -1920>},
     };
     return all;
 }

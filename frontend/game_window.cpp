@@ -140,8 +140,8 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                         break;
                     }
                     if (ev.key.repeat) break;
-                    if (ev.key.keysym.sym == SDLK_ESCAPE) input.quitKey();
-                    else if (ev.key.keysym.sym == SDLK_m) InputRouter::toggleSound();
+                    if (ev.key.keysym.sym == SDLK_ESCAPE) input.escapeKey();
+                    else if (ev.key.keysym.sym == SDLK_m) input.soundKey();
                     else if (ev.key.keysym.sym == SDLK_F11) {
                         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

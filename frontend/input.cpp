@@ -2,8 +2,9 @@
 #include "input.h"
 
 #include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/panel_blocker.h"
 #include "engine/primitives.h"
-#include "engine/shared_value.h"
 
 namespace fe {
 
@@ -41,19 +42,38 @@ void InputRouter::release() {
     }
 }
 
-bool InputRouter::quitKey() {
-    eng::GameObject* quit = engine_.findWithTagFirst("QuitButton");
-    if (!quit || !quit->get<eng::Button>()) return false;
-    engine_.queueClick(*quit);
+std::optional<bool> InputRouter::key(const DrawList&, std::string_view name) {
+    if (name == "Escape") return escapeKey();
+    if (name == "M") return soundKey();
+    return std::nullopt;
+}
+
+bool InputRouter::escapeKey() {
+    if (const eng::PanelBlocker* blocker = eng::PanelBlocker::top(engine_)) {
+        eng::GameObject* cancel = blocker->cancelOfOpen();
+        if (!cancel || !cancel->get<eng::Button>()) return false;
+        engine_.queueClick(*cancel);
+        return true;
+    }
+    eng::GameObject* back = engine_.findWithTagFirst("QuitButton");
+    if (!back || !back->get<eng::Button>()) return false;
+    engine_.queueClick(*back);
     return true;
 }
 
-bool InputRouter::toggleSound() {
-    eng::SharedValueBase* sound = eng::SharedValues::find("MusicButton.Sound");
-    if (!sound) return false;
-    const eng::Value v = sound->get();
-    const bool* on = std::get_if<bool>(&v);
-    return on && sound->set(eng::Value{!*on});
+bool InputRouter::soundKey() {
+    eng::Component* button = nullptr;
+    engine_.forEachObject([&](eng::GameObject& o) {
+        if (button || o.pendingDestroy()) return;
+        if (eng::Component* c = o.getByTypeName("MusicButton"); c && c->enabled) button = c;
+    });
+    if (!button) return false;
+    eng::Inspector in;
+    button->inspect(in);
+    const auto* op = in.findOp("MuteSoundGame");
+    if (!op) return false;
+    (*op)("");
+    return true;
 }
 
 void InputRouter::focus(eng::GameObject* field) {

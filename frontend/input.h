@@ -31,11 +31,16 @@ public:
     // gives it the keyboard; a press anywhere else takes the keyboard back.
     void press(const DrawList& drawn, float x, float y);
     void release();
-    // Escape: performs the operation of the quit button (the object tagged
-    // "QuitButton"). False when the scene has none.
-    bool quitKey();
-    // M: flips the sound switch "MusicButton.Sound". False while it does not exist.
-    static bool toggleSound();
+    // A key of the game by name, as the window maps them: "Escape", "M". Whether it did
+    // something; nullopt for a name that is no key of the game.
+    std::optional<bool> key(const DrawList& drawn, std::string_view name);
+    // Escape: closes the panel on top as its cancel control does (an open panel
+    // without one stays open); with no panel open, performs the screen's back button
+    // (the object tagged "QuitButton"). False when there was nothing to do.
+    bool escapeKey();
+    // M: the sound button, as if pressed (the "MusicButton" component's operation, on
+    // screen or not), so the choice is stored. False when the screen has none.
+    bool soundKey();
 
     // Keyboard entry for the text field that has the keyboard: typed or pasted text,
     // Backspace, and Escape or Return, which take the keyboard back. False when no field

@@ -5,6 +5,7 @@
 
 #include "scene_layout.h"
 #include "sprite_art.h"
+#include "text_fit.h"
 
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ private:
     Texture* textTexture(const std::string& text, const std::string& font, int px, int wrap);
     void drawSprite(const DrawItem& d, const std::string& sprite, float alpha);
     void drawText(const DrawItem& d);
+    const FittedText& fitted(const DrawItem& d, float poseScale);
     // A sprite's own text, white with a soft drop shadow.
     void drawLabel(const DrawItem& d, const SpriteLabel& label);
     void drawBackdrop(const DrawList& list);
@@ -72,6 +74,7 @@ private:
     ArtOptions art_;
     std::unordered_map<std::string, Texture> textures_;
     std::set<std::string> reported_;
+    std::unordered_map<std::string, FittedText> fits_;
     long long frame_ = 0;
     DrawList last_;
 };

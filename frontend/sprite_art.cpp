@@ -617,6 +617,12 @@ void paintNotice(Painter& pt) {
     pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.04f}, r - 0.02f); }, rgb(0x2A1A2E, 0.88f));
 }
 
+// The sheet under an open panel: plain, its colour and alpha are the blocker's.
+void paintBlocker(Painter& pt) {
+    P half = pt.halfExtent();
+    pt.fill([&](P p) { return sdBox(p, half + P{0.1f, 0.1f}, 0); }, rgb(0xFFFFFF));
+}
+
 constexpr std::array<std::string_view, 10> kIconButtons{"Button",     "ButtonRestart", "ButtonHint",     "ButtonQuit", "ButtonRetry",
                                                       "ButtonNext", "ButtonShare",   "ButtonBack",     "Sound_Not_Mute", "Sound_Mute"};
 constexpr std::array<std::string_view, 10> kBareVariants{"Button#bare",     "ButtonRestart#bare", "ButtonHint#bare",
@@ -647,6 +653,7 @@ const std::vector<Entry>& catalogue() {
         auto plain = [](void (*f)(Painter&)) { return [f](Painter& pt, const ArtOptions&) { f(pt); }; };
         e.push_back({kNightSprite, plain(paintNightCube)});
         e.push_back({kNoticeSprite, plain(paintNotice)});
+        e.push_back({"Blocker", plain(paintBlocker)});
         e.push_back({"Explosive", plain(paintExplosive)});
         e.push_back({"Halloween", plain(paintHalloween)});
         e.push_back({"IceBlock", plain(paintIce)});

@@ -65,6 +65,13 @@ Progress readProgress(const std::string& record, eng::Log* log) {
     return out;
 }
 
+int levelsWon(const Progress& progress) {
+    int total = 0;
+    for (int p : progress)
+        if (p > 0) total += p - 1;
+    return total;
+}
+
 std::string progressLine(const Progress& progress) {
     std::string line;
     for (std::size_t k = 0; k < progress.size(); ++k) {

@@ -2,6 +2,7 @@
 #include "screens/buttons.h"
 
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "save/keys.h"
 #include "screens/dont_destroy.h"
 #include "screens/panels.h"
@@ -26,7 +27,27 @@ eng::Task Buttons::WaitClick() {
     CanClick = true;
 }
 
+namespace {
+// Whether the puzzle grid is past the point where the quit question may open: the level
+// is won or lost, or a tapped move has not yet begun its sequence (play is still allowed
+// in that frame). Read by name: the panels' buttons sit below the grid's layer. No grid
+// (another screen) reads as free.
+bool gridBusy(eng::Engine& engine) {
+    eng::GameObject* grid = engine.find("Grid");
+    eng::Component* c = grid ? grid->getByTypeName("GameGrid") : nullptr;
+    if (!c) return false;
+    eng::Inspector in;
+    c->inspect(in);
+    for (const char* flag : {"Win", "Loose", "CanChange"})
+        if (const auto* f = in.findField(flag); f && f->get() == eng::Value{true}) return true;
+    return false;
+}
+}  // namespace
+
 void Buttons::Return() {
+    // The same gate as the restart button: never over a move being played, nor over the
+    // win or defeat panel, where the quit question would open under the panel.
+    if (!shared::CanPlay || gridBusy(engine())) return;
     shared::CanPlay = false;
     panels::play(engine(), panels::kQuit, "QuitScreen");
 }

@@ -171,11 +171,8 @@ void ButtonsLevels::inspect(eng::Inspector& in) {
 
 void Pieces::start() {
     Progress progress = readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log());
-    int total = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-        Values_To_Pieces[k] = progress[k];
-        if (progress[k] > 0) total += progress[k] - 1;
-    }
+    for (std::size_t k = 0; k < 8; ++k) Values_To_Pieces[k] = progress[k];
+    const int total = levelsWon(progress);
     Total_Piece_To_Scene = total;
     TotalPieces = total - (shared::CanUnlockAnim ? 1 : 0);
     show();

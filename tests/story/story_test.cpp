@@ -168,3 +168,27 @@ TEST_F(Story, TheBackButtonReturnsToTheMapAndRemovesTheSign) {
     EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr);
     EXPECT_EQ(engine->find("ButtonGestion"), nullptr);
 }
+
+TEST_F(Story, EscapeClosesTheSettingsMenuThenGoesBackScreenByScreenAndOpensNothingOnTheMainMenu) {
+    plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
+    run("scene LevelSelection");
+    run("wait 0.5");
+    EXPECT_NE(run("press ButtonGestion/Settings").find(R"("accepted":true)"), std::string::npos);
+    EXPECT_NE(run("press CanvasQuitLevel/SettingMenu/Privacy").find(R"("accepted":true)"), std::string::npos)
+        << "the menu shows, and its buttons answer, the moment it opens";
+    EXPECT_NE(run("press ButtonGestion/Back").find(R"("why":"covered by CanvasQuitLevel/Blocker")"), std::string::npos);
+    EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+    EXPECT_FALSE(engine->find("CanvasQuitLevel/SettingMenu")->activeSelf()) << "closed as its close button does";
+    EXPECT_EQ(engine->activeScene(), "LevelSelection");
+
+    const std::pair<const char*, const char*> steps[] = {{"LevelSelection", "quartiers"}, {"quartiers", "MainMenu"}};
+    for (auto [from, to] : steps) {
+        ASSERT_EQ(engine->activeScene(), from);
+        EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+        ASSERT_TRUE(runUntilScene(to, 3)) << from;
+    }
+    run("wait 1");
+    EXPECT_EQ(run("key Escape"), R"({"handled":false,"key":"Escape"})") << "the main menu has no back";
+    run("wait 1");
+    EXPECT_EQ(engine->activeScene(), "MainMenu");
+}
