@@ -375,6 +375,7 @@ eng::Task GridMachine::UnSetNight() {
         if (sr && sr->color.a != 1.f) playOn(cube->GO, "UnFondu");
     }
     ToNight = false;
+    nightLifted();
 }
 
 // ---- end of move ----

@@ -104,6 +104,8 @@ protected:
     virtual void markTapped(Cube* cube, int column, int row, const std::string& tag) { MarkCubes(cube, column, row, tag); }
     // After the tap's marking (the move counter's "UseCoup").
     virtual void tapped() {}
+    // A night-lifting sequence has finished (the try-it grid's end timing).
+    virtual void nightLifted() {}
 
     // The scene-start flags every grid lowers and raises: the night, the animation, the
     // test and the level state down, play allowed.

@@ -40,6 +40,7 @@ void PaletteButtons::setInteractable(const char* button, bool on) {
 }
 
 void PaletteButtons::start() {
+    if (!FirstLevelRestrictions) return;
     const std::string& shown = shared::LevelPresentationCurrent;
     if (shown == "1") {
         for (auto* b : {"PaletteBleu", "PaletteBlanche", "PaletteVert", "PaletteJaune"}) setInteractable(b, false);
@@ -57,7 +58,7 @@ void PaletteButtons::start() {
 
 void PaletteButtons::update() {
     // The level-3 tutorial hands over one colour at a time.
-    if (shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
+    if (!FirstLevelRestrictions || shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
     int step = shared::Coup_En_Cours;
     if (step == 2 || step == 3) {
         const char* open = step == 2 ? "PaletteBleu" : "PaletteJaune";
@@ -69,7 +70,8 @@ void PaletteButtons::update() {
 
 void PaletteButtons::press(int k) {
     eng::GameObject* button = engine().find(kColours[k].button);
-    if (shared::paletteUsable(k) && shared::CanPlay) {
+    const bool open = gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay);
+    if (shared::paletteUsable(k) && open) {
         source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
         shared::ColorSelected = k;
         PB = button;
@@ -88,6 +90,7 @@ void PaletteButtons::press(int k) {
 void PaletteButtons::inspect(eng::Inspector& in) {
     in.field("CurrentPalette", CurrentPalette);
     in.field("PB", PB);
+    in.field("FirstLevelRestrictions", FirstLevelRestrictions);
     in.op("Bleu", [this] { Bleu(); });
     in.op("Rouge", [this] { Rouge(); });
     in.op("jaune", [this] { jaune(); });

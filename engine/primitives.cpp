@@ -93,6 +93,32 @@ void TextInput::setText(const std::string& t) {
     }
 }
 
+void EventTrigger::bindDown(GameObject& target, std::string component, std::string operation) {
+    down_ = {target.id(), std::move(component), std::move(operation)};
+}
+
+void EventTrigger::bindUp(GameObject& target, std::string component, std::string operation) {
+    up_ = {target.id(), std::move(component), std::move(operation)};
+}
+
+void EventTrigger::onPointerDown() { call(down_); }
+void EventTrigger::onPointerUp() { call(up_); }
+
+void EventTrigger::call(const Binding& b) {
+    if (b.operation.empty()) return;
+    Engine& e = engine();
+    GameObject* target = e.findById(b.target);
+    Component* c = target ? target->getByTypeName(b.component) : nullptr;
+    Inspector in;
+    if (c) c->inspect(in);
+    const Inspector::Operation* op = c ? in.findOp(b.operation) : nullptr;
+    if (!op) {
+        e.log().write("EventTrigger \"" + gameObject().path() + "\": no " + b.component + "." + b.operation);
+        return;
+    }
+    (*op)(std::string());
+}
+
 namespace {
 // Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
 std::size_t utf8Length(std::string_view s, std::size_t i) {

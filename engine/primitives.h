@@ -62,6 +62,26 @@ private:
     std::string operation_;
 };
 
+// Calls bound operations (a component's operation, by name, on a target object) when
+// the pointer is pressed on this control and when that press is released, wherever the
+// release happens; for controls that act while held.
+class EventTrigger : public ComponentOf<EventTrigger> {
+public:
+    static constexpr const char* kTypeName = "EventTrigger";
+    void bindDown(GameObject& target, std::string component, std::string operation);
+    void bindUp(GameObject& target, std::string component, std::string operation);
+    void onPointerDown() override;
+    void onPointerUp() override;
+
+private:
+    struct Binding {
+        unsigned long long target = 0;
+        std::string component, operation;
+    };
+    void call(const Binding& b);
+    Binding down_, up_;
+};
+
 // A one-line text field. `setText` is the program's direct set (it keeps to the limit
 // only); keyboard entry goes through `typeText` and `backspace`, which also keep to
 // `allowed`. The frontend gives the keyboard to the input the player clicked last and

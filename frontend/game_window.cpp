@@ -129,6 +129,13 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     }
                     break;
                 case SDL_TEXTINPUT: input.typeText(ev.text.text); break;
+                case SDL_WINDOWEVENT:
+                    // A press held when the window loses the keyboard and mouse ends there.
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        fingerDown = false;
+                        input.release();
+                    }
+                    break;
                 case SDL_KEYDOWN:
                     // While a text field has the keyboard, keys edit it and the shortcuts rest.
                     if (input.typing()) {

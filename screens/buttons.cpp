@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/primitives.h"
 #include "save/keys.h"
 #include "screens/dont_destroy.h"
 #include "screens/panels.h"
@@ -14,6 +15,14 @@ namespace {
 constexpr char kQuitPress[] = "QuitButtons-1.2 scales";
 constexpr char kRetryPress[] = "Button-anim-0.8scale";
 constexpr char kNextPress[] = "ButtonNextLevel";
+
+// Once a panel's flow has begun, none of its controls answers any more.
+void lockControls(eng::GameObject* o) {
+    if (!o) return;
+    if (auto* b = o->get<eng::Button>()) b->interactable = false;
+    if (auto* t = o->get<eng::TextInput>()) t->interactable = false;
+    for (auto* child : o->children()) lockControls(child);
+}
 }  // namespace
 
 bool Buttons::accept() {
@@ -47,7 +56,9 @@ bool gridBusy(eng::Engine& engine) {
 void Buttons::Return() {
     // The same gate as the restart button: never over a move being played, nor over the
     // win or defeat panel, where the quit question would open under the panel.
-    if (!shared::CanPlay || gridBusy(engine())) return;
+    // The editor has no play to hold back.
+    eng::GameObject* editor = engine().find("LevelEditor");
+    if (!(editor && editor->getByTypeName("LevelEditor")) && (!shared::CanPlay || gridBusy(engine()))) return;
     shared::CanPlay = false;
     panels::play(engine(), panels::kQuit, "QuitScreen");
 }
@@ -139,6 +150,50 @@ eng::Task Buttons::Next_Level_Direct_Wait() {
     startSequence(WaitClick());
 }
 
+void Buttons::callQuitEditor(const char* operation) {
+    eng::GameObject* canvas = &gameObject();
+    while (canvas->parent()) canvas = canvas->parent();
+    if (canvas->name() != "CanvasQuit") canvas = engine().find("CanvasQuit");
+    eng::Component* quit = canvas ? canvas->getByTypeName("QuitEditor") : nullptr;
+    eng::Inspector in;
+    if (quit) quit->inspect(in);
+    if (const auto* op = quit ? in.findOp(operation) : nullptr) {
+        (*op)(std::string());
+        return;
+    }
+    engine().log().write(std::string("Buttons: no QuitEditor on \"CanvasQuit\" for ") + operation);
+}
+
+void Buttons::ValidQuitEditor() {
+    if (!accept()) return;
+    lockControls(engine().find(panels::kQuit));
+    panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+    startSequence(WaitAnimYesQuitButton());
+}
+
+eng::Task Buttons::WaitAnimYesQuitButton() {
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    engine().services().plain->setString(keys::EditorScript, "");
+    callQuitEditor("QuitEditorMenu");
+    startSequence(WaitClick());
+}
+
+void Buttons::ValidQuitEditorGame() {
+    if (!accept()) return;
+    lockControls(engine().find("CanvasQuit/Succes"));
+    panels::play(engine(), "CanvasQuit/Succes", "ReturnWinScreen");
+    panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+    startSequence(WaitValidQuitEditorGame());
+}
+
+eng::Task Buttons::WaitValidQuitEditorGame() {
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    callQuitEditor("ReturnToEditor");
+    startSequence(WaitClick());
+}
+
 void Buttons::inspect(eng::Inspector& in) {
     in.field("CanClick", CanClick);
     in.op("Return", [this] { Return(); });
@@ -148,6 +203,8 @@ void Buttons::inspect(eng::Inspector& in) {
     in.op("RetryLvl", [this] { RetryLvl(); });
     in.op("NextLvl", [this] { NextLvl(); });
     in.op("NextLvlDirect", [this] { NextLvlDirect(); });
+    in.op("ValidQuitEditor", [this] { ValidQuitEditor(); });
+    in.op("ValidQuitEditorGame", [this] { ValidQuitEditorGame(); });
 }
 
 }  // namespace game

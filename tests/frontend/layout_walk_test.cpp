@@ -53,6 +53,13 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                    setValue("ResourcesToLoad.SceneNumber", eng::Value{static_cast<long long>(chapter)});
                                    setValue("LevelPresentation.Current", eng::Value{std::to_string(40 + 40 * chapter)});
                                }});
+        } else if (s == "EditorGame") {
+            // The try-it scene plays the editor's stored level (without one it opens its failure panel).
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               std::string record;
+                               for (int k = 0; k < 36; ++k) record += k % 7 == 0 ? "2," : "1,";
+                               plain.setString("EditorScript", record + "3");
+                           }});
         } else if (s == "Interstitielle") {
             for (long long level : {1, 2})
                 out.push_back({s, level == 1 ? "intro" : "ending", [level](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -87,7 +90,7 @@ struct Explored {
     [[nodiscard]] bool exact(const Node& n, int depth) const { return n.distance <= depth - n.depth; }
 };
 
-Explored explore(const Board& root, ColourSet offered, int depth) {
+Explored explore(const Board& root, ColourSet offered, int depth, Grid grid) {
     Explored e;
     std::unordered_map<Board, std::size_t> index;
     e.nodes.push_back({root, 0, {}});
@@ -97,7 +100,7 @@ Explored explore(const Board& root, ColourSet offered, int depth) {
         const Board b = e.nodes[i].board;
         const int d = e.nodes[i].depth;
         for (Move m : offeredMoves(b, offered)) {
-            const MoveResult r = resolveTap(b, m).value();
+            const MoveResult r = resolveTap(b, m, {}, grid).value();
             e.memorySettled = e.memorySettled && settled(r.memory) && r.endOfMoveTest;
             auto [it, fresh] = index.emplace(r.after, e.nodes.size());
             if (fresh) e.nodes.push_back({r.after, d + 1, {}});
@@ -119,20 +122,21 @@ Explored explore(const Board& root, ColourSet offered, int depth) {
 }
 
 // The number of winning sequences of exactly `moves` region taps that pass no won board.
-std::uint64_t countLines(const Board& b, ColourSet offered, int moves) {
+std::uint64_t countLines(const Board& b, ColourSet offered, int moves, Grid grid) {
     if (isWon(b)) return moves == 0 ? 1 : 0;
     if (moves == 0) return 0;
     std::uint64_t total = 0;
-    for (Move m : offeredMoves(b, offered)) total += countLines(resolveTap(b, m)->after, offered, moves - 1);
+    for (Move m : offeredMoves(b, offered))
+        total += countLines(resolveTap(b, m, {}, grid)->after, offered, moves - 1, grid);
     return total;
 }
 
 // Replays moves from the start with the memory carried, as the grid plays them.
-bool replayWins(const Board& start, const std::vector<Move>& moves) {
+bool replayWins(const Board& start, const std::vector<Move>& moves, Grid grid = Grid::Story) {
     Board b = start;
     GridMemory memory;
     for (Move m : moves) {
-        Result<MoveResult, Refusal> r = resolveTap(b, m, memory);
+        Result<MoveResult, Refusal> r = resolveTap(b, m, memory, grid);
         if (!r) return false;
         b = r->after;
         memory = r->memory;
@@ -156,27 +160,57 @@ constexpr Family families[] = {
 };
 
 TEST(Successors, AreTheMoveResolutionsBoards) {
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
     BoardMaker maker(7);
     for (int t = 0; t < 300; ++t) {
         const Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(10));
         const ColourSet offered = maker.offered(1 + maker.below(5));
         SuccessorList list;
-        successors(b, offered, list);
+        successors(b, offered, list, grid);
         const std::vector<Move> expected = offeredMoves(b, offered);
         ASSERT_EQ(list.size(), expected.size()) << b.text();
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(list[i].move, expected[i]);
-            EXPECT_EQ(list[i].after, resolveTap(b, expected[i])->after) << b.text() << moveText(expected[i]);
+            EXPECT_EQ(list[i].after, resolveTap(b, expected[i], {}, grid)->after) << b.text() << moveText(expected[i]);
         }
         // Any cell of a region plays the same board as its first cell.
         for (Move m : offeredMoves(b, offered, Taps::EveryCell)) {
-            const Board after = resolveTap(b, m)->after;
+            const Board after = resolveTap(b, m, {}, grid)->after;
             const bool listed = std::any_of(list.begin(), list.end(), [&](const Successor& s) {
                 return s.move.colour == m.colour && s.after == after;
             });
             EXPECT_TRUE(listed) << b.text() << moveText(m);
         }
     }
+    }
+}
+
+TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
+    const Board hard = board("RBYGWR/YGWRBY/WRBYGW/BYGWRB/GWRBYG/RBYGWR");
+    Solver fresh(ColourSet::all(), Bounds::All, 16);
+    const std::optional<int> truth = fresh.distance(hard, 6);
+
+    std::atomic<bool> stop{true};
+    Solver solver(ColourSet::all(), Bounds::All, 16);
+    solver.setStop(&stop);
+    EXPECT_EQ(solver.distance(hard, 6), std::nullopt);
+    EXPECT_TRUE(solver.stopped());
+    EXPECT_EQ(solver.countOptimal(hard, 6), 0u);
+    EXPECT_TRUE(solver.optimalFirstMoves(hard, 6).empty());
+
+    // Stopped part way, wherever that falls: the same solver then finds what a fresh one does.
+    stop = false;
+    solver.setStop(&stop);
+    std::thread raiser([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stop = true;
+    });
+    (void)solver.distance(hard, 6);
+    raiser.join();
+    stop = false;
+    solver.setStop(&stop);
+    EXPECT_FALSE(solver.stopped());
+    EXPECT_EQ(solver.distance(hard, 6), truth);
 }
 
 TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
@@ -200,6 +234,8 @@ TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
 }
 
 TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+    SCOPED_TRACE(grid == Grid::Story ? "story rules" : "try-it rules");
     BoardMaker maker(2024);
     int exactStates = 0, solvedRoots = 0;
     for (const Family& f : families) {
@@ -207,9 +243,9 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
         for (int t = 0; t < f.boards; ++t) {
             const Board root = maker.make(f.colours, f.strokes, f.specials);
             const ColourSet offered = maker.offered(f.offered);
-            const Explored e = explore(root, offered, f.depth);
+            const Explored e = explore(root, offered, f.depth, grid);
             EXPECT_TRUE(e.memorySettled);
-            Solver solver(offered, Bounds::All, 16);
+            Solver solver(offered, Bounds::All, 16, grid);
             for (const Explored::Node& n : e.nodes) {
                 const int left = f.depth - n.depth;
                 const std::optional<int> d = solver.distance(n.board, left);
@@ -229,12 +265,12 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
             const std::optional<std::vector<Move>> line = solver.solve(root, f.depth);
             ASSERT_TRUE(line.has_value());
             EXPECT_EQ(static_cast<int>(line->size()), top.distance);
-            EXPECT_TRUE(replayWins(root, *line)) << root.text();
-            EXPECT_EQ(solver.countOptimal(root, f.depth), countLines(root, offered, top.distance)) << root.text();
+            EXPECT_TRUE(replayWins(root, *line, grid)) << root.text();
+            EXPECT_EQ(solver.countOptimal(root, f.depth), countLines(root, offered, top.distance, grid)) << root.text();
             // Each optimal first move leads to a board one move closer, and no other does.
             std::vector<Move> closer;
             for (Move m : offeredMoves(root, offered)) {
-                const Board after = resolveTap(root, m)->after;
+                const Board after = resolveTap(root, m, {}, grid)->after;
                 const auto it = std::find_if(e.nodes.begin(), e.nodes.end(),
                                              [&](const Explored::Node& n) { return n.board == after; });
                 if (it != e.nodes.end() && it->distance == top.distance - 1) closer.push_back(m);
@@ -245,6 +281,7 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     // The families must reach real work: many exact distances, a good share of solved roots.
     EXPECT_GT(exactStates, 10000);
     EXPECT_GT(solvedRoots, 60);
+    }
 }
 
 TEST(Solver, EveryBoundAloneFindsTheSameOptimum) {
