@@ -32,9 +32,9 @@ void registerGameScenes(eng::Engine& engine) {
         social::addConnectionPanel(e);
     });
     engine.registerScene("Interstitielle", game::buildInterstitielle);
-    engine.registerScene("FBPlayers", social::buildFBPlayers);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
+    engine.registerScene("FBPlayers", social::buildFBPlayers);
     engine.onStoresNotDurable(game::showUnsavedNotice);
 }
 
