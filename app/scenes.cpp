@@ -8,6 +8,7 @@
 #include "settings/unsaved_notice.h"
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
+#include "store/store_scene.h"
 #include "story/story_scenes.h"
 #include "twoplayer/twoplayer_scenes.h"
 
@@ -25,6 +26,7 @@ void registerGameScenes(eng::Engine& engine) {
     });
     engine.registerScene("Game", [](eng::Engine& e) {
         game::buildGameScene(e);
+        game::buildGameStore(e);
         social::addShareButton(e);
     });
     engine.registerScene("quartiers", game::buildChapterMap);

@@ -10,8 +10,20 @@ std::optional<StoredValue> MemoryStore::read(const std::string& key) {
 }
 
 bool MemoryStore::write(const std::string& key, const StoredValue& value) {
+    if (refused.count(key)) return false;
     values_[key] = value;
     return !failWrites;
+}
+
+bool MemoryStore::writeAll(const StoredWrites& writes) {
+    if (failWrites) return false;
+    auto next = values_;
+    for (const auto& [key, value] : writes) {
+        if (refused.count(key)) return false;
+        next[key] = value;
+    }
+    values_ = std::move(next);
+    return true;
 }
 
 std::optional<std::string> MemoryResources::load(const std::string& name, std::string* error) {

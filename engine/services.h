@@ -14,6 +14,8 @@ namespace eng {
 
 // A stored preference is an integer or a text; absence is a separate state.
 using StoredValue = std::variant<int, std::string>;
+// Several keys to write as one, in order.
+using StoredWrites = std::vector<std::pair<std::string, StoredValue>>;
 
 // A key-value store with the engine's preference semantics: an absent key reads 0 or
 // the empty text, a key holding the other type reads as absent for that type.
@@ -24,6 +26,9 @@ public:
     virtual ~KeyValueStore() = default;
     [[nodiscard]] virtual std::optional<StoredValue> read(const std::string& key) = 0;
     virtual bool write(const std::string& key, const StoredValue& value) = 0;
+    // Writes every value or none: true when all are stored (durably, as one), false when
+    // the store could not, and then it holds exactly what it held before.
+    [[nodiscard]] virtual bool writeAll(const StoredWrites& writes) = 0;
     // False once the store cannot keep what is written beyond this run: it could only
     // be opened in memory, or a write has failed.
     [[nodiscard]] virtual bool durable() const { return true; }

@@ -391,6 +391,19 @@ std::vector<PreferenceDatabase::SecureRow> PreferenceDatabase::secureRows() cons
     return rows;
 }
 
+bool PreferenceDatabase::transaction(const std::function<bool()>& body) {
+    std::string problem;
+    // In memory only nothing can be stored as one: the values are not written at all.
+    if (!persistent_) return recordWrite(false, "preferences written together were not stored: the store is in memory only");
+    if (!db_ || !execAll(db_, "BEGIN IMMEDIATE;", &problem))
+        return recordWrite(false, "could not store several preferences together: " + (db_ ? problem : std::string("no database")));
+    if (body() && execAll(db_, "COMMIT;", &problem)) return recordWrite(true, {});
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) execAll(db_, "ROLLBACK;", &ignored);
+    return recordWrite(false, "preferences written together were not stored" +
+                                  (problem.empty() ? std::string() : ": " + problem));
+}
+
 std::optional<Bytes> PreferenceDatabase::readMeta(const std::string& name) const {
     Statement s(db_, "SELECT value FROM meta WHERE name = ?1");
     if (!s.prepared()) return std::nullopt;

@@ -43,6 +43,17 @@ bool SqlitePlainStore::write(const std::string& key, const eng::StoredValue& val
     return db_.persistent();
 }
 
+bool SqlitePlainStore::writeAll(const eng::StoredWrites& writes) {
+    bool stored = db_.transaction([&] {
+        for (const auto& [key, value] : writes)
+            if (!db_.writePlain(key, value)) return false;
+        return true;
+    });
+    if (stored)
+        for (const auto& w : writes) reported_.erase(w.first);
+    return stored;
+}
+
 void SqliteSecureStore::initialise(const std::string& password, const std::string& salt) {
     Bytes fingerprint = SecureCodec::fingerprint(password, salt);
     if (codec_ && fingerprint == fingerprint_) return;
@@ -137,6 +148,23 @@ bool SqliteSecureStore::write(const std::string& key, const eng::StoredValue& va
     unsaved_.forget(key);
     unsaved_.retry([this](const std::string& k, const eng::StoredValue& v) { return store(k, v); });
     return db_.persistent();
+}
+
+bool SqliteSecureStore::writeAll(const eng::StoredWrites& writes) {
+    if (!codec_) {
+        db_.note("encrypted preferences written before the store was initialised; they are not stored");
+        return false;
+    }
+    bool stored = db_.transaction([&] {
+        for (const auto& [key, value] : writes) {
+            Bytes id = codec_->keyId(key);
+            if (!db_.writeSecure(key, id, codec_->seal(SecureCodec::encode(value), id))) return false;
+        }
+        return true;
+    });
+    if (stored)
+        for (const auto& w : writes) reportedUndecryptable_.erase(w.first);
+    return stored;
 }
 
 }  // namespace plat

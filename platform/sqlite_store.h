@@ -34,7 +34,8 @@ public:
     explicit SqlitePlainStore(PreferenceDatabase& db) : db_(db) {}
     std::optional<eng::StoredValue> read(const std::string& key) override;
     bool write(const std::string& key, const eng::StoredValue& value) override;
-    bool durable() const override { return db_.persistent() && unsaved_.empty(); }
+    bool writeAll(const eng::StoredWrites& writes) override;
+    bool durable() const override { return db_.persistent() && unsaved_.empty() && !db_.lastWriteFailed(); }
 
 private:
     PreferenceDatabase& db_;
@@ -57,7 +58,8 @@ public:
     bool initialised() const override { return codec_ != nullptr; }
     std::optional<eng::StoredValue> read(const std::string& key) override;
     bool write(const std::string& key, const eng::StoredValue& value) override;
-    bool durable() const override { return db_.persistent() && unsaved_.empty(); }
+    bool writeAll(const eng::StoredWrites& writes) override;
+    bool durable() const override { return db_.persistent() && unsaved_.empty() && !db_.lastWriteFailed(); }
 
 private:
     void checkPassword();
