@@ -7,7 +7,9 @@
 #include "screens/menu_scenes.h"
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
+#include "store/store_scene.h"
 #include "story/story_scenes.h"
+#include "twoplayer/twoplayer_scenes.h"
 
 namespace app {
 
@@ -23,6 +25,7 @@ void registerGameScenes(eng::Engine& engine) {
     });
     engine.registerScene("Game", [](eng::Engine& e) {
         game::buildGameScene(e);
+        game::buildGameStore(e);
         social::addShareButton(e);
     });
     engine.registerScene("quartiers", game::buildChapterMap);
@@ -33,6 +36,9 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
+    engine.registerScene("MultiMain", game::buildMultiMain);
+    engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
+    engine.registerScene("Local_Game", game::buildLocalGame);
     engine.registerScene("FBPlayers", social::buildFBPlayers);
 }
 
