@@ -159,7 +159,12 @@ TEST_F(Stores, ATamperedValueReadsAbsentIsLoggedOnceAndStaysUntilWritten) {
         prefs.secure.setString("FBID", "5550001");
     }
     rawSql(file,
-           [](sqlite3* db) { exec(db, "UPDATE secure SET box = substr(box, 1, 8) || x'ff' || substr(box, 10)"); });
+           [](sqlite3* db) {
+               // Byte 9 always changes, whatever the random nonce made it.
+               exec(db,
+                    "UPDATE secure SET box = substr(box, 1, 8) || "
+                    "CASE WHEN substr(box, 9, 1) = x'ff' THEN x'00' ELSE x'ff' END || substr(box, 10)");
+           });
     const std::string tampered = secureBoxes(file);
 
     plat::Preferences prefs(file, &log);
