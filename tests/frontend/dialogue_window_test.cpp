@@ -1,7 +1,9 @@
 // The window under a dialogue's veil: a press where a level button shows is the
-// dialogue's tap, and reaches the button again once the dialogue has gone.
+// dialogue's tap, and reaches the button again once the dialogue has gone; and what
+// the player sees of the dialogue.
 #include "frontend/input.h"
 #include "frontend/scene_layout.h"
+#include "frontend/snapshot.h"
 
 #include "app/scenes.h"
 #include "engine/engine.h"
@@ -79,4 +81,50 @@ TEST_F(DialogueWindow, APressOnALevelButtonUnderTheVeilIsTheDialoguesTap) {
     pressLevelOne(at);
     EXPECT_FALSE(button->get<eng::Button>()->interactable) << "the button launches its level";
     EXPECT_EQ(button->get<eng::Animator>()->lastState(), "LevelSelectAnim");
+}
+
+// ---- drawn ----
+
+namespace {
+
+int brightness(fe::Rgb8 c) { return c.r + c.g + c.b; }
+
+}  // namespace
+
+TEST_F(DialogueWindow, TheSpeakerTheBannerAndTheVeilAreDrawnWhereTheTableSays) {
+    resources.texts["lang.en"] = R"([["game.dialogue.2.1", "A line to read"], ["game.dialogue.2.2", "Two"], ["game.dialogue.2.3", "END"]])";
+    plain.setString("AvancementTest", R"({"Data":[41,1,0,0,0,0,0,0]})");
+    eng::SharedValues::find("ResourcesToLoad.SceneNumber")->set(eng::Value{1});
+    ASSERT_TRUE(engine->loadSceneNow("LevelSelection"));
+    std::string error;
+    auto headless = fe::HeadlessRenderer::create(fe::kSnapshotWidth, fe::kSnapshotHeight, &engine->log(), &error);
+    ASSERT_TRUE(headless) << error;
+    seconds(2.6);
+    auto pixel = [&](eng::Vec3 world) {
+        eng::Vec2 s = engine->mainCamera()->worldToScreen(world);
+        return headless->pixel(static_cast<int>(s.x), fe::kSnapshotHeight - 1 - static_cast<int>(s.y));
+    };
+    auto& veil = *engine->find("Dialogue/Voile_Bleu");
+    const eng::Vec3 lastLevel = engine->find("CanvasLevels/Panel/ScrollView/Content/Levels/40")->position();
+    // Level buttons are in canvas units: 120 to a world unit.
+    const eng::Vec3 underVeil{lastLevel.x / 120 + 0.55f, lastLevel.y / 120, 0};
+    headless->render(*engine);
+    const fe::Rgb8 veiled = pixel(underVeil);
+    // Sparks' coat, in the middle of the portrait's body: the portrait slot stands 3 units
+    // below the speaker's place, at its scale of 7.5 (5 world units a sprite unit).
+    const fe::Rgb8 coat = pixel({-0.9f + 0.75f, 0.5f - 3.f - 1.15f, 0});
+    // The banner's text line, across its centre.
+    int ink = 0;
+    for (float x = -3.5f; x <= 3.5f; x += 0.02f)
+        if (brightness(pixel({x, 1.4f, 0})) < 300) ++ink;
+
+    veil.setActive(false);
+    headless->render(*engine);
+    const fe::Rgb8 open = pixel(underVeil);
+
+    EXPECT_LT(brightness(veiled), brightness(open)) << "the veil darkens the level page";
+    EXPECT_GT(veiled.b - veiled.r, open.b - open.r) << "in blue";
+    EXPECT_GT(coat.r, 180);
+    EXPECT_GT(coat.r, coat.b + 80) << "the fireworks maker's golden coat, over the veil";
+    EXPECT_GT(ink, 10) << "the line is written on the banner";
 }
