@@ -8,6 +8,7 @@
 #include "frontend/options.h"
 #include "platform/desktop_platform.h"
 #include "platform/paths.h"
+#include "settings/links.h"
 
 #include <iostream>
 #include <random>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     engine.log().write("prismaloop " PRISMA_VERSION ": scene " + scene);
 
     platform.connectClipboard({fe::readClipboard, fe::writeClipboard});
+    platform.setOpenFailedNotice([&engine] { return game::links::unavailableText(engine); });
     fe::WindowOptions wo;
     wo.fullscreen = opt->fullscreen;
     wo.symbols = opt->symbols;
