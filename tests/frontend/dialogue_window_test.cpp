@@ -3,13 +3,17 @@
 // the player sees of the dialogue.
 #include "frontend/input.h"
 #include "frontend/scene_layout.h"
+#include "frontend/fonts.h"
 #include "frontend/snapshot.h"
+#include "frontend/text_fit.h"
 
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "platform/file_resources.h"
+#include "story/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +131,70 @@ TEST_F(DialogueWindow, TheSpeakerTheBannerAndTheVeilAreDrawnWhereTheTableSays) {
     EXPECT_GT(coat.r, 180);
     EXPECT_GT(coat.r, coat.b + 80) << "the fireworks maker's golden coat, over the veil";
     EXPECT_GT(ink, 10) << "the line is written on the banner";
+}
+
+// Every line of every dialogue, in both languages, keeps inside its banner at its
+// layout's size (shrinking no further than fonts allow, never cut), and so does each
+// interlude's description.
+TEST(DialogueText, EveryLineFitsItsBannerInBothLanguages) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    const fe::Viewport frame{0, 0, 540, 960};
+    auto fits = [&](const eng::Engine& e, const eng::GameObject& label, const std::string& where) {
+        for (const auto& d : fe::layoutScene(e, frame).items) {
+            if (d.object != &label || d.kind != fe::DrawItem::Kind::Text) continue;
+            fe::FittedText fit = fe::fitText(*fonts, d);
+            EXPECT_TRUE(fit.fits && !fit.ellipsized) << where << ": \"" << d.name << "\" needs " << fit.w << "x" << fit.h
+                                                     << " px at " << fit.px << " px in " << d.w << "x" << d.h;
+            return;
+        }
+        ADD_FAILURE() << where << ": " << label.path() << " is not drawn";
+    };
+    for (const char* language : {"French", "English"})
+        for (int scene = 0; scene < 8; ++scene)
+            for (int q : game::kDialogueProgress) {
+                auto start = game::chapterDialogue(scene, q);
+                if (!start) continue;
+                const std::string where = std::string(language) + " " + game::dialogueKey(scene + 1, start->line);
+                eng::SharedValues::resetAll();
+                eng::MemoryStore plain, secure;
+                plat::FileResources resources;
+                eng::MemoryPlatform platform;
+                platform.language = language;
+                eng::Services s;
+                s.plain = &plain;
+                s.secure = &secure;
+                s.resources = &resources;
+                s.platform = &platform;
+                eng::Engine e(s);
+                app::registerGameScenes(e);
+                std::string data = R"({"Data":[)";
+                for (int k = 0; k < 8; ++k) data += (k ? "," : "") + std::to_string(k == scene ? q : 30);
+                plain.setString("AvancementTest", data + "]}");
+                eng::SharedValues::find("ResourcesToLoad.SceneNumber")->set(eng::Value{static_cast<long long>(scene)});
+                eng::SharedValues::find("SpritesGestion.CanUnlockAnim")->set(eng::Value{true});
+                ASSERT_TRUE(e.loadSceneNow("LevelSelection"));
+                for (int f = 0; f < 150; ++f) e.runFrame(kDt);
+                auto& d = *static_cast<game::Dialogue*>(e.findComponent("Dialogue"));
+                auto& label = *e.find("Dialogue/Bandeau/Text_Bandeau");
+                ASSERT_EQ(label.get<eng::Text>()->text.empty(), false) << where;
+                // Each line in turn, as the taps bring them.
+                for (int line = 0; line < 8; ++line) {
+                    fits(e, label, where + " line " + std::to_string(line + 1));
+                    if (d.End) break;
+                    e.queuePress({0, 0});
+                    e.runFrame(kDt);
+                    e.queueRelease();
+                    for (int f = 0; f < 70; ++f) e.runFrame(kDt);
+                }
+                if (q != 1 || scene < 1 || scene > 5) continue;
+                e.queuePress({0, 0});
+                e.runFrame(kDt);
+                e.queueRelease();
+                for (int f = 0; f < 240 && !d.End_Print_Tuto; ++f) e.runFrame(kDt);
+                ASSERT_TRUE(d.Inter_Tuto) << where;
+                for (int f = 0; f < 5; ++f) e.runFrame(kDt);  // its text comes with its start
+                fits(e, *d.Inter_Tuto->find("Descriptif"), where + " interlude");
+            }
 }
