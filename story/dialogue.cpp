@@ -118,14 +118,16 @@ void Dialogue::awake() {
     if (!source) source = &gameObject().add<eng::AudioSource>();
 }
 
+// The record is re-read at each test; a damaged one is the level selection's to report
+// (once, when it starts), not every frame's.
 int Dialogue::progress() const {
     int chapter = shared::SceneNumber;
     if (chapter < 0 || chapter >= kChapters) return 0;
-    return readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log())[static_cast<std::size_t>(chapter)];
+    return readProgress(engine().services().plain->getString(keys::AvancementTest), nullptr)[static_cast<std::size_t>(chapter)];
 }
 
 int Dialogue::levelsWon() const {
-    return game::levelsWon(readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log()));
+    return game::levelsWon(readProgress(engine().services().plain->getString(keys::AvancementTest), nullptr));
 }
 
 const std::string* Dialogue::portraitField(const char* field) const {
