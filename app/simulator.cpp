@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 namespace sim {
 
@@ -216,6 +218,25 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         long long cap = static_cast<long long>(std::ceil(atNormalSpeed / engine_.time().timeScale)) + 2;
         for (long long i = 0; i < cap && engine_.time().time - start < s - 1e-9; ++i) frames(1);
         return ok;
+    }
+    if (cmd == "net") {
+        std::string limit = token(rest);
+        endRest();
+        double seconds = limit.empty() ? 10.0 : toNumber(limit, "seconds");
+        if (seconds < 0) throw CommandError("negative wait");
+        // Frames run as fast as they can: a real server's answer may take many of them.
+        // Between frames with a transfer in flight the simulator yields the processor a
+        // moment, so a server on the same machine gets to answer.
+        auto& http = *engine_.services().http;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        long long n = 0;
+        do {
+            frames(1);
+            ++n;
+            if (http.inFlight() == 0) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return json{{"frames", n}, {"inFlight", http.inFlight()}}.dump();
     }
     if (cmd == "tap" || cmd == "tapcell") {
         double x = toNumber(need(rest, "x"), "x");

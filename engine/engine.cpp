@@ -3,6 +3,7 @@
 
 #include "memory_services.h"
 #include "primitives.h"
+#include "social.h"
 #include "shared_value.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ Engine::Engine(Services services) : services_(services) {
     if (!services_.http) services_.http = (ownHttp_ = std::make_unique<MemoryHttp>()).get();
     if (!services_.platform) services_.platform = (ownPlatform_ = std::make_unique<MemoryPlatform>()).get();
     if (!services_.settings) services_.settings = (ownSettings_ = std::make_unique<MemorySettings>()).get();
+    if (!services_.social) services_.social = (ownSocial_ = std::make_unique<MemorySocial>()).get();
     scenes_.push_back(SceneState{"", 0, {}});
     persistent_.handle = kPersistentScene;
 }
@@ -60,6 +62,7 @@ void Engine::setServices(const Services& s) {
     if (s.http) services_.http = s.http;
     if (s.platform) services_.platform = s.platform;
     if (s.settings) services_.settings = s.settings;
+    if (s.social) services_.social = s.social;
 }
 
 // ---- scenes ----
@@ -693,6 +696,9 @@ void Engine::runFrame(double dt) {
     time_.unscaledTime += dt;
 
     if (services_.http) services_.http->poll();
+    // Social calls complete from the transfers that just advanced, so a sequence waiting
+    // on one sees it in this same frame.
+    if (services_.social) services_.social->poll(time_.unscaledTime);
 
     // Input for the frame.
     pointer_.pressBegan = false;

@@ -23,6 +23,7 @@ class MemoryResources;
 class MemoryHttp;
 class MemoryPlatform;
 class MemorySettings;
+class MemorySocial;
 
 struct Time {
     double time = 0;           // scaled seconds since the engine started
@@ -204,6 +205,7 @@ private:
     std::unique_ptr<MemoryHttp> ownHttp_;
     std::unique_ptr<MemoryPlatform> ownPlatform_;
     std::unique_ptr<MemorySettings> ownSettings_;
+    std::unique_ptr<MemorySocial> ownSocial_;
 
     Log log_;
     Random random_;

@@ -31,7 +31,15 @@ struct MemoryHttp::Pending : HttpRequest {
 };
 
 std::shared_ptr<HttpRequest> MemoryHttp::get(const std::string& url) {
+    HttpMessage m;
+    m.url = url;
+    return send(m);
+}
+
+std::shared_ptr<HttpRequest> MemoryHttp::send(const HttpMessage& message) {
+    const std::string& url = message.url;
     requested.push_back(url);
+    sent.push_back(message);
     auto p = std::make_shared<Pending>();
     auto it = replies.find(url);
     if (it != replies.end()) {
@@ -50,6 +58,13 @@ void MemoryHttp::poll() {
     for (auto& w : pending_)
         if (auto p = w.lock(); p && !p->cancelled) p->finished = true;
     pending_.clear();
+}
+
+std::size_t MemoryHttp::inFlight() const {
+    std::size_t n = 0;
+    for (const auto& w : pending_)
+        if (auto p = w.lock(); p && !p->cancelled) ++n;
+    return n;
 }
 
 bool MemoryPlatform::openUrl(const std::string& url) {

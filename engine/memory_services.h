@@ -28,8 +28,9 @@ public:
     std::optional<std::string> load(const std::string& name, std::string* error) override;
 };
 
-// Answers requests from a table of canned replies, one poll after they are made.
-// A URL with no reply fails as a refused connection would.
+// Answers requests from a table of canned replies by URL (GET and POST alike), taken
+// when the request is made and delivered at the next poll. A URL with no reply fails
+// as a refused connection would.
 class MemoryHttp : public HttpClient {
 public:
     struct Reply {
@@ -38,10 +39,13 @@ public:
         std::string error;  // non-empty: a transport failure
     };
     std::map<std::string, Reply> replies;
-    std::vector<std::string> requested;
+    std::vector<std::string> requested;  // URLs, in the order requests were made
+    std::vector<HttpMessage> sent;       // the whole requests, same order
 
     std::shared_ptr<HttpRequest> get(const std::string& url) override;
+    std::shared_ptr<HttpRequest> send(const HttpMessage& message) override;
     void poll() override;
+    std::size_t inFlight() const override;
 
 private:
     struct Pending;

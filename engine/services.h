@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -44,13 +46,25 @@ public:
                                                           std::string* error = nullptr) = 0;
 };
 
-// One asynchronous GET. Dropping the last reference cancels it; its result is only
+// What a request sends: a GET, or a POST with a form body (already encoded as
+// application/x-www-form-urlencoded), with extra request headers.
+struct HttpMessage {
+    enum class Method { Get, Post };
+    Method method = Method::Get;
+    std::string url;
+    std::string form;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// One asynchronous request. Dropping the last reference cancels it; its result is only
 // read by whoever still holds it, so a destroyed owner never sees an answer.
 class HttpRequest {
 public:
     virtual ~HttpRequest() = default;
     [[nodiscard]] virtual bool done() const = 0;
-    // Meaningful once done(): success means a 2xx status and a body.
+    // Meaningful once done(): success means a 2xx status and a body. A request answered
+    // with another status keeps the body the server sent (error details); a transport
+    // failure has no status and no body.
     [[nodiscard]] virtual bool ok() const = 0;
     [[nodiscard]] virtual long status() const = 0;
     [[nodiscard]] virtual const std::string& body() const = 0;
@@ -62,8 +76,11 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     [[nodiscard]] virtual std::shared_ptr<HttpRequest> get(const std::string& url) = 0;
+    [[nodiscard]] virtual std::shared_ptr<HttpRequest> send(const HttpMessage& message) = 0;
     // Advances transfers; the engine calls it once per frame.
     virtual void poll() = 0;
+    // Transfers started and neither finished nor cancelled.
+    [[nodiscard]] virtual std::size_t inFlight() const = 0;
     // UTF-8 percent-encoding of a query value.
     [[nodiscard]] virtual std::string escape(const std::string& value) const;
 };
@@ -86,6 +103,8 @@ public:
     virtual void showNotice(const std::string& text) = 0;
 };
 
+class SocialNetwork;
+
 // Build settings (server addresses, keys, the store's password...). Values that are
 // keys, passwords or salts are never logged or shown.
 class Settings {
@@ -104,6 +123,7 @@ struct Services {
     HttpClient* http = nullptr;
     Platform* platform = nullptr;
     Settings* settings = nullptr;
+    SocialNetwork* social = nullptr;
 };
 
 }  // namespace eng

@@ -143,6 +143,10 @@ Pose unlock(double t) {
 // A level button dips when chosen.
 Pose press(double t) { return uniform(1 - 0.1 * std::sin(kPi * t)); }
 
+// A panel button answers its press: it swells to `peak` (in hundredths) and settles back.
+template <int peak>
+Pose pressBump(double t) { return uniform(1 + (peak / 100.0 - 1) * std::sin(kPi * t)); }
+
 // The story's pieces come on and go off along one axis; `from` is where they start
 // (or end), in canvas units.
 template <int dx, int dy>
@@ -230,6 +234,10 @@ const std::vector<Tween>& tweens() {
         {"AnimEditorPanneau", 0.5, arrive<0, 1920>},
         {"ReturnAnimEditorPann", 0.4, depart<0, 1920>},
         {"ShareFBFonduWinScreen", 1.0, fadeIn},
+        {"LevelPresentation", 0.5, depart<0, 1920>},
+        {"ButtonNextLevel", 0.3, pressBump<115>},
+        {"QuitButtons-1.2 scales", 0.3, pressBump<120>},
+        {"Button-anim-0.8scale", 0.3, pressBump<80>},
         {"Voile_Bleu", 0.5, veilIn},
         {"Voile_Bleu_Retour", 0.6, veilOut},
         {"Personnage1_Translate", 0.6, arrive<-1080, 0>},

@@ -23,5 +23,7 @@ SharedValue<bool> Sound{"MusicButton.Sound", true};
 SharedValue<bool> MainMenuLoaded{"MainMenuScript.ThisLoaded", false};
 SharedValue<int> IndiceStat{"Store.IndiceStat", 0};
 SharedValue<int> MonnaieStat{"Store.MonnaieStat", 0};
+SharedValue<int> SwipeIndiceStat{"SwipeTouch.IndiceStat", 0};
+SharedValue<int> SwipeMonnaieStat{"SwipeTouch.MonnaieStat", 0};
 
 }  // namespace shared

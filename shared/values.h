@@ -32,6 +32,8 @@ extern SharedValue<bool> Sound;               // "MusicButton.Sound": the sound 
 extern SharedValue<bool> MainMenuLoaded;      // "MainMenuScript.ThisLoaded"
 extern SharedValue<int> IndiceStat;           // "Store.IndiceStat"
 extern SharedValue<int> MonnaieStat;          // "Store.MonnaieStat"
+extern SharedValue<int> SwipeIndiceStat;      // "SwipeTouch.IndiceStat": the in-game panel's hints
+extern SharedValue<int> SwipeMonnaieStat;     // "SwipeTouch.MonnaieStat": the in-game panel's diamonds
 
 // The palette usable flag of colour number k (1..5).
 inline SharedValue<bool>& paletteUsable(int k) { return Palette[k - 1]; }

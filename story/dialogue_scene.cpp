@@ -45,7 +45,7 @@ eng::GameObject& interlude(eng::Engine& e, const char* name) {
     panel.add<eng::ScreenCover>();
     panel.add<eng::Animator>();
     auto& board = e.create("Board", &panel);
-    board.localPosition = {0, 2.1f, 0};
+    board.localPosition = {0, 1.5f, 0};
     for (int c = 0; c < rules::Column; ++c)
         for (int r = 0; r < rules::Row; ++r) {
             float p = InterTutoDemo::kCellPitch;
@@ -53,10 +53,10 @@ eng::GameObject& interlude(eng::Engine& e, const char* name) {
                                  {0.75f, 0.75f}, "Jaune");
             cell.add<eng::Animator>();
         }
-    picture(e, "Selected", panel, {-3.35f, 4.3f}, {1.0f, 1.0f}, "PaletteBleu").add<eng::Animator>();
+    picture(e, "Selected", panel, {-3.35f, 3.7f}, {1.0f, 1.0f}, "PaletteBleu").add<eng::Animator>();
     auto& hand = picture(e, "Main", panel, {0, 0}, {1.1f, 1.1f}, "Hand");
     hand.setActive(false);
-    text(e, "Descriptif", panel, {0, -3.2f}, 0.14f, 7.2f, 46);
+    text(e, "Descriptif", panel, {0, -3.5f}, 0.14f, 7.2f, 46);
     panel.add<Explode_Trans>();
     auto& demo = panel.add<InterTutoDemo>();
     if (const InterludeDemo* d = interludeDemo(name)) {

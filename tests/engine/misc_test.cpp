@@ -110,3 +110,28 @@ TEST(Services, InMemoryHttpAnswersAfterOnePollAndCancelledRequestsNeverFinish) {
     EXPECT_FALSE(refused->error().empty());
     EXPECT_FALSE(cancelled->done());
 }
+
+TEST(Services, InMemoryHttpRecordsPostsAndCountsTransfersInFlight) {
+    eng::MemoryHttp http;
+    http.replies["http://127.0.0.1/token"] = {400, R"({"error":"slow_down"})", ""};
+    eng::HttpMessage m;
+    m.method = eng::HttpMessage::Method::Post;
+    m.url = "http://127.0.0.1/token";
+    m.form = "device_code=abc";
+    m.headers = {{"Authorization", "Bearer t"}};
+    auto post = http.send(m);
+    auto cancelled = http.get("http://127.0.0.1/token");
+    EXPECT_EQ(http.inFlight(), 2u);
+    cancelled->cancel();
+    EXPECT_EQ(http.inFlight(), 1u);
+    http.poll();
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_FALSE(post->ok());
+    EXPECT_EQ(post->status(), 400);
+    EXPECT_EQ(post->body(), R"({"error":"slow_down"})") << "a refusal keeps its body";
+    ASSERT_EQ(http.sent.size(), 2u);
+    EXPECT_EQ(http.sent[0].method, eng::HttpMessage::Method::Post);
+    EXPECT_EQ(http.sent[0].form, "device_code=abc");
+    EXPECT_EQ(http.sent[0].headers, m.headers);
+    EXPECT_EQ(http.sent[1].method, eng::HttpMessage::Method::Get);
+}

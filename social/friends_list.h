@@ -1,0 +1,64 @@
+// The friends list ("FBPlayers"): one button per friend who plays, made from the
+// template `Button` under the scroll content `Content`, in the friends answer's order
+// whatever order the picture answers arrive in; and a back button to the scene the
+// list was opened from.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/shared_value.h"
+#include "engine/social.h"
+#include "engine/task.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace social {
+
+// "FBPlayerRecup.ReturnScene": where the list's back button leads.
+extern eng::SharedValue<std::string> ReturnScene;
+
+class FBPlayerRecup : public eng::ComponentOf<FBPlayerRecup> {
+public:
+    static constexpr const char* kTypeName = "FBPlayerRecup";
+    static constexpr float kSpacing = 50;  // between friend buttons, in the content's units
+
+    // Opens the list from the active scene, which its back button returns to.
+    static void Open(eng::Engine& engine);
+
+    eng::GameObject* Button = nullptr;   // the friend-button template
+    eng::GameObject* Content = nullptr;  // the scroll content the buttons go under
+    eng::GameObject* Empty = nullptr;    // shown while no friend is listed
+
+    void start() override;
+    void Back();
+    void inspect(eng::Inspector& in) override;
+
+    struct Friend {
+        std::string name, id;
+    };
+
+private:
+    eng::Task Fetch();
+    void makeButton(const std::string& pictureUrl);
+
+    std::vector<Friend> friends_;
+    int j_ = 0;
+    std::string lastPicture_;
+};
+
+// A friend's button: its control writes the friend's id (the object's name) to the log.
+class FbButonLevel : public eng::ComponentOf<FbButonLevel> {
+public:
+    static constexpr const char* kTypeName = "FbButonLevel";
+    void clic();
+    void inspect(eng::Inspector& in) override;
+};
+
+void buildFBPlayers(eng::Engine& engine);
+
+}  // namespace social
