@@ -1,9 +1,12 @@
-// PostgreSQL backend through libpq: a pool of connections, one per concurrent caller;
+// PostgreSQL backend through libpq: a pool of at most kMaxConnections connections, one
+// per concurrent caller (more callers wait for one to come back, rather than pass
+// PostgreSQL's own connection limit);
 // "?" placeholders become $1, $2... Values travel as text parameters.
 #include "server/database.h"
 
 #include <libpq-fe.h>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace srv {
@@ -93,10 +96,13 @@ private:
     PGconn* conn_;
 };
 
+constexpr int kMaxConnections = 64;
+
 class PgDatabase : public Database {
 public:
     explicit PgDatabase(std::string address) : address_(std::move(address)) {
         idle_.push_back(std::make_unique<PgConnection>(address_));  // fails early on a bad address
+        open_ = 1;
     }
 
     void read(const std::function<void(Connection&)>& work) override {
@@ -144,26 +150,46 @@ private:
         std::unique_ptr<PgConnection>& c;
         bool discard = false;
         ~Lease() {
-            if (discard || !c->healthy()) return;
-            std::lock_guard lock(self->mutex_);
-            self->idle_.push_back(std::move(c));
+            {
+                std::lock_guard lock(self->mutex_);
+                if (discard || !c->healthy()) {
+                    c.reset();
+                    --self->open_;
+                } else {
+                    self->idle_.push_back(std::move(c));
+                }
+            }
+            self->returned_.notify_one();
         }
     };
 
     std::unique_ptr<PgConnection> take() {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            returned_.wait(lock, [&] { return !idle_.empty() || open_ < kMaxConnections; });
             if (!idle_.empty()) {
                 auto c = std::move(idle_.back());
                 idle_.pop_back();
                 return c;
             }
+            ++open_;
         }
-        return std::make_unique<PgConnection>(address_);
+        try {
+            return std::make_unique<PgConnection>(address_);
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex_);
+                --open_;
+            }
+            returned_.notify_one();
+            throw;
+        }
     }
 
     std::string address_;
     std::mutex mutex_;
+    std::condition_variable returned_;
+    int open_ = 0;  // connections made and not dropped, idle or lent
     std::vector<std::unique_ptr<PgConnection>> idle_;
 };
 

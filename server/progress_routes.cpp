@@ -37,7 +37,7 @@ void test01(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     if (f.created) return res.set_content("Add", "text/plain");
     proto::PlayerRecord r;
     r.data = f.account.progress;
-    r.forcebdd = f.account.forcebdd ? "1" : "0";
+    r.forcebdd = std::string(1, f.account.forcebdd ? '1' : '0');
     r.monnaie = static_cast<int>(std::min<long long>(f.account.diamonds, INT32_MAX));
     r.indices = static_cast<int>(std::min<long long>(f.account.hints, INT32_MAX));
     r.id = std::to_string(f.account.id);

@@ -1,7 +1,7 @@
 // Reading the server's settings.
 #include "server/settings.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <cctype>
 #include <charconv>
@@ -32,10 +32,10 @@ void ServerSettings::readFile(const std::filesystem::path& file) {
     if (!in) throw std::runtime_error("cannot read settings file " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    if (text.str().size() > 1 << 20) throw std::runtime_error("settings file " + file.string() + " is too long");
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        throw std::runtime_error("settings file " + file.string() + " is not a JSON object");
+    auto read = safejson::read(text.str());
+    if (!read) throw std::runtime_error("settings file " + file.string() + ": " + read.error);
+    const auto& j = read.value;
+    if (!j.is_object()) throw std::runtime_error("settings file " + file.string() + " is not a JSON object");
     for (const auto& [name, value] : j.items()) {
         bool known = false;
         for (const auto& s : kServerSettings) known = known || s.name == name;

@@ -143,7 +143,7 @@ TEST(ServerSettings, FilesAndEnvironment) {
         {R"({"listen":9000})", "listen is not a text"},
         {R"({"lisen":"x"})", "unknown setting lisen"},
         {R"(["listen"])", "is not a JSON object"},
-        {R"({"listen":)", "is not a JSON object"},
+        {R"({"listen":)", "not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
