@@ -8,6 +8,7 @@
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
 #include "story/story_scenes.h"
+#include "twoplayer/twoplayer_scenes.h"
 
 namespace app {
 
@@ -33,6 +34,9 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
+    engine.registerScene("MultiMain", game::buildMultiMain);
+    engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
+    engine.registerScene("Local_Game", game::buildLocalGame);
     engine.registerScene("FBPlayers", social::buildFBPlayers);
 }
 

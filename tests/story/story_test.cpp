@@ -61,13 +61,12 @@ TEST_F(Story, AChapterPressRecordsTheChapterAndIgnoresFurtherPresses) {
     EXPECT_FALSE(engine->find("PanneauA")->activeSelf());
 }
 
-TEST_F(Story, TheTwoPlayerButtonSaysItIsComingUntilTheModeExists) {
+TEST_F(Story, TheTwoPlayerButtonOpensTheTwoPlayerMenu) {
     plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
     run("scene quartiers");
     run("press MultiPlayer");
-    EXPECT_EQ(run("notices"), R"({"notices":["Fonctionnalité à venir"]})");
-    run("frames 10");
-    EXPECT_EQ(engine->activeScene(), "quartiers");
+    EXPECT_EQ(run("notices"), R"({"notices":[]})");
+    EXPECT_TRUE(runUntilScene("MultiMain", 0.2));
 }
 
 TEST_F(Story, TheLevelButtonsShowDoneNextAndLockedLevelsAndScrollToTheNext) {
