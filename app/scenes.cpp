@@ -7,6 +7,7 @@
 #include "screens/menu_scenes.h"
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
+#include "store/store_scene.h"
 #include "story/story_scenes.h"
 #include "twoplayer/twoplayer_scenes.h"
 
@@ -24,6 +25,7 @@ void registerGameScenes(eng::Engine& engine) {
     });
     engine.registerScene("Game", [](eng::Engine& e) {
         game::buildGameScene(e);
+        game::buildGameStore(e);
         social::addShareButton(e);
     });
     engine.registerScene("quartiers", game::buildChapterMap);

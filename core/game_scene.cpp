@@ -15,6 +15,7 @@
 #include "settings/music_level.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
+#include "story/help_renaud_ingame.h"
 
 namespace game {
 
@@ -92,6 +93,11 @@ void buildGameScene(eng::Engine& e) {
     restart.get<eng::Button>()->bind(gridObject, "GameGrid", "Recommencer");
     auto& hint = button(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint");
     hint.setTag("Indice");
+    hint.get<eng::Button>()->bind(gridObject, "GameGrid", "Show_Solution");
+    // Beside the button rather than on it: a button with a text child drops its icon.
+    auto& owned = label(e, "Owned_Steps", canvasObject, 515, 770, 80, 70, "", 46);
+    owned.get<eng::Text>()->color = {1, 1, 1, 1};
+    grid.Owned_Steps = &owned;
     auto& quit = panelButton(e, "ButtonQuit", canvasObject, -440, 840, 150, 150, "ButtonQuit", "Return");
     quit.setTag("QuitButton");
     auto& sound = button(e, "ButtonSound", canvasObject, -290, 840, 150, 150, "Sound_Not_Mute");
@@ -126,14 +132,44 @@ void buildGameScene(eng::Engine& e) {
         x += 200;
     }
 
-    auto& hand = image(e, "Main_Astuce", canvasObject, 0, 0, 160, 160, "Hand");
+    // The pointing hand travels in world units between the palette and the grid: it
+    // starts from the hint button.
+    auto& handCanvas = e.create("Canvas_Astuce");
+    auto& handLayer = handCanvas.add<eng::Canvas>();
+    handLayer.sortingOrder = 3;
+    handLayer.worldUnits = true;
+    auto& hand = image(e, "Main_Astuce", handCanvas, 3.75f, 7.0f, 1.4f, 1.4f, "Hand");
     hand.setActive(false);
     grid.Main_Astuce = &hand;
 
+    // The level-3 tutor, in world units over the grid: the veil covers the game's
+    // controls while Renaud speaks.
     auto& helpCanvas = e.create("Canvas_Help");
-    helpCanvas.add<eng::Canvas>().sortingOrder = 5;
-    auto& help = image(e, "Help", helpCanvas, 0, -100, 900, 500, "Panel");
+    auto& helpLayer = helpCanvas.add<eng::Canvas>();
+    helpLayer.sortingOrder = 5;
+    helpLayer.worldUnits = true;
+    auto& help = uiObject(e, "Help", helpCanvas, 0, 0, 0, 0);
     help.setActive(false);
+    auto& tutor = help.add<Help_Renaud_InGame>();
+    auto& veil = image(e, "Voile_Bleu", help, 0, 0, 9.4f, 16.6f, "VoileBleu");
+    veil.add<eng::Animator>();
+    veil.add<eng::ScreenCover>();
+    veil.setActive(false);
+    tutor.Voile_Bleu = &veil;
+    auto& renaud = image(e, "Personnage", help, 2.4f, -3.4f, 4.0f, 6.0f, "Renaud");
+    renaud.add<eng::Animator>();
+    renaud.setActive(false);
+    tutor.Personnage = &renaud;
+    auto& banner = image(e, "Bandeau", help, 0, 5.5f, 8.6f, 3.8f, "CadreBleu");
+    banner.add<eng::Animator>();
+    banner.setActive(false);
+    tutor.Bandeau = &banner;
+    auto& bannerText = label(e, "Text_Bandeau", banner, 0, 0, 7.4f / 0.14f, 3.0f / 0.14f, "", 49);
+    bannerText.localScale = {0.14f, 0.14f, 1};
+    tutor.Text_Bandeau = &bannerText;
+    auto& tapHint = image(e, "Main", help, 3.2f, 3.6f, 1.2f, 1.2f, "Hand");
+    tapHint.setActive(false);
+    tutor.Main = &tapHint;
     grid.Canvas_Help = &helpCanvas;
     grid.Help = &help;
 

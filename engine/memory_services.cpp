@@ -9,7 +9,19 @@ std::optional<StoredValue> MemoryStore::read(const std::string& key) {
     return it->second;
 }
 
-void MemoryStore::write(const std::string& key, const StoredValue& value) { values_[key] = value; }
+void MemoryStore::write(const std::string& key, const StoredValue& value) {
+    if (!refused.count(key)) values_[key] = value;
+}
+
+bool MemoryStore::writeAll(const StoredWrites& writes) {
+    auto next = values_;
+    for (const auto& [key, value] : writes) {
+        if (refused.count(key)) return false;
+        next[key] = value;
+    }
+    values_ = std::move(next);
+    return true;
+}
 
 std::optional<std::string> MemoryResources::load(const std::string& name, std::string* error) {
     auto it = texts.find(name);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace eng {
@@ -13,8 +14,13 @@ class MemoryStore : public SecureStore {
 public:
     std::optional<StoredValue> read(const std::string& key) override;
     void write(const std::string& key, const StoredValue& value) override;
+    bool writeAll(const StoredWrites& writes) override;
     void initialise(const std::string&, const std::string&) override { initialised_ = true; }
     bool initialised() const override { return initialised_; }
+
+    // Keys whose writes fail, as on a full disk: write() drops them and a writeAll()
+    // that holds one stores nothing. For tests of the failure paths.
+    std::set<std::string> refused;
 
 private:
     std::map<std::string, StoredValue> values_;

@@ -211,6 +211,36 @@ void Canvas::inspect(Inspector& in) {
     in.field("worldCamera", worldCamera);
 }
 
+Vec3 worldPointOf(const GameObject& obj) {
+    const GameObject* canvasObject = nullptr;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (const auto* c = o->get<Canvas>(); c && c->enabled && c->screenSpace) canvasObject = o;
+    if (!canvasObject) return obj.position();
+    Vec3 offset = obj.position() - canvasObject->position();
+    const bool worldUnits = canvasObject->get<Canvas>()->worldUnits;
+    float k = worldUnits ? 1.f : 1.f / Canvas::kCanvasUnitsPerWorldUnit;
+    return {offset.x * k, offset.y * k, 0};
+}
+
+bool invokeOperation(GameObject* target, const std::string& component, const std::string& operation) {
+    if (!target) return false;
+    Engine& e = target->engine();
+    Component* c = target->getByTypeName(component);
+    Inspector in;
+    if (c) c->inspect(in);
+    const Inspector::Operation* op = c ? in.findOp(operation) : nullptr;
+    if (!op) {
+        e.log().write("\"" + target->path() + "\": no " + component + " operation " + operation);
+        return false;
+    }
+    try {
+        (*op)(std::string());
+    } catch (...) {
+        e.reportException(*c, operation.c_str(), std::current_exception());
+    }
+    return true;
+}
+
 std::optional<int> canvasOrderOf(const GameObject& obj) {
     std::optional<int> order;
     for (const GameObject* o = &obj; o; o = o->parent())

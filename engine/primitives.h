@@ -151,6 +151,16 @@ public:
 // one on it or above it), or nullopt for an object of the world.
 [[nodiscard]] std::optional<int> canvasOrderOf(const GameObject& obj);
 
+// Where an object stands in the main camera's world: under a screen canvas, its offset
+// from the canvas's centre in canvas units over kCanvasUnitsPerWorldUnit (under a canvas
+// in world units, the offset as it is); an object of the world, its position.
+[[nodiscard]] Vec3 worldPointOf(const GameObject& obj);
+
+// Calls the operation `operation` of the component `component` on `target`, as a button
+// bound to it would. False (and logged) when there is no such object, component or
+// operation; an exception inside it is reported as the engine reports them.
+bool invokeOperation(GameObject* target, const std::string& component, const std::string& operation);
+
 // Plays animation states by name. A replay restarts the state from its first frame.
 // "Fondu" and "UnFondu" also set the alpha of the object's sprite colour (to kFadedAlpha
 // and back to 1), as the night reads it.

@@ -14,6 +14,8 @@ namespace eng {
 
 // A stored preference is an integer or a text; absence is a separate state.
 using StoredValue = std::variant<int, std::string>;
+// Several keys to write as one, in order.
+using StoredWrites = std::vector<std::pair<std::string, StoredValue>>;
 
 // A key-value store with the engine's preference semantics: an absent key reads 0 or
 // the empty text, a key holding the other type reads as absent for that type.
@@ -23,6 +25,9 @@ public:
     virtual ~KeyValueStore() = default;
     [[nodiscard]] virtual std::optional<StoredValue> read(const std::string& key) = 0;
     virtual void write(const std::string& key, const StoredValue& value) = 0;
+    // Writes every value or none: true when all are stored (durably, as one), false when
+    // the store could not, and then it holds exactly what it held before.
+    [[nodiscard]] virtual bool writeAll(const StoredWrites& writes) = 0;
 
     [[nodiscard]] int getInt(const std::string& key);
     [[nodiscard]] std::string getString(const std::string& key);

@@ -245,6 +245,8 @@ const std::vector<Tween>& tweens() {
         {"Personnage1_retour", 0.5, depart<-1080, 0>},
         {"Personnage2_Retour", 0.5, depart<1080, 0>},
         {"Disparition_Panneau", 0.5, bannerAway},
+        {"Panneau", 0.5, arrive<0, 1920>},
+        {"Retour_Panneau", 0.5, bannerAway},
         {"Inter_Tuto_Retour", 0.6, depart<0, -1920>},
     };
     return all;

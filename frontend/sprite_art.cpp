@@ -670,6 +670,8 @@ const std::vector<Entry>& catalogue() {
         e.push_back({"Background", plain(paintBackground)});
         e.push_back({"CubeBackground", plain(paintCubeBackground)});
         e.push_back({"Panel", plain(paintPanel)});
+        // The store's panels: the same look, shown without a sliding entrance.
+        e.push_back({"StorePanel", plain(paintPanel)});
         e.push_back({"Hand", plain(paintHand)});
         for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {

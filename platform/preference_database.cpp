@@ -315,6 +315,19 @@ bool PreferenceDatabase::writeSecure(const std::string& key, const Bytes& id, co
     return false;
 }
 
+bool PreferenceDatabase::transaction(const std::function<bool()>& body) {
+    std::string problem;
+    if (!db_ || !execAll(db_, "BEGIN IMMEDIATE;", &problem)) {
+        note("could not store several preferences together: " + (db_ ? problem : std::string("no database")));
+        return false;
+    }
+    if (body() && execAll(db_, "COMMIT;", &problem)) return true;
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) execAll(db_, "ROLLBACK;", &ignored);
+    note("preferences written together were not stored" + (problem.empty() ? std::string() : ": " + problem));
+    return false;
+}
+
 std::optional<Bytes> PreferenceDatabase::readMeta(const std::string& name) const {
     Statement s(db_, "SELECT value FROM meta WHERE name = ?1");
     if (!s.prepared()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/secure_codec.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
     [[nodiscard]] std::optional<SecureCodec::Sealed> readSecure(const Bytes& id) const;
     // `key` only names the preference in a failure's log line; `id` is what is stored.
     bool writeSecure(const std::string& key, const Bytes& id, const SecureCodec::Sealed& sealed);
+
+    // Runs `body` inside one transaction: committed when it returns true, rolled back
+    // (and logged) otherwise or when the commit fails. False when nothing was written.
+    bool transaction(const std::function<bool()>& body);
 
     // Small records about the store itself (the encrypted store's password check).
     [[nodiscard]] std::optional<Bytes> readMeta(const std::string& name) const;

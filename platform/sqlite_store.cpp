@@ -24,6 +24,17 @@ void SqlitePlainStore::write(const std::string& key, const eng::StoredValue& val
     if (db_.writePlain(key, value)) reported_.erase(key);
 }
 
+bool SqlitePlainStore::writeAll(const eng::StoredWrites& writes) {
+    bool stored = db_.transaction([&] {
+        for (const auto& [key, value] : writes)
+            if (!db_.writePlain(key, value)) return false;
+        return true;
+    });
+    if (stored)
+        for (const auto& w : writes) reported_.erase(w.first);
+    return stored;
+}
+
 void SqliteSecureStore::initialise(const std::string& password, const std::string& salt) {
     Bytes fingerprint = SecureCodec::fingerprint(password, salt);
     if (codec_ && fingerprint == fingerprint_) return;
@@ -88,6 +99,23 @@ void SqliteSecureStore::write(const std::string& key, const eng::StoredValue& va
     }
     Bytes id = codec_->keyId(key);
     if (db_.writeSecure(key, id, codec_->seal(SecureCodec::encode(value), id))) reportedUndecryptable_.erase(key);
+}
+
+bool SqliteSecureStore::writeAll(const eng::StoredWrites& writes) {
+    if (!codec_) {
+        db_.note("encrypted preferences written before the store was initialised; they are not stored");
+        return false;
+    }
+    bool stored = db_.transaction([&] {
+        for (const auto& [key, value] : writes) {
+            Bytes id = codec_->keyId(key);
+            if (!db_.writeSecure(key, id, codec_->seal(SecureCodec::encode(value), id))) return false;
+        }
+        return true;
+    });
+    if (stored)
+        for (const auto& w : writes) reportedUndecryptable_.erase(w.first);
+    return stored;
 }
 
 }  // namespace plat

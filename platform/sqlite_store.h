@@ -17,6 +17,7 @@ public:
     explicit SqlitePlainStore(PreferenceDatabase& db) : db_(db) {}
     std::optional<eng::StoredValue> read(const std::string& key) override;
     void write(const std::string& key, const eng::StoredValue& value) override;
+    bool writeAll(const eng::StoredWrites& writes) override;
 
 private:
     PreferenceDatabase& db_;
@@ -37,6 +38,7 @@ public:
     bool initialised() const override { return codec_ != nullptr; }
     std::optional<eng::StoredValue> read(const std::string& key) override;
     void write(const std::string& key, const eng::StoredValue& value) override;
+    bool writeAll(const eng::StoredWrites& writes) override;
 
 private:
     void checkPassword();

@@ -18,6 +18,7 @@ SharedValue<bool> Palette[5] = {
     {"PaletteButtons.Palette4", true}, {"PaletteButtons.Palette5", true},
 };
 SharedValue<bool> Can_Change_Palette_Active{"PaletteButtons.Can_Change_Palette_Active", false};
+SharedValue<int> HelpDialogue{"Help_Renaud_InGame.dialogue", 1};
 SharedValue<int> BeginGameLevel{"Begin_Game.Level", 0};
 SharedValue<bool> Sound{"MusicButton.Sound", true};
 SharedValue<bool> MainMenuLoaded{"MainMenuScript.ThisLoaded", false};

@@ -26,6 +26,8 @@ extern SharedValue<int> Coup_En_Cours;       // "GameGrid.Coup_En_Cours": level-
 extern SharedValue<int> ColorSelected;                 // "PaletteButtons.ColorSelected": 0 none, 1..5
 extern SharedValue<bool> Palette[5];                   // "PaletteButtons.Palette1".."Palette5": usable
 extern SharedValue<bool> Can_Change_Palette_Active;    // "PaletteButtons.Can_Change_Palette_Active"
+// The in-game tutor.
+extern SharedValue<int> HelpDialogue;                  // "Help_Renaud_InGame.dialogue": next line to look at
 // Intro and ending, main menu, sound, store.
 extern SharedValue<int> BeginGameLevel;       // "Begin_Game.Level": 1 intro, 2 ending
 extern SharedValue<bool> Sound;               // "MusicButton.Sound": the sound switch

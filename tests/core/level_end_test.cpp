@@ -98,12 +98,14 @@ TEST_F(GridFixture, LevelThreeOfTheFirstChapterCountsItsFailuresAndAWinAtThreeCl
     run("wait 1");
     EXPECT_EQ(plain.getInt("Nbre_Echec_Level_3"), 2);
 
-    levels({{kOneMoveWin, 1}, {kOneMoveWin, 1}, {kOneMoveWin, 1}});
+    // The tutorial accepts red on a centre cell only.
+    const char* kCentreWin = "RRRRRR\nRRRRRR\nRRRRRR\nRRBRRR\nRRRRRR\nRRRRRR\n";
+    levels({{kOneMoveWin, 1}, {kOneMoveWin, 1}, {kCentreWin, 1}});
     plain.setInt("Nbre_Echec_Level_3", 3);
     play(3);
     EXPECT_TRUE(grid().PlayTuto) << "the third failure starts the tutorial";
     select(2);
-    tapCell(0, 0);
+    tapCell(2, 2);
     run("wait 1");
     EXPECT_TRUE(grid().Win);
     EXPECT_EQ(plain.getInt("Nbre_Echec_Level_3"), 0);

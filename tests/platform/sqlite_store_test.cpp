@@ -285,3 +285,60 @@ TEST_F(Stores, AFolderThatCannotBeMadeKeepsValuesInMemoryAndTouchesNothing) {
 }
 
 }  // namespace
+
+// The disk refuses the second row written from the moment it is armed, as a full disk
+// would in the middle of several writes.
+void refuseSecondWrite(const std::filesystem::path& file, const char* table) {
+    rawSql(file, [&](sqlite3* db) {
+        exec(db, "CREATE TABLE gate(n INTEGER); INSERT INTO gate VALUES (0);");
+        exec(db, std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + table +
+                     " BEGIN UPDATE gate SET n = n + 1;"
+                     " SELECT RAISE(ABORT, 'database or disk is full') WHERE (SELECT n FROM gate) >= 2; END;");
+    });
+}
+
+TEST_F(Stores, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    for (const char* table : {"plain", "secure"}) {
+        SCOPED_TRACE(table);
+        eng::Log tlog;
+        std::filesystem::remove_all(file.parent_path());
+        auto storeOf = [&](plat::Preferences& p) -> eng::KeyValueStore& {
+            if (std::string(table) == "plain") return p.plain;
+            return p.secure;
+        };
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            storeOf(prefs).setInt("indices", 2);
+            storeOf(prefs).setString("SolPlayer", ",B40");
+        }
+        refuseSecondWrite(file, table);
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            eng::KeyValueStore& store = storeOf(prefs);
+            EXPECT_FALSE(store.writeAll({{"indices", 1}, {"SolPlayer", std::string(",B40,B41")}}));
+            EXPECT_EQ(store.getInt("indices"), 2) << "the first write is rolled back";
+            EXPECT_EQ(store.getString("SolPlayer"), ",B40");
+            EXPECT_EQ(linesContaining(tlog, "written together were not stored").size(), 1u);
+        }
+        rawSql(file, [](sqlite3* db) { exec(db, "DROP TRIGGER refuse;"); });
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            EXPECT_TRUE(storeOf(prefs).writeAll({{"indices", 1}, {"SolPlayer", std::string(",B40,B41")}}));
+        }
+        plat::Preferences prefs(file, &tlog);
+        prefs.secure.initialise(kPassword, kSalt);
+        EXPECT_EQ(storeOf(prefs).getInt("indices"), 1) << "both writes are kept across reopening";
+        EXPECT_EQ(storeOf(prefs).getString("SolPlayer"), ",B40,B41");
+    }
+}
+
+TEST_F(Stores, SeveralEncryptedKeysBeforeInitialiseAreNotStored) {
+    plat::Preferences prefs(file, &log);
+    EXPECT_FALSE(prefs.secure.writeAll({{"indices", 1}}));
+    prefs.secure.initialise(kPassword, kSalt);
+    EXPECT_FALSE(prefs.secure.read("indices").has_value());
+    EXPECT_EQ(linesContaining(log, "before the store was initialised").size(), 1u);
+}
