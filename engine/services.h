@@ -109,6 +109,7 @@ public:
 };
 
 class SocialNetwork;
+class BackgroundWork;
 
 // Build settings (server addresses, keys, the store's password...). Values that are
 // keys, passwords or salts are never logged or shown.
@@ -129,6 +130,7 @@ struct Services {
     Platform* platform = nullptr;
     Settings* settings = nullptr;
     SocialNetwork* social = nullptr;
+    BackgroundWork* background = nullptr;
 };
 
 }  // namespace eng

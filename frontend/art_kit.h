@@ -54,5 +54,7 @@ struct NamedArt {
 };
 // The sprites of the screens around the puzzle: menus, map, level selection, story.
 const std::vector<NamedArt>& screenArt();
+// The level editor's sprites.
+const std::vector<NamedArt>& editorArt();
 
 }  // namespace fe::art

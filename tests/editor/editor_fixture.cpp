@@ -6,9 +6,8 @@
 namespace test {
 
 void EditorTest::SetUp() {
-    std::string blank = "[";
-    for (int k = 0; k < 36; ++k) blank += k ? ",5" : "5";
-    resources.texts["Levels"] = R"({"Chapitre1":{"0":)" + blank + "]}}";
+    served = &shipped;
+    platform.language = "English";
     SimTest::SetUp();
 }
 

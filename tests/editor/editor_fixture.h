@@ -2,6 +2,7 @@
 // default grid resource, and small helpers to read the grid and the records.
 #pragma once
 
+#include "platform/file_resources.h"
 #include "support/sim_test.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 namespace test {
 
 struct EditorTest : SimTest {
+    // The shipped resources: the default grid and both translation tables.
+    plat::FileResources shipped;
     void SetUp() override;
 
     nlohmann::json json(const std::string& line) { return nlohmann::json::parse(run(line)); }
