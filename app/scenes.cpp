@@ -5,6 +5,7 @@
 #include "editor/editor_scenes.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
+#include "settings/unsaved_notice.h"
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
 #include "store/store_scene.h"
@@ -36,10 +37,14 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
-    engine.registerScene("MultiMain", game::buildMultiMain);
+    engine.registerScene("MultiMain", [](eng::Engine& e) {
+        game::buildMultiMain(e);
+        social::friendsReturnTo("MultiMain");
+    });
     engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
     engine.registerScene("Local_Game", game::buildLocalGame);
     engine.registerScene("FBPlayers", social::buildFBPlayers);
+    engine.onStoresNotDurable(game::showUnsavedNotice);
 }
 
 }  // namespace app

@@ -361,10 +361,10 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
             long long n = toInt(need(rest, "value"), "value");
             endRest();
             if (n < INT32_MIN || n > INT32_MAX) throw CommandError("value out of the 32-bit range");
-            store->write(key, static_cast<int>(n));
+            if (!store->write(key, static_cast<int>(n))) throw CommandError("the " + which + " store could not keep " + key + " beyond this run (see the log)");
         } else if (type == "text") {
             if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
-            store->write(key, rest);
+            if (!store->write(key, rest)) throw CommandError("the " + which + " store could not keep " + key + " beyond this run (see the log)");
         } else {
             throw CommandError("type must be int or text: " + type);
         }

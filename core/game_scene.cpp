@@ -160,12 +160,13 @@ void buildGameScene(eng::Engine& e) {
     renaud.add<eng::Animator>();
     renaud.setActive(false);
     tutor.Personnage = &renaud;
-    auto& banner = image(e, "Bandeau", help, 0, 5.5f, 8.6f, 3.8f, "CadreBleu");
+    auto& banner = image(e, "Bandeau", help, 0, 5.6f, 8.6f, 3.4f, "BandeauBleu");
     banner.add<eng::Animator>();
     banner.setActive(false);
     tutor.Bandeau = &banner;
-    auto& bannerText = label(e, "Text_Bandeau", banner, 0, 0, 7.4f / 0.14f, 3.0f / 0.14f, "", 49);
+    auto& bannerText = label(e, "Text_Bandeau", banner, 0, 0, 7.6f / 0.14f, 2.8f / 0.14f, "", 49);
     bannerText.localScale = {0.14f, 0.14f, 1};
+    bannerText.get<eng::Text>()->color = {0.16f, 0.12f, 0.26f, 1};
     tutor.Text_Bandeau = &bannerText;
     auto& tapHint = image(e, "Main", help, 3.2f, 3.6f, 1.2f, 1.2f, "Hand");
     tapHint.setActive(false);

@@ -141,6 +141,7 @@ void Engine::resetWorld() {
     targetScene_ = 0;
     SharedValues::resetAll();
     time_ = Time{};
+    storesReported_ = false;
 }
 
 void Engine::buildScene(const std::string& name, bool additive) {
@@ -809,7 +810,19 @@ void Engine::runFrame(double dt) {
         unloadAll(false);
         buildScene(name, false);
     }
+    checkStores();
     inFrame_ = false;
+}
+
+void Engine::checkStores() {
+    if (storesReported_) return;
+    bool plainOk = !services_.plain || services_.plain->durable();
+    bool secureOk = !services_.secure || services_.secure->durable();
+    if (plainOk && secureOk) return;
+    storesReported_ = true;
+    log_.write(std::string("preferences: the ") + (plainOk ? "encrypted" : secureOk ? "plain" : "plain and encrypted") +
+               " store cannot keep this run's values; the player is told once");
+    if (storesNotDurable_) storesNotDurable_(*this);
 }
 
 }  // namespace eng

@@ -168,6 +168,10 @@ public:
     [[nodiscard]] const Services& services() const { return services_; }
     void recordSound(SoundPlay play) { sounds_.push_back(std::move(play)); }
     [[nodiscard]] const std::vector<SoundPlay>& sounds() const { return sounds_; }
+    // Called once per run, at the end of the first frame in which a preference store
+    // says it cannot keep what is written (see KeyValueStore::durable): the game tells
+    // the player there.
+    void onStoresNotDurable(std::function<void(Engine&)> handler) { storesNotDurable_ = std::move(handler); }
     // Logs an exception escaping a component, with the component's name.
     void reportException(const Component& c, const char* where, std::exception_ptr e);
 
@@ -197,6 +201,7 @@ private:
     void killSequencesOf(GameObject& obj);
     void notifySceneLoaded(const std::string& name);
     static bool live(const Component* c);
+    void checkStores();
     friend class GameObject;
     friend class Component;
 
@@ -249,6 +254,8 @@ private:
     std::vector<std::pair<GameObject::Id, GameObject::Id>> contacts_;  // trigger zone, other
 
     std::vector<SoundPlay> sounds_;
+    std::function<void(Engine&)> storesNotDurable_;
+    bool storesReported_ = false;
 };
 
 }  // namespace eng

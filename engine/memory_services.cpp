@@ -9,11 +9,14 @@ std::optional<StoredValue> MemoryStore::read(const std::string& key) {
     return it->second;
 }
 
-void MemoryStore::write(const std::string& key, const StoredValue& value) {
-    if (!refused.count(key)) values_[key] = value;
+bool MemoryStore::write(const std::string& key, const StoredValue& value) {
+    if (refused.count(key)) return false;
+    values_[key] = value;
+    return !failWrites;
 }
 
 bool MemoryStore::writeAll(const StoredWrites& writes) {
+    if (failWrites) return false;
     auto next = values_;
     for (const auto& [key, value] : writes) {
         if (refused.count(key)) return false;

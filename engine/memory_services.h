@@ -13,14 +13,18 @@ namespace eng {
 class MemoryStore : public SecureStore {
 public:
     std::optional<StoredValue> read(const std::string& key) override;
-    void write(const std::string& key, const StoredValue& value) override;
+    bool write(const std::string& key, const StoredValue& value) override;
     bool writeAll(const StoredWrites& writes) override;
+    bool durable() const override { return !failWrites; }
     void initialise(const std::string&, const std::string&) override { initialised_ = true; }
     bool initialised() const override { return initialised_; }
 
     // Keys whose writes fail, as on a full disk: write() drops them and a writeAll()
     // that holds one stores nothing. For tests of the failure paths.
     std::set<std::string> refused;
+    // Every write then reports failure, as those of a store that cannot reach its file:
+    // write() still keeps its value for this run's reads, writeAll() stores nothing.
+    bool failWrites = false;
 
 private:
     std::map<std::string, StoredValue> values_;

@@ -19,20 +19,24 @@ using StoredWrites = std::vector<std::pair<std::string, StoredValue>>;
 
 // A key-value store with the engine's preference semantics: an absent key reads 0 or
 // the empty text, a key holding the other type reads as absent for that type.
-// Every write is durable when the call returns.
+// A write that returns true is durable when the call returns. One that returns false
+// was not stored; the store still reads it back for the rest of the run.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
     [[nodiscard]] virtual std::optional<StoredValue> read(const std::string& key) = 0;
-    virtual void write(const std::string& key, const StoredValue& value) = 0;
+    virtual bool write(const std::string& key, const StoredValue& value) = 0;
     // Writes every value or none: true when all are stored (durably, as one), false when
     // the store could not, and then it holds exactly what it held before.
     [[nodiscard]] virtual bool writeAll(const StoredWrites& writes) = 0;
+    // False once the store cannot keep what is written beyond this run: it could only
+    // be opened in memory, or a write has failed.
+    [[nodiscard]] virtual bool durable() const { return true; }
 
     [[nodiscard]] int getInt(const std::string& key);
     [[nodiscard]] std::string getString(const std::string& key);
-    void setInt(const std::string& key, int value) { write(key, value); }
-    void setString(const std::string& key, const std::string& value) { write(key, value); }
+    bool setInt(const std::string& key, int value) { return write(key, value); }
+    bool setString(const std::string& key, const std::string& value) { return write(key, value); }
 };
 
 // The encrypted store must be initialised with its password and salt before use.

@@ -5,6 +5,7 @@
 
 #include "json/safe_json.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -65,10 +66,18 @@ Progress readProgress(const std::string& record, eng::Log* log) {
     return out;
 }
 
-int levelsWon(const Progress& progress) {
+int levelsWon(const Progress& progress, eng::Log* log) {
+    constexpr int kAllWon = 41;
     int total = 0;
-    for (int p : progress)
-        if (p > 0) total += p - 1;
+    std::string outside;
+    for (std::size_t k = 0; k < progress.size(); ++k) {
+        const int p = progress[k];
+        if (p < 0 || p > kAllWon) outside += (outside.empty() ? "" : ", ") + std::to_string(k) + " (" + std::to_string(p) + ")";
+        const int slot = std::clamp(p, 0, kAllWon);
+        if (slot > 0) total += slot - 1;
+    }
+    if (!outside.empty())
+        note(log, "progress record slots outside 0 to 41 count as the nearest bound: " + outside);
     return total;
 }
 

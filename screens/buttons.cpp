@@ -25,15 +25,33 @@ void lockControls(eng::GameObject* o) {
 }
 }  // namespace
 
+namespace {
+// The panel a button belongs to: the child of its overlay that holds it ("CanvasQuit/
+// GameOver" for "CanvasQuit/GameOver/ButtonRetry"); a button right under its root is a
+// panel of its own.
+eng::GameObject& panelOf(eng::GameObject& button) {
+    eng::GameObject* o = &button;
+    while (o->parent() && o->parent()->parent()) o = o->parent();
+    return *o;
+}
+
+void armPanel(eng::GameObject& panel, bool armed) {
+    if (auto* b = panel.get<Buttons>()) b->CanClick = armed;
+    for (auto* child : panel.children()) armPanel(*child, armed);
+}
+}  // namespace
+
+// One flow per panel at a time: an accepted press disarms every button of its panel,
+// and the flow's re-arm step arms them all again.
 bool Buttons::accept() {
     if (!CanClick) return false;
-    CanClick = false;
+    armPanel(panelOf(gameObject()), false);
     return true;
 }
 
 eng::Task Buttons::WaitClick() {
     co_await eng::Wait{kRearmDelay};
-    CanClick = true;
+    armPanel(panelOf(gameObject()), true);
 }
 
 namespace {

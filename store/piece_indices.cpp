@@ -5,6 +5,7 @@
 #include "engine/primitives.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
+#include "settings/lang.h"
 
 #include <cstdint>
 
@@ -35,6 +36,11 @@ void Piece_Indices::offer(int count) {
     if (balances(engine()).Received_Monnaie() < *priceOf(count)) return;
     Indice_To_Buy = count;
     if (ValidScreen) ValidScreen->setActive(true);
+    if (auto* t = ValidText ? ValidText->get<eng::Text>() : nullptr) {
+        auto word = [this](const char* key) { return Lang::Get(engine(), key).value_or(""); };
+        t->text = "+" + std::to_string(count) + " " + word("game.store.indice") + "\n" +
+                  std::to_string(*priceOf(count)) + " " + word("game.store.diamant");
+    }
 }
 
 void Piece_Indices::Valid() {
@@ -75,6 +81,7 @@ void Piece_Indices::inspect(eng::Inspector& in) {
     in.field("Indice_To_Buy", Indice_To_Buy);
     in.field("ValidScreen", ValidScreen);
     in.field("Diamonds", Diamonds);
+    in.field("ValidText", ValidText);
     in.op("Indice1", [this] { Indice1(); });
     in.op("Indice5", [this] { Indice5(); });
     in.op("Indice10", [this] { Indice10(); });

@@ -19,6 +19,8 @@ public:
     // Set in the scene: the confirmation screen, the text of the stored diamonds, and the
     // three offers' buttons (dimmed while the diamonds do not cover them).
     eng::GameObject *ValidScreen = nullptr, *Diamonds = nullptr;
+    // The confirmation screen's text: what the noted offer gives and costs.
+    eng::GameObject* ValidText = nullptr;
     eng::GameObject *Offer1 = nullptr, *Offer5 = nullptr, *Offer10 = nullptr;
 
     void Indice1() { offer(1); }

@@ -44,7 +44,6 @@ void buildGameStore(eng::Engine& e) {
     auto& store = shared::uiObject(e, "Store", canvasObject, 0, 0, 1080, 1920);
     store.setActive(false);
     opener.Store = &store;
-    texts.Store = &label(e, "Title", store, 0, 640, 900, 160, "", 90);
 
     // The hint confirmation panel.
     auto& useIndice = image(e, "UseIndice", store, 0, 40, 920, 820, "StorePanel");
@@ -65,8 +64,9 @@ void buildGameStore(eng::Engine& e) {
     useMonnaie.setActive(false);
     confirm.UseMonnaie = &useMonnaie;
     auto& shop = useMonnaie.add<Piece_Indices>();
-    label(e, "Dia", useMonnaie, -90, 400, 360, 110, "", 60).add<Dia>();
-    shop.Diamonds = &label(e, "Diamonds", useMonnaie, 170, 400, 200, 110, "0", 80);
+    texts.Store = &label(e, "Title", useMonnaie, 0, 450, 800, 120, "", 80);
+    label(e, "Dia", useMonnaie, -90, 340, 360, 100, "", 56).add<Dia>();
+    shop.Diamonds = &label(e, "Diamonds", useMonnaie, 170, 340, 200, 100, "0", 72);
     struct Offer {
         const char* name;
         const char* operation;
@@ -75,9 +75,9 @@ void buildGameStore(eng::Engine& e) {
         eng::GameObject* Piece_Indices::*slot;
         float y;
     } offers[] = {
-        {"Indice1", "Indice1", "+1", &Piece_Indices::Prix_Indice1, &Piece_Indices::Offer1, 220},
-        {"Indice5", "Indice5", "+5", &Piece_Indices::Prix_Indice5, &Piece_Indices::Offer5, 40},
-        {"Indice10", "Indice10", "+10", &Piece_Indices::Prix_Indice10, &Piece_Indices::Offer10, -140},
+        {"Indice1", "Indice1", "+1", &Piece_Indices::Prix_Indice1, &Piece_Indices::Offer1, 170},
+        {"Indice5", "Indice5", "+5", &Piece_Indices::Prix_Indice5, &Piece_Indices::Offer5, 0},
+        {"Indice10", "Indice10", "+10", &Piece_Indices::Prix_Indice10, &Piece_Indices::Offer10, -170},
     };
     for (const auto& o : offers) {
         auto& b = boundButton(e, o.name, useMonnaie, 0, o.y, 640, 150, "Button#bare", useMonnaie, "Piece_Indices",
@@ -91,13 +91,15 @@ void buildGameStore(eng::Engine& e) {
     label(e, "Text", quitShop, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
     blocker.watch(useMonnaie, {}, &quitShop);
 
-    auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 820, 600, "StorePanel");
+    // The confirmation covers the whole shop.
+    auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 960, 1100, "StorePanel");
     valid.setActive(false);
     shop.ValidScreen = &valid;
-    auto& ok = boundButton(e, "Valid", valid, -190, -120, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Valid");
+    shop.ValidText = &label(e, "Text", valid, 0, 150, 800, 300, "", 80);
+    auto& ok = boundButton(e, "Valid", valid, -190, -200, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Valid");
     label(e, "Text", ok, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.yes");
     auto& cancel =
-        boundButton(e, "Cancel", valid, 190, -120, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Cancel");
+        boundButton(e, "Cancel", valid, 190, -200, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Cancel");
     label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
     blocker.watch(valid, {}, &cancel);
 }

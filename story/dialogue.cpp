@@ -60,8 +60,9 @@ constexpr std::array<Interlude, 5> kInterludes{{
     {"InterTutoTwister", "game.intertuto.twister"},
 }};
 
-// The banner's text wraps inside this part of the banner's width.
+// The banner's text keeps inside this part of the banner's width and height.
 constexpr float kTextWidthShare = 0.88f;
+constexpr float kTextHeightShare = 0.8f;
 
 }  // namespace
 
@@ -118,14 +119,16 @@ void Dialogue::awake() {
     if (!source) source = &gameObject().add<eng::AudioSource>();
 }
 
+// The record is re-read at each test; a damaged one is the level selection's to report
+// (once, when it starts), not every frame's.
 int Dialogue::progress() const {
     int chapter = shared::SceneNumber;
     if (chapter < 0 || chapter >= kChapters) return 0;
-    return readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log())[static_cast<std::size_t>(chapter)];
+    return readProgress(engine().services().plain->getString(keys::AvancementTest), nullptr)[static_cast<std::size_t>(chapter)];
 }
 
 int Dialogue::levelsWon() const {
-    return game::levelsWon(readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log()));
+    return game::levelsWon(readProgress(engine().services().plain->getString(keys::AvancementTest), nullptr));
 }
 
 const std::string* Dialogue::portraitField(const char* field) const {
@@ -211,8 +214,8 @@ void Dialogue::applyLayout(const DialogueStart& d) {
         const float s = l.textScale.value_or(ownTextScale_);
         Text_Bandeau->localScale = {s, s, 1};
         if (auto* t = Text_Bandeau->get<eng::Text>()) t->fontSize = d.fontSize > 0 ? d.fontSize : l.fontSize;
-        // Wrapped at the banner's width, whatever the text's scale.
-        if (Bandeau && s > 0) Text_Bandeau->size.x = Bandeau->size.x * kTextWidthShare / s;
+        // Inside the banner, whatever the text's scale.
+        if (Bandeau && s > 0) Text_Bandeau->size = {Bandeau->size.x * kTextWidthShare / s, Bandeau->size.y * kTextHeightShare / s};
     }
     if (Main) Main->setPosition({l.hand.x, l.hand.y, 0});
 }

@@ -172,7 +172,7 @@ void ButtonsLevels::inspect(eng::Inspector& in) {
 void Pieces::start() {
     Progress progress = readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log());
     for (std::size_t k = 0; k < 8; ++k) Values_To_Pieces[k] = progress[k];
-    const int total = levelsWon(progress);
+    const int total = levelsWon(progress, &engine().log());
     Total_Piece_To_Scene = total;
     TotalPieces = total - (shared::CanUnlockAnim ? 1 : 0);
     show();

@@ -5,6 +5,10 @@
 #include "platform/file_resources.h"
 #include "shared/values.h"
 
+#include <nlohmann/json.hpp>
+
+#include <map>
+
 using test::GridFixture;
 
 namespace {
@@ -213,4 +217,30 @@ TEST_F(Tutorial, TapsAreRefusedDuringTheDelaysAndTheHandShowsAfterThem) {
     run("wait 0.15");
     run("tap 0 -7");
     EXPECT_EQ(shared::HelpDialogue(), 4);
+}
+
+TEST_F(Tutorial, RenaudsLinesFitTheBannerAndPauseWhereTheStepsChange) {
+    for (const char* table : {"lang.en", "lang.fr"}) {
+        SCOPED_TRACE(table);
+        auto doc = nlohmann::json::parse(*shipped.load(table));
+        std::map<std::string, std::string> texts;
+        for (const auto& entry : doc) texts[entry[0].get<std::string>()] = entry[1].get<std::string>();
+        for (int n = 1; n <= 11; ++n) {
+            const std::string key = "game.dialogue.helpig.1." + std::to_string(n);
+            ASSERT_TRUE(texts.count(key)) << key;
+            const std::string& text = texts[key];
+            const char* marker = n == 11 ? "END" : (n == 4 || n == 7 || n == 10) ? "PAUSE" : nullptr;
+            if (marker) {
+                EXPECT_EQ(text, marker) << key;
+                continue;
+            }
+            std::size_t characters = 0;
+            for (unsigned char ch : text) characters += (ch & 0xC0) != 0x80;
+            EXPECT_LE(characters, 115u) << key;
+            EXPECT_NE(text, "PAUSE");
+            EXPECT_NE(text, "END");
+        }
+        EXPECT_FALSE(texts.count("game.dialogue.helpig.1.12")) << "nothing after the end";
+        EXPECT_TRUE(texts.count("game.hint.unavailable"));
+    }
 }

@@ -108,3 +108,41 @@ TEST_F(PanelStack, TryAgainStartsTheNewLevelWithNoPanelOpenAndPlayAllowed) {
     EXPECT_TRUE(shared::CanPlay());
     EXPECT_TRUE(pressAccepted("Palette/PaletteRouge")) << "the new level is played";
 }
+
+// Two buttons of one panel pressed a few frames apart: only the first one's flow runs,
+// and the screen it leads to holds one overlay and one controller.
+TEST_F(PanelStack, OnePanelRunsOneFlowWhateverElseIsPressed) {
+    struct Case {
+        const char* name;
+        bool lost;  // the defeat panel; otherwise the quit question
+        const char* first;
+        const char* second;
+        const char* endsIn;
+    } cases[] = {
+        {"retry then home", true, "CanvasQuit/GameOver/ButtonRetry", "CanvasQuit/GameOver/ButtonQuitGO", "Game"},
+        {"home then retry", true, "CanvasQuit/GameOver/ButtonQuitGO", "CanvasQuit/GameOver/ButtonRetry", "quartiers"},
+        {"confirm then cancel", false, "CanvasQuit/Image/Confirm", "CanvasQuit/Image/Cancel", "quartiers"},
+        {"cancel then confirm", false, "CanvasQuit/Image/Cancel", "CanvasQuit/Image/Confirm", "Game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 3; ++round) {
+            play(4, c.lost ? kLoseChapter : kWinChapter);
+            if (c.lost) {
+                lose();
+            } else {
+                ASSERT_TRUE(pressAccepted("Canvas/ButtonQuit"));
+                run("wait 0.5");
+            }
+            run("press " + std::string(c.first));
+            run("frames 5");
+            run("press " + std::string(c.second));
+            run("wait 3");
+            EXPECT_EQ(engine->activeScene(), c.endsIn) << "round " << round;
+            EXPECT_LE(count("DontDestroy"), 1) << "round " << round;
+            int overlays = 0;
+            for (auto* root : engine->roots()) overlays += root->name() == "CanvasQuit" && !root->pendingDestroy() ? 1 : 0;
+            EXPECT_LE(overlays, 1) << "round " << round;
+        }
+    }
+}

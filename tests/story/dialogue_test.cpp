@@ -368,6 +368,27 @@ TEST_F(Dialogues, TheBookReplaysThePassedDialoguesWithoutTheWinFlagTheInterludeO
     EXPECT_EQ(engine->activeScene(), "LevelSelection");
 }
 
+TEST_F(Dialogues, TheSoundSwitchSilencesTheSplashesButNotTheirPicture) {
+    run("value MusicButton.Sound false");
+    enter(1, record(41, 1, 1), false);
+    run("wait 2.05");
+    run("tap 0 0");
+    EXPECT_EQ(banner(), line(2, 2));
+    EXPECT_EQ(splashes(), 0);
+    EXPECT_EQ(engine->find("Dialogue")->children().back()->name().rfind("Blob", 0), 0u);
+}
+
+TEST_F(Dialogues, ADamagedRecordReadsAsANewPlayersAndIsReportedOnce) {
+    enter(0, R"({"Data":"nonsense"})", false);
+    EXPECT_EQ(banner(), line(1, 21)) << "a new player's first chapter: the opening";
+    run("log");
+    tapThrough();
+    run("wait 3");
+    auto lines = nlohmann::json::parse(run("log"))["log"];
+    for (const auto& l : lines) EXPECT_EQ(l.get<std::string>().find("progress record"), std::string::npos) << l;
+    EXPECT_EQ(plain.getString("AvancementTest"), R"({"Data":"nonsense"})") << "nothing rewritten";
+}
+
 // ---- the shipped lines ----
 
 TEST(DialogueLines, EveryDialogueOfBothTablesHasTwoLinesOrMoreEndsInItsRangeAndKeepsTheLimits) {

@@ -136,3 +136,14 @@ TEST_F(Menus, ATapAfterLeavingTheIntroEarlyCopiesNoFreedSplash) {
         run("wait 1.05");
     }
 }
+
+TEST_F(Menus, TheIntroSceneStartedOnItsOwnPlaysTheIntro) {
+    ASSERT_EQ(shared::BeginGameLevel(), 0);
+    run("scene Interstitielle");
+    run("wait 0.55");
+    EXPECT_EQ(sign(), "One");
+    EXPECT_EQ(shared::BeginGameLevel(), 1);
+    run("wait 0.6");
+    run("tap 0 0");
+    EXPECT_EQ(sign(), "Two") << "taps lead on";
+}
