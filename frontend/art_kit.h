@@ -56,5 +56,7 @@ struct NamedArt {
 const std::vector<NamedArt>& screenArt();
 // The level editor's sprites.
 const std::vector<NamedArt>& editorArt();
+// The sprites of the two-player screens.
+const std::vector<NamedArt>& twoPlayerArt();
 
 }  // namespace fe::art

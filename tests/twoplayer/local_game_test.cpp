@@ -69,6 +69,7 @@ TEST_F(TwoPlayerFixture, TheNameShowsWhoPlaysAndThePreviewTheOtherPlayersColourA
         EXPECT_EQ(spriteOf(*this, "PlayerPalette"), paletteSprite(t.preview));
         EXPECT_EQ(spriteOf(*this, "TurnFrame"), t.turn == 0 ? "TurnPlayer1" : "TurnPlayer2");
         EXPECT_EQ(multi::ColorSelected(), 0) << "each turn starts with no colour selected";
+        EXPECT_EQ(spriteOf(*this, "CurrentPalette"), "") << "and shows none";
         move(5, t.c, t.r);  // white over one cell
         EXPECT_EQ(grid().sceneBoard()->at(rules::Cell{t.c, t.r}), rules::Kind::White);
     }
@@ -111,7 +112,7 @@ TEST_F(TwoPlayerFixture, TheEndOfMoveTestNamesTheWinnerOrPassesTheTurn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        restart();
         startGame("Alice", "Bob");
         run(std::string("value PalettesMultiLocal.Player1_Color ") + c.one);
         run(std::string("value PalettesMultiLocal.Player2_Color ") + c.two);
@@ -271,7 +272,7 @@ TEST_F(TwoPlayerFixture, OverManyGamesTheTargetsDifferEveryPairComesUpAndEitherP
 
 TEST_F(TwoPlayerFixture, ASeedReplaysTheSameGame) {
     auto gameFor = [this](std::uint64_t seed) {
-        SetUp();
+        restart();
         engine->random().reseed(seed);
         startGame();
         return board() + multi::Player1_Color() + multi::Player2_Color() + std::to_string(grid().Turn);
