@@ -9,6 +9,7 @@
 #include "platform/desktop_platform.h"
 #include "platform/thread_background_work.h"
 #include "platform/paths.h"
+#include "settings/links.h"
 
 #include <iostream>
 #include <random>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     engine.log().write("prismaloop " PRISMA_VERSION ": scene " + scene);
 
     platform.connectClipboard({fe::readClipboard, fe::writeClipboard});
+    platform.setOpenFailedNotice([&engine] { return game::links::unavailableText(engine); });
     fe::WindowOptions wo;
     wo.fullscreen = opt->fullscreen;
     wo.symbols = opt->symbols;
