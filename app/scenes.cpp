@@ -37,7 +37,10 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
-    engine.registerScene("MultiMain", game::buildMultiMain);
+    engine.registerScene("MultiMain", [](eng::Engine& e) {
+        game::buildMultiMain(e);
+        social::friendsReturnTo("MultiMain");
+    });
     engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
     engine.registerScene("Local_Game", game::buildLocalGame);
     engine.registerScene("FBPlayers", social::buildFBPlayers);

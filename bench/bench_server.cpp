@@ -15,6 +15,7 @@
 #include "protocol/request.h"
 
 #include <httplib.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -173,7 +174,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("%u hardware threads usable\n", std::thread::hardware_concurrency());
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    std::printf("%d of %u hardware threads usable\n", CPU_COUNT(&cpus), std::thread::hardware_concurrency());
     try {
         if (o.backend == "sqlite" || o.backend == "both") {
             char pattern[] = "/tmp/prisma-bench-XXXXXX";

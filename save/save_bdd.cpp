@@ -88,7 +88,11 @@ void SaveBDD::RequestSync(eng::Engine& engine) {
     }
     auto& o = engine.create("SaveBDD");
     engine.dontDestroyOnLoad(o);
-    o.add<SaveBDD>().initialisePlatform = false;
+    auto& sync = o.add<SaveBDD>();
+    sync.initialisePlatform = false;
+    // At once, in the frame of the request: its profile request is on its way before
+    // the frame ends.
+    sync.LaunchAll();
 }
 
 void SaveBDD::start() {
@@ -100,7 +104,7 @@ void SaveBDD::start() {
     }
     engine().dontDestroyOnLoad(gameObject());
     if (initialisePlatform) startSequence(Initialise());
-    else LaunchAll();
+    else if (!sync_) LaunchAll();
 }
 
 eng::Task SaveBDD::Initialise() {

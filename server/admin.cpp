@@ -1,6 +1,8 @@
 // The admin commands.
 #include "server/admin.h"
 
+#include "server/graph.h"
+
 #include "server/accounts.h"
 #include "server/context.h"
 #include "server/server.h"
@@ -20,7 +22,10 @@ constexpr char kUsage[] =
     "  force FBID LINE                  set the progress (8 values) and raise forcebdd\n"
     "  levels [DEVICEID]                registered devices, or one device's levels\n"
     "  add-level DEVICEID NAME RECORD   store a level for a registered device\n"
-    "  migrate --to postgresql://...    copy this database into an empty PostgreSQL one\n";
+    "  migrate --to postgresql://...    copy this database into an empty PostgreSQL one\n"
+    "  account NAME                     a social account; prints its id\n"
+    "  befriend ID ID                   makes two social accounts friends\n"
+    "  approve USER_CODE ACCOUNT_ID     confirms a pending login code for an account\n";
 
 long long now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -194,6 +199,7 @@ int runCommand(Database& db, const std::vector<std::string>& a, std::ostream& ou
         out << "copied to " << target->describe() << "\n";
         return 0;
     }
+    if (auto graph = runGraphAdmin(db, a, out, err)) return *graph;
     return usage();
 }
 

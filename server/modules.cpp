@@ -2,6 +2,7 @@
 #include "server/context.h"
 
 #include "server/accounts.h"
+#include "server/graph.h"
 #include "server/level_routes.h"
 #include "server/pages.h"
 #include "server/progress_routes.h"
@@ -20,6 +21,7 @@ std::span<const std::string_view> noTables() { return {}; }
 const Module kModules[] = {
     {"accounts", accountMigrations, accountTables, accountRoutes},
     {"pages", noMigrations, noTables, addPageRoutes},
+    {"graph", graphMigrations, graphTables, addGraphRoutes},
 };
 
 }  // namespace

@@ -124,6 +124,10 @@ std::string encodePng(int width, int height, const std::string& rgbRows) {
 
 }  // namespace
 
+std::string encodeRgbPng(int width, int height, const std::string& rgbRows) {
+    return encodePng(width, height, rgbRows);
+}
+
 void page(httplib::Response& res, int status, const std::string& text) {
     res.status = status;
     res.set_content(text, "text/html; charset=utf-8");

@@ -23,5 +23,7 @@ void page(httplib::Response& res, int status, const std::string& html);
 
 // The share picture: a 6 by 6 grid of the five cube colours on the game's night blue, as PNG.
 [[nodiscard]] std::string sharePicture();
+// A PNG of `width` x `height` RGB pixels; each row of `rgbRows` starts with a filter byte 0.
+[[nodiscard]] std::string encodeRgbPng(int width, int height, const std::string& rgbRows);
 
 }  // namespace srv

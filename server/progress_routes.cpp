@@ -3,6 +3,7 @@
 #include "server/progress_routes.h"
 
 #include "server/accounts.h"
+#include "server/graph.h"
 #include "server/pages.h"
 
 #include "protocol/answers.h"
@@ -30,6 +31,7 @@ void json(httplib::Response& res, const std::string& body) { res.set_content(bod
 void test01(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto v = accept(ctx, req, res, proto::Script::Test01, kForbidden);
     if (!v) return;
+    if (bindingRefuses(ctx, req, (*v)["fbid"])) return refuse(ctx, req, res, kForbidden, "fbid bound to another login");
     auto progress = parseProgress((*v)["data"]);
     if (!progress) return refuse(ctx, req, res, kForbidden, "data is not eight slots from 0 to 41, slot 0 from 1");
     long long welcome = ctx.settings.number("welcome_diamonds", 0, 1000000);
@@ -49,6 +51,11 @@ void upload(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     if (!v) return;
     auto progress = parseProgress((*v)["data"]);
     if (!progress) return refuse(ctx, req, res, kForbidden, "data is not eight slots from 0 to 41, slot 0 from 1");
+    std::string owner;
+    if ((*v)["id"].size() <= 18)
+        ctx.db.read([&](Connection& c) { owner = c.query("SELECT fbid FROM accounts WHERE id = ?", {number((*v)["id"])}).first(); });
+    if (!owner.empty() && bindingRefuses(ctx, req, owner))
+        return refuse(ctx, req, res, kForbidden, "record bound to another login");
     // The balances travel outside the digest: they are ignored.
     if ((*v)["id"].size() > 18 || !storeProgress(ctx.db, number((*v)["id"]), *progress))
         return refuse(ctx, req, res, kForbidden, "unknown record id");
@@ -58,6 +65,7 @@ void upload(Context& ctx, const httplib::Request& req, httplib::Response& res) {
 void spend(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto v = accept(ctx, req, res, proto::Script::SetGetIndicesBDD, kReadBody);
     if (!v) return;
+    if (bindingRefuses(ctx, req, (*v)["fbid"])) return refuse(ctx, req, res, kReadBody, "fbid bound to another login");
     if ((*v)["indices"] != "1") return refuse(ctx, req, res, kReadBody, "indices is not 1");
     auto b = spendHint(ctx.db, (*v)["fbid"], ctx.now());
     if (b.outcome == Outcome::UnknownAccount) return refuse(ctx, req, res, kReadBody, "unknown fbid");
@@ -67,6 +75,7 @@ void spend(Context& ctx, const httplib::Request& req, httplib::Response& res) {
 void exchangeRoute(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto v = accept(ctx, req, res, proto::Script::UseMonnaieToIndices, kReadBody);
     if (!v) return;
+    if (bindingRefuses(ctx, req, (*v)["fbid"])) return refuse(ctx, req, res, kReadBody, "fbid bound to another login");
     const std::string& price = (*v)["monnaie"];
     const std::string& count = (*v)["indices"];
     const Offer* offer = nullptr;

@@ -45,7 +45,7 @@ struct ReferenceServer::Impl {
     WideServer http;
 };
 
-ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log)
+ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log, std::function<long long()> clock)
     : impl_(std::make_unique<Impl>(settings, log)) {
     auto& s = *impl_;
     // Checked now, so that a bad value stops the start rather than a request.
@@ -54,11 +54,14 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log)
     const std::string purchases = settings.get("purchases");
     if (purchases != "off" && purchases != "test") throw std::runtime_error("purchases is neither off nor test");
     s.db = openAndMigrate(settings.get("database"));
-    s.ctx = std::make_unique<Context>(Context{*s.db, settings, log, [] {
-                                                  return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                             std::chrono::system_clock::now().time_since_epoch())
-                                                                                    .count());
-                                              }});
+    if (!clock)
+        clock = [] {
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+        };
+    (void)settings.number("device_interval", 0, 60);
+    s.ctx = std::make_unique<Context>(Context{*s.db, settings, log, std::move(clock)});
     // Without it each keep-alive answer waits for the peer's delayed ACK (~40 ms).
     s.http.set_tcp_nodelay(true);
     s.http.set_keep_alive_max_count(1000000);

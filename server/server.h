@@ -4,6 +4,7 @@
 
 #include "server/context.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,8 @@ class ReferenceServer {
 public:
     // Opens the database and migrates it; throws (std::runtime_error, DatabaseError)
     // with a clear message when the settings or the database are unusable.
-    ReferenceServer(const ServerSettings& settings, ServerLog& log);
+    // `clock` gives seconds since the epoch (tests set it); empty: the system clock.
+    ReferenceServer(const ServerSettings& settings, ServerLog& log, std::function<long long()> clock = {});
     ~ReferenceServer();
     ReferenceServer(const ReferenceServer&) = delete;
     ReferenceServer& operator=(const ReferenceServer&) = delete;

@@ -17,7 +17,7 @@ struct SettingInfo {
     bool secret;
 };
 
-inline constexpr std::array<SettingInfo, 10> kServerSettings{{
+inline constexpr std::array<SettingInfo, 13> kServerSettings{{
     {"listen", false},                   // host:port; port 0 takes a free one
     {"database", false},                 // SQLite file, or postgresql://...; empty: the data folder's server.db
     {"progress_key", true},              // the game's four signing keys, same names and values
@@ -28,6 +28,9 @@ inline constexpr std::array<SettingInfo, 10> kServerSettings{{
     {"welcome_diamonds", false},         // granted to a new account
     {"workers", false},                  // request threads; each open connection holds one
     {"app_id", false},                   // the game's id on the store page
+    {"social_app_id", false},            // the client id the game's device login gives
+    {"device_interval", false},          // seconds between a device's token requests
+    {"bind_accounts", false},            // "on": a graph account's progress needs its own token
 }};
 
 class ServerSettings {

@@ -1,10 +1,16 @@
-// SQLite backend: WAL, synchronous=FULL, one writer connection behind a mutex (so
-// writers queue in the process instead of sleeping on SQLite's busy handler), and a
-// pool of reader connections, one per concurrent reader.
+// SQLite backend: WAL, synchronous=FULL, one writer connection, and a pool of reader
+// connections, one per concurrent reader. Writers queue in the process (instead of
+// sleeping on SQLite's busy handler) and commit in groups: whoever finds no commit
+// running takes every queued write, runs each under its own savepoint, and commits them
+// with one sync of the log. A write is acknowledged only after that commit; a write
+// that fails is rolled back to its savepoint alone.
 #include "server/database.h"
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 
@@ -114,28 +120,84 @@ public:
     }
 
     void write(const std::function<void(Connection&)>& work) override {
-        std::lock_guard lock(writeMutex_);
-        writer_.script("BEGIN IMMEDIATE");
-        try {
-            work(writer_);
-            writer_.script("COMMIT");
-        } catch (...) {
-            try {
-                writer_.script("ROLLBACK");
-            } catch (const DatabaseError&) {
-                // SQLite may already have rolled back (for example on a full disk).
+        Pending me{&work, nullptr, false};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&me);
+        while (!me.done) {
+            if (committing_) {
+                committed_.wait(lock);
+                continue;
             }
-            throw;
+            committing_ = true;
+            std::vector<Pending*> group;
+            while (!queue_.empty() && group.size() < kMaxGroup) {
+                group.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            lock.unlock();
+            commitGroup(group);
+            lock.lock();
+            committing_ = false;
+            for (Pending* p : group) p->done = true;
+            committed_.notify_all();
         }
+        if (me.error) std::rethrow_exception(me.error);
     }
 
     Dialect dialect() const override { return Dialect::SQLite; }
     std::string describe() const override { return "SQLite " + path_; }
 
 private:
+    struct Pending {
+        const std::function<void(Connection&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    static constexpr std::size_t kMaxGroup = 256;
+
+    void commitGroup(const std::vector<Pending*>& group) {
+        try {
+            writer_.script("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Pending* p : group) p->error = std::current_exception();
+            return;
+        }
+        for (Pending* p : group) {
+            try {
+                writer_.script("SAVEPOINT one_write");
+                (*p->work)(writer_);
+                writer_.script("RELEASE one_write");
+            } catch (...) {
+                p->error = std::current_exception();
+                try {
+                    writer_.script("ROLLBACK TO one_write");
+                    writer_.script("RELEASE one_write");
+                } catch (const DatabaseError&) {
+                    // The transaction is gone (SQLite rolls back by itself on some
+                    // faults): the commit below fails and says so to everyone.
+                }
+            }
+        }
+        try {
+            writer_.script("COMMIT");
+        } catch (...) {
+            auto failed = std::current_exception();
+            for (Pending* p : group)
+                if (!p->error) p->error = failed;
+            try {
+                writer_.script("ROLLBACK");
+            } catch (const DatabaseError&) {
+                // Already rolled back.
+            }
+        }
+    }
+
     std::string path_;
-    std::mutex writeMutex_;
-    SqliteConnection writer_;
+    SqliteConnection writer_;  // used only by the thread committing a group
+    std::mutex queueMutex_;
+    std::condition_variable committed_;
+    std::deque<Pending*> queue_;
+    bool committing_ = false;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
 };

@@ -21,11 +21,7 @@ bool decimal(const std::string& s) {
 
 }  // namespace
 
-void FBPlayerRecup::Open(eng::Engine& engine) {
-    std::string from = engine.activeScene();
-    if (!from.empty() && from != "FBPlayers") ReturnScene = from;
-    engine.loadScene("FBPlayers");
-}
+void FBPlayerRecup::Open(eng::Engine& engine) { engine.loadScene("FBPlayers"); }
 
 void FBPlayerRecup::start() { startSequence(Fetch()); }
 

@@ -19,7 +19,8 @@ class Engine;
 
 namespace social {
 
-// "FBPlayerRecup.ReturnScene": where the list's back button leads.
+// "FBPlayerRecup.ReturnScene": where the list's back button leads, set by the screens
+// that open the list when they are built.
 extern eng::SharedValue<std::string> ReturnScene;
 
 class FBPlayerRecup : public eng::ComponentOf<FBPlayerRecup> {
@@ -27,7 +28,6 @@ public:
     static constexpr const char* kTypeName = "FBPlayerRecup";
     static constexpr float kSpacing = 50;  // between friend buttons, in the content's units
 
-    // Opens the list from the active scene, which its back button returns to.
     static void Open(eng::Engine& engine);
 
     eng::GameObject* Button = nullptr;   // the friend-button template

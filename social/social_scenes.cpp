@@ -7,6 +7,7 @@
 #include "settings/lang.h"
 #include "settings/toast_show.h"
 #include "shared/ui.h"
+#include "social/friends_list.h"
 #include "social/share_fb.h"
 #include "social/social_panels.h"
 
@@ -20,9 +21,12 @@ void captioned(eng::Engine& e, eng::GameObject& button, const char* key, float w
 
 }  // namespace
 
+void friendsReturnTo(const char* scene) { ReturnScene = scene; }
+
 void addSyncObject(eng::Engine& e) { e.create("SaveBDD").add<game::SaveBDD>(); }
 
 void addSocialPanel(eng::Engine& e) {
+    friendsReturnTo("MainMenu");
     auto* canvas = e.find("Canvas");
     if (!canvas) return;
     auto& panel = shared::uiObject(e, "SocialPanel", *canvas, 0, -800, 1000, 200);

@@ -11,6 +11,8 @@ class Engine;
 namespace social {
 
 void addSyncObject(eng::Engine& engine);
+// The friends list's back button leads to `scene`, the screen last built that opens it.
+void friendsReturnTo(const char* scene);
 void addSocialPanel(eng::Engine& engine);
 void addConnectionPanel(eng::Engine& engine);
 void addShareButton(eng::Engine& engine);

@@ -60,8 +60,9 @@ constexpr std::array<Interlude, 5> kInterludes{{
     {"InterTutoTwister", "game.intertuto.twister"},
 }};
 
-// The banner's text wraps inside this part of the banner's width.
+// The banner's text keeps inside this part of the banner's width and height.
 constexpr float kTextWidthShare = 0.88f;
+constexpr float kTextHeightShare = 0.8f;
 
 }  // namespace
 
@@ -213,8 +214,8 @@ void Dialogue::applyLayout(const DialogueStart& d) {
         const float s = l.textScale.value_or(ownTextScale_);
         Text_Bandeau->localScale = {s, s, 1};
         if (auto* t = Text_Bandeau->get<eng::Text>()) t->fontSize = d.fontSize > 0 ? d.fontSize : l.fontSize;
-        // Wrapped at the banner's width, whatever the text's scale.
-        if (Bandeau && s > 0) Text_Bandeau->size.x = Bandeau->size.x * kTextWidthShare / s;
+        // Inside the banner, whatever the text's scale.
+        if (Bandeau && s > 0) Text_Bandeau->size = {Bandeau->size.x * kTextWidthShare / s, Bandeau->size.y * kTextHeightShare / s};
     }
     if (Main) Main->setPosition({l.hand.x, l.hand.y, 0});
 }

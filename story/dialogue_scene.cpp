@@ -25,12 +25,13 @@ eng::GameObject& picture(eng::Engine& e, const std::string& name, eng::GameObjec
     return o;
 }
 
+// A text in a box of `box` world units, at its scale.
 eng::GameObject& text(eng::Engine& e, const std::string& name, eng::GameObject& parent, eng::Vec2 at, float scale,
-                      float wrapWidth, int fontSize) {
+                      eng::Vec2 box, int fontSize) {
     auto& o = e.create(name, &parent);
     o.localPosition = {at.x, at.y, 0};
     o.localScale = {scale, scale, 1};
-    o.size = {wrapWidth / scale, 0};
+    o.size = {box.x / scale, box.y / scale};
     auto& t = o.add<eng::Text>();
     t.fontSize = fontSize;
     t.color = {0.16f, 0.12f, 0.26f, 1};
@@ -56,7 +57,7 @@ eng::GameObject& interlude(eng::Engine& e, const char* name) {
     picture(e, "Selected", panel, {-3.35f, 3.7f}, {1.0f, 1.0f}, "PaletteBleu").add<eng::Animator>();
     auto& hand = picture(e, "Main", panel, {0, 0}, {1.1f, 1.1f}, "Hand");
     hand.setActive(false);
-    text(e, "Descriptif", panel, {0, -3.5f}, 0.14f, 7.2f, 46);
+    text(e, "Descriptif", panel, {0, -3.5f}, 0.14f, {7.2f, 3.2f}, 46);
     panel.add<Explode_Trans>();
     auto& demo = panel.add<InterTutoDemo>();
     if (const InterludeDemo* d = interludeDemo(name)) {
@@ -101,7 +102,7 @@ void buildDialogue(eng::Engine& e, eng::GameObject& buttons) {
     banner.add<eng::Animator>();
     banner.setActive(false);
     d.Bandeau = &banner;
-    d.Text_Bandeau = &text(e, "Text_Bandeau", banner, {0, 0}, 0.14f, kBannerSize.x * 0.88f, 49);
+    d.Text_Bandeau = &text(e, "Text_Bandeau", banner, {0, 0}, 0.14f, {kBannerSize.x * 0.88f, kBannerSize.y * 0.8f}, 49);
 
     auto& hand = picture(e, "Main", root, {1.5f, -0.4f}, {1.3f, 1.3f}, "Hand");
     hand.setActive(false);

@@ -64,15 +64,4 @@ private:
     bool quitOpen_ = false;
 };
 
-// A label's text fitted to its width: shrunk down to `minFont`, then cut with an
-// ellipsis at a character boundary. Widths are estimated from the font size, generously,
-// so that the real glyphs fit.
-struct FittedText {
-    std::string text;
-    int fontSize;
-};
-[[nodiscard]] FittedText fitText(const std::string& text, float width, int fontSize, int minFont);
-// Sets a label's text fitted to its object's width.
-void setFittedText(eng::GameObject* label, const std::string& text, int fontSize, int minFont);
-
 }  // namespace game::multiplayer

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
+#include "settings/lang.h"
 #include "settings/music_button.h"
 #include "shared/ui.h"
 #include "twoplayer/computer_player.h"
@@ -175,9 +176,12 @@ void buildLocalGame(eng::Engine& e) {
     auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 130, "ButtonPeek");
     peek.add<multiplayer::PalettePeek>();
     caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
-    auto& preview = image(e, "PlayerPalette", canvas, 250, -420, 200, 200, "");
-    caption(e, preview, 0, 190, 420, 60, "game.multi.target", 38);
-    auto& owner = label(e, "Owner", preview, 0, 135, 420, 60, "", 44);
+    // The preview shows only while held, so its captions take their texts now rather
+    // than when it is first shown.
+    auto& preview = image(e, "PlayerPalette", canvas, 330, -420, 170, 170, "");
+    auto& whose = label(e, "Caption", preview, -270, 28, 340, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
+    whose.get<eng::Text>()->color = {1, 1, 1, 1};
+    auto& owner = label(e, "Owner", preview, -270, -30, 340, 64, "", 50);
     owner.get<eng::Text>()->color = {1, 1, 1, 1};
     grid.PreviewOwner = &owner;
     palette.PlayerPalette = &preview;

@@ -273,6 +273,11 @@ TEST_P(ServerTest, PagesAndTheLog) {
         EXPECT_EQ(a.status, c.status);
         EXPECT_NE(a.body.find(c.contains), std::string::npos);
     }
+    // The share picture's header: 600 by 315, 8-bit RGB.
+    auto png = s.get("/Titre.png").body;
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 13), std::string("\0\0\x02\x58\0\0\x01\x3b\x08\x02\0\0\0", 13));
     makeAccount(s, "1007");
     auto spend = requestTarget(Script::SetGetIndicesBDD, {{"fbid", "1007"}, {"indices", "1"}});
     s.get(spend);

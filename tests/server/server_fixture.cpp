@@ -47,7 +47,8 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-RunningServer::RunningServer(const std::string& database, std::map<std::string, std::string> overrides) {
+RunningServer::RunningServer(const std::string& database, std::map<std::string, std::string> overrides,
+                             std::function<long long()> clock) {
     overrides.emplace("listen", "127.0.0.1:0");
     overrides.emplace("database", database);
     overrides.emplace("workers", "160");
@@ -59,7 +60,7 @@ RunningServer::RunningServer(const std::string& database, std::map<std::string, 
     settings_ = std::make_unique<srv::ServerSettings>(srv::ServerSettings::shippedDefaults(), "", environment);
     logFile_ = std::tmpfile();
     log_ = std::make_unique<srv::ServerLog>(logFile_);
-    server_ = std::make_unique<srv::ReferenceServer>(*settings_, *log_);
+    server_ = std::make_unique<srv::ReferenceServer>(*settings_, *log_, std::move(clock));
     port_ = server_->bind();
     thread_ = std::thread([this] { server_->serve(); });
     // Until serve() runs, stop() would not reach it.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,7 +54,9 @@ private:
 class RunningServer {
 public:
     // `overrides` replace settings (names as in default_settings.json).
-    RunningServer(const std::string& database, std::map<std::string, std::string> overrides = {});
+    // `clock`: seconds since the epoch as the server reads them (empty: the system's).
+    RunningServer(const std::string& database, std::map<std::string, std::string> overrides = {},
+                  std::function<long long()> clock = {});
     ~RunningServer();
 
     [[nodiscard]] int port() const { return port_; }
@@ -93,9 +96,9 @@ protected:
         ASSERT_TRUE(database->ready());
     }
     // Starts (or restarts) the server with `overrides`.
-    RunningServer& start(std::map<std::string, std::string> overrides = {}) {
+    RunningServer& start(std::map<std::string, std::string> overrides = {}, std::function<long long()> clock = {}) {
         server.reset();
-        server = std::make_unique<RunningServer>(database->address(), std::move(overrides));
+        server = std::make_unique<RunningServer>(database->address(), std::move(overrides), std::move(clock));
         return *server;
     }
     std::unique_ptr<TestDatabase> database;

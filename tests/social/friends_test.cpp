@@ -93,13 +93,18 @@ TEST_F(Friends, AFailedOrMalformedFriendsAnswerMakesNoButton) {
 
 TEST_F(Friends, TheBackButtonReturnsWhereTheListWasOpened) {
     social.graph["/me/friends"] = {200, R"({"data":[]})", ""};
-    run("scene MainMenu");
-    run("invoke SocialPanel FBScript.Friends");
-    frames(1);
-    ASSERT_EQ(engine->activeScene(), "FBPlayers");
-    EXPECT_TRUE(answers("press Back", R"("accepted":true)"));
-    frames(1);
-    EXPECT_EQ(engine->activeScene(), "MainMenu");
+    const std::pair<const char*, const char*> openers[] = {{"MainMenu", "invoke SocialPanel FBScript.Friends"},
+                                                           {"MultiMain", "press Defier_Button"}};
+    for (const auto& [scene, open] : openers) {
+        SCOPED_TRACE(scene);
+        run(std::string("scene ") + scene);
+        run(open);
+        frames(1);
+        ASSERT_EQ(engine->activeScene(), "FBPlayers");
+        EXPECT_TRUE(answers("press Back", R"("accepted":true)"));
+        frames(1);
+        EXPECT_EQ(engine->activeScene(), scene);
+    }
 }
 
 }  // namespace

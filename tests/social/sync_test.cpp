@@ -101,8 +101,9 @@ TEST_F(Sync, ALevelWonWhileTheFetchWasOutCountsInTheMerge) {
     http.replies[fetchUrl("5,0,0,0,0,0,0,0")] = {200, record(R"(["3","1","0","0","0","0","0","0"])"), ""};
     http.replies[uploadUrl("7,1,0,0,0,0,0,0")] = {200, "OK", ""};
     game::SaveBDD::RequestSync(*engine);
-    frames(2);
+    frames(1);
     ASSERT_TRUE(requested(fetchUrl("5,0,0,0,0,0,0,0")));
+    ASSERT_EQ(current()->phase, "fetch");
     plain.setString(game::keys::AvancementTest, R"({"Data":[7,0,0,0,0,0,0,0]})");
     frames(3);
     EXPECT_EQ(progress(), R"({"Data":[7,1,0,0,0,0,0,0]})");

@@ -111,7 +111,7 @@ TEST_F(TwoPlayerFixture, TheEndOfMoveTestNamesTheWinnerOrPassesTheTurn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        restart();
         startGame("Alice", "Bob");
         run(std::string("value PalettesMultiLocal.Player1_Color ") + c.one);
         run(std::string("value PalettesMultiLocal.Player2_Color ") + c.two);
@@ -271,7 +271,7 @@ TEST_F(TwoPlayerFixture, OverManyGamesTheTargetsDifferEveryPairComesUpAndEitherP
 
 TEST_F(TwoPlayerFixture, ASeedReplaysTheSameGame) {
     auto gameFor = [this](std::uint64_t seed) {
-        SetUp();
+        restart();
         engine->random().reseed(seed);
         startGame();
         return board() + multi::Player1_Color() + multi::Player2_Color() + std::to_string(grid().Turn);

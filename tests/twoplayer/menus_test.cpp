@@ -117,7 +117,7 @@ TEST_F(TwoPlayerFixture, TheComputerChoiceFillsPlayerTwoWithItsLocalisedName) {
         resources.texts["lang.fr"] = R"([["game.multi.computer", "Ordinateur"]])";
         resources.texts["lang.en"] = R"([["game.multi.computer", "Computer"]])";
         platform.language = std::string(c.lang) == "lang.fr" ? "French" : "English";
-        SetUp();
+        restart();
         names("Alice", "");
         run("press VsComputer");
         EXPECT_EQ(fieldOf("Player2", "TextInput.text"), c.name);
