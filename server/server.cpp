@@ -78,7 +78,8 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
                       .count();
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.2f", static_cast<double>(us) / 1000.0);
-        log.write(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
+        log.write(printable(req.method, 16) + " " + printable(req.path) + " " + std::to_string(res.status) + " " + ms +
+                  " ms");
     });
     s.http.set_exception_handler([&log](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
@@ -88,7 +89,7 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
             what = e.what();
         } catch (...) {
         }
-        log.write("failed " + req.path + ": " + what);
+        log.write("failed " + printable(req.path) + ": " + printable(what));
         res.status = 500;
         res.set_content("Error", "text/plain");
     });

@@ -98,7 +98,10 @@ void LocalGrid::Player1_Function() {
     setText(Name, playerName(1));
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer1";
-    if (PalettesMultiLocal::Current) PalettesMultiLocal::Current->SetPalettePlayer("Player2");
+    if (auto* palette = PalettesMultiLocal::Current) {
+        palette->SetPalettePlayer("Player2");
+        palette->showNoColour();
+    }
     setText(PreviewOwner, playerName(2));
     setCanPlay(true);
 }
@@ -109,7 +112,10 @@ void LocalGrid::Player2_Function() {
     setText(Name, playerName(2));
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer2";
-    if (PalettesMultiLocal::Current) PalettesMultiLocal::Current->SetPalettePlayer("Player1");
+    if (auto* palette = PalettesMultiLocal::Current) {
+        palette->SetPalettePlayer("Player1");
+        palette->showNoColour();
+    }
     setText(PreviewOwner, playerName(1));
     setCanPlay(true);
 }

@@ -65,7 +65,9 @@ void buildMultiMain(eng::Engine& e) {
     menuButton(e, "LocalButton", canvas, 0, 120, 700, 260, "ButtonLocal", buttons, "LocalButton", "game.multi.local", 76);
     menuButton(e, "Defier_Button", canvas, 0, -220, 700, 260, "ButtonDefier", buttons, "Defier_Button",
                "game.multi.challenge", 76);
-    menuButton(e, "QuitMultiMain", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitMultiMain", nullptr, 0);
+    // Tagged as the screen's way back: Escape presses it.
+    menuButton(e, "QuitMultiMain", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitMultiMain", nullptr, 0)
+        .setTag("QuitButton");
 }
 
 void buildMultiLocalMenu(eng::Engine& e) {
@@ -96,7 +98,8 @@ void buildMultiLocalMenu(eng::Engine& e) {
 
     auto& buttons = e.create("Buttons");
     buttons.add<Buttons>();
-    menuButton(e, "QuitLocalMenu", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitLocalMenu", nullptr, 0);
+    menuButton(e, "QuitLocalMenu", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitLocalMenu", nullptr, 0)
+        .setTag("QuitButton");
 }
 
 void buildLocalGame(eng::Engine& e) {

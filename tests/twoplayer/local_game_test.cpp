@@ -69,6 +69,7 @@ TEST_F(TwoPlayerFixture, TheNameShowsWhoPlaysAndThePreviewTheOtherPlayersColourA
         EXPECT_EQ(spriteOf(*this, "PlayerPalette"), paletteSprite(t.preview));
         EXPECT_EQ(spriteOf(*this, "TurnFrame"), t.turn == 0 ? "TurnPlayer1" : "TurnPlayer2");
         EXPECT_EQ(multi::ColorSelected(), 0) << "each turn starts with no colour selected";
+        EXPECT_EQ(spriteOf(*this, "CurrentPalette"), "") << "and shows none";
         move(5, t.c, t.r);  // white over one cell
         EXPECT_EQ(grid().sceneBoard()->at(rules::Cell{t.c, t.r}), rules::Kind::White);
     }
