@@ -151,8 +151,9 @@ void LocalGrid::showWinner(int player) {
     auto& wins = player == 1 ? multi::Wins1 : multi::Wins2;
     wins = wins() + 1;
     setText(WinText, playerName(player));
-    setText(Score, playerName(1) + "  " + std::to_string(multi::Wins1()) + " - " + std::to_string(multi::Wins2()) + "  " +
-                       playerName(2));
+    setText(Score, std::to_string(multi::Wins1()) + " - " + std::to_string(multi::Wins2()));
+    setText(ScoreNames[0], playerName(1));
+    setText(ScoreNames[1], playerName(2));
     if (WinScreen) {
         WinScreen->setActive(true);
         playOn(WinScreen, "NewWinAnim");

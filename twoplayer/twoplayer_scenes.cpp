@@ -201,9 +201,15 @@ void buildLocalGame(eng::Engine& e) {
     auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
     grid.WinText = &winText;
-    auto& score = label(e, "Score", win, 0, 30, 860, 90, "", 54);
+    // The running score: each player's name on their side, their wins in the middle.
+    auto& score = label(e, "Score", win, 0, 20, 200, 110, "", 80);
     score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
     grid.Score = &score;
+    auto& left = label(e, "ScoreName1", win, -280, 20, 320, 80, "", 46);
+    left.get<eng::Text>()->color = {0.93f, 0.42f, 0.12f, 1};
+    auto& right = label(e, "ScoreName2", win, 280, 20, 320, 80, "", 46);
+    right.get<eng::Text>()->color = {0.42f, 0.25f, 0.83f, 1};
+    grid.ScoreNames = {&left, &right};
     auto& winButtons = uiObject(e, "Buttons", win, 0, -300, 900, 200);
     winButtons.add<Buttons>();
     menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",

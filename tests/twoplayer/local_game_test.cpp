@@ -218,13 +218,15 @@ TEST_F(TwoPlayerFixture, TheRunningScoreCountsWinsUntilTheNamesScreenIsLeft) {
         move(player == 1 ? 2 : 3, 0, 0);
     };
     winFor(1);
-    EXPECT_EQ(textOf(*this, "Score"), "Alice  1 - 0  Bob");
+    EXPECT_EQ(textOf(*this, "Score"), "1 - 0");
+    EXPECT_EQ(textOf(*this, "ScoreName1"), "Alice");
+    EXPECT_EQ(textOf(*this, "ScoreName2"), "Bob");
     run("press ReloadLevel");
     ASSERT_TRUE(runUntilScene("Local_Game", 0.2));
     run("wait 1.2");
     EXPECT_FALSE(active("WinScreen")) << "a new game";
     winFor(2);
-    EXPECT_EQ(textOf(*this, "Score"), "Alice  1 - 1  Bob");
+    EXPECT_EQ(textOf(*this, "Score"), "1 - 1");
     run("press QuitWin");
     ASSERT_TRUE(runUntilScene("MultiLocalMenu", 0.2));
     run("type Player1 Carl");
@@ -232,7 +234,8 @@ TEST_F(TwoPlayerFixture, TheRunningScoreCountsWinsUntilTheNamesScreenIsLeft) {
     run("press LaunchGame");
     run("wait 1.2");
     winFor(2);
-    EXPECT_EQ(textOf(*this, "Score"), "Carl  0 - 1  Dana");
+    EXPECT_EQ(textOf(*this, "Score"), "0 - 1");
+    EXPECT_EQ(textOf(*this, "ScoreName1"), "Carl");
 }
 
 TEST_F(TwoPlayerFixture, TheQuitPanelLeadsBackToTheNamesScreenOrBackToTheGame) {
