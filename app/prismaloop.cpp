@@ -7,6 +7,7 @@
 #include "frontend/log_file.h"
 #include "frontend/options.h"
 #include "platform/desktop_platform.h"
+#include "platform/thread_background_work.h"
 #include "platform/paths.h"
 #include "settings/links.h"
 
@@ -37,8 +38,11 @@ int main(int argc, char** argv) {
     if (auto e = fe::attachLogFile(engine.log(), fe::defaultStateDir()); !e.empty()) engine.log().write("Log: " + e);
     const std::filesystem::path dataDir = opt->dataDir.empty() ? plat::defaultDataDir() : std::filesystem::path(opt->dataDir);
     plat::DesktopPlatform platform(dataDir, &engine.log());
+    // The editor's advice is computed on a worker thread in the game.
+    plat::ThreadBackgroundWork background;
     eng::Services services;
     services.platform = &platform;
+    services.background = &background;
     engine.setServices(services);
     app::RuntimeOptions ro;
     ro.dataDir = dataDir;
