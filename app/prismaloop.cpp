@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     fe::WindowOptions wo;
     wo.fullscreen = opt->fullscreen;
     wo.symbols = opt->symbols;
+    wo.stateDir = fe::defaultStateDir();
     fe::WindowHooks hooks;
     hooks.takeNotices = [&platform] { return platform.takeNotices(); };
     hooks.quitRequested = [&platform] { return platform.quitRequested(); };

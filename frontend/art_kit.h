@@ -54,5 +54,7 @@ struct NamedArt {
 };
 // The sprites of the screens around the puzzle: menus, map, level selection, story.
 const std::vector<NamedArt>& screenArt();
+// The sprites of the two-player screens.
+const std::vector<NamedArt>& twoPlayerArt();
 
 }  // namespace fe::art

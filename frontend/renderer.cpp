@@ -209,8 +209,12 @@ void Renderer::drawBackdrop(const DrawList& list) {
 }
 
 const DrawList& Renderer::draw(const eng::Engine& engine, int outputW, int outputH) {
+    return draw(layoutScene(engine, letterbox(outputW, outputH)));
+}
+
+const DrawList& Renderer::draw(DrawList layout) {
     ++frame_;
-    last_ = layoutScene(engine, letterbox(outputW, outputH));
+    last_ = std::move(layout);
     for (const auto& s : last_.unknownStates)
         if (reported_.insert("state " + s).second && log_) log_->write("Renderer: no animation for state \"" + s + "\"");
 

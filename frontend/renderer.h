@@ -46,6 +46,9 @@ public:
     // Draws the engine's current frame over the whole output of w x h pixels, the
     // 9:16 frame letterboxed in it, and returns what was laid out (for hit tests).
     const DrawList& draw(const eng::Engine& engine, int outputW, int outputH);
+    // Draws a layout made by layoutScene (over the output it was made for).
+    const DrawList& draw(DrawList layout);
+    [[nodiscard]] const DrawList& lastDrawn() const { return last_; }
     // Draws the notices still due at `now` over the last frame drawn.
     void drawNotices(const std::vector<Notice>& notices, double now);
 

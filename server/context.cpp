@@ -12,8 +12,19 @@ void ServerLog::write(std::string_view line) {
     std::fflush(out_);
 }
 
+std::string printable(std::string_view text, std::size_t max) {
+    std::string out;
+    for (char c : text.substr(0, max)) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    if (text.size() > max) out += "...";
+    return out;
+}
+
 void refuse(Context& ctx, const httplib::Request& req, httplib::Response& res, int status, std::string_view fault) {
-    ctx.log.write("refused " + req.path + ": " + std::string(fault));
+    // The fault may name a parameter the request made up: it is outside text too.
+    ctx.log.write("refused " + printable(req.path) + ": " + printable(fault));
     res.status = status;
     res.set_content("Error", "text/plain");
 }

@@ -35,6 +35,10 @@ private:
     std::FILE* out_;
 };
 
+// Outside text made safe for one log line: control characters become "?", and
+// anything past `max` bytes is cut (marked "...").
+[[nodiscard]] std::string printable(std::string_view text, std::size_t max = 200);
+
 struct Context {
     Database& db;
     const ServerSettings& settings;

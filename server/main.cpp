@@ -3,6 +3,8 @@
 #include "server/admin.h"
 #include "server/server.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
@@ -40,13 +42,19 @@ int main(int argc, char** argv) {
         auto host = srv::splitListen(settings.get("listen")).first;
         log.write("listening on http://" + host + ":" + std::to_string(port));
         log.write("database: " + server.database().describe());
+        std::atomic<bool> finished{false};
         std::thread waiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
-            server.stop();
+            // A stop that comes before serving has begun reaches nothing: repeat it.
+            while (!finished) {
+                server.stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         });
         bool ok = server.serve();
-        // Wake the waiter if serving ended by itself.
+        finished = true;
+        // Wakes the waiter if serving ended by itself (the signal stays blocked).
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
         log.write("stopped");

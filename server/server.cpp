@@ -27,6 +27,8 @@ std::pair<std::string, int> splitListen(const std::string& listen) {
     if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
         std::stoi(port) > 65535)
         throw std::runtime_error("listen is not host:port: " + listen);
+    // "[::1]:8480": the brackets only separate the address from the port.
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     return {host, std::stoi(port)};
 }
 
@@ -78,7 +80,8 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
                       .count();
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.2f", static_cast<double>(us) / 1000.0);
-        log.write(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
+        log.write(printable(req.method, 16) + " " + printable(req.path) + " " + std::to_string(res.status) + " " + ms +
+                  " ms");
     });
     s.http.set_exception_handler([&log](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
@@ -88,7 +91,7 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
             what = e.what();
         } catch (...) {
         }
-        log.write("failed " + req.path + ": " + what);
+        log.write("failed " + printable(req.path) + ": " + printable(what));
         res.status = 500;
         res.set_content("Error", "text/plain");
     });

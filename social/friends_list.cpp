@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "settings/labels.h"
+#include "settings/lang.h"
 #include "shared/ui.h"
 #include "social/graph_json.h"
 
@@ -53,7 +54,9 @@ eng::Task FBPlayerRecup::Fetch() {
     for (const auto& f : friends_) pictures.push_back(social.graphGet("/" + f.id + "/picture?redirect=false"));
     std::vector<bool> handled(pictures.size(), false);
     std::size_t left = pictures.size();
-    while (left > 0) {
+    // Each friend's levels won, asked once their button exists; by button object id.
+    std::vector<std::pair<eng::GameObject::Id, eng::SocialCallPtr>> scores;
+    while (left > 0 || !scores.empty()) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             if (handled[i] || !pictures[i]->done) continue;
             handled[i] = true;
@@ -68,14 +71,36 @@ eng::Task FBPlayerRecup::Fetch() {
             }
             // Every answer, failed or not, makes the next button: the buttons follow the
             // friends answer's order whichever picture came first.
-            makeButton(url);
+            if (auto* made = makeButton(url))
+                scores.emplace_back(made->id(), social.graphGet("/" + made->name() + "/scores"));
         }
-        if (left > 0) co_await eng::NextFrame{};
+        for (auto it = scores.begin(); it != scores.end();) {
+            if (!it->second->done) {
+                ++it;
+                continue;
+            }
+            showScore(engine().findById(it->first), *it->second);
+            it = scores.erase(it);
+        }
+        if (left > 0 || !scores.empty()) co_await eng::NextFrame{};
     }
 }
 
-void FBPlayerRecup::makeButton(const std::string& pictureUrl) {
-    if (!Button || !Content || j_ >= static_cast<int>(friends_.size())) return;
+void FBPlayerRecup::showScore(eng::GameObject* button, const eng::SocialCall& answer) {
+    auto* label = button ? button->find("Score") : nullptr;
+    auto* text = label ? label->get<eng::Text>() : nullptr;
+    if (!text) return;
+    auto o = answer.error.empty() ? JsonObject::parse(answer.body) : std::nullopt;
+    auto data = o ? o->objects("data") : std::nullopt;
+    auto won = data && !data->empty() ? data->front().integer("score") : std::nullopt;
+    if (!won || *won < 0 || *won > 320) return;  // no score shown rather than a wrong one
+    std::string line = game::Lang::Get(engine(), "game.friends.levels").value_or("%d");
+    if (auto at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(*won));
+    text->text = line;
+}
+
+eng::GameObject* FBPlayerRecup::makeButton(const std::string& pictureUrl) {
+    if (!Button || !Content || j_ >= static_cast<int>(friends_.size())) return nullptr;
     const Friend& f = friends_[static_cast<std::size_t>(j_)];
     auto& copy = engine().instantiate(*Button, {0, kSpacing * static_cast<float>(j_), 0});
     copy.setParent(Content);
@@ -85,6 +110,7 @@ void FBPlayerRecup::makeButton(const std::string& pictureUrl) {
     if (!pictureUrl.empty()) lastPicture_ = pictureUrl;
     ++j_;
     if (Empty) Empty->setActive(false);
+    return &copy;
 }
 
 void FBPlayerRecup::Back() { engine().loadScene(ReturnScene()); }
@@ -130,8 +156,13 @@ void buildFBPlayers(eng::Engine& e) {
     tmpl.add<eng::Button>();
     tmpl.add<FbButonLevel>();
     auto& text = e.create("Text", &tmpl);
-    text.size = {260, 40};
+    text.localPosition = {-30, 0, 0};
+    text.size = {200, 40};
     text.add<eng::Text>().fontSize = 17;
+    auto& score = e.create("Score", &tmpl);
+    score.localPosition = {100, 0, 0};
+    score.size = {70, 40};
+    score.add<eng::Text>().fontSize = 12;
     recup.Button = &tmpl;
 
     auto& back = button(e, "Back", canvas, -430, 850, 150, 150, "ButtonBack");

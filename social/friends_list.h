@@ -1,7 +1,8 @@
 // The friends list ("FBPlayers"): one button per friend who plays, made from the
 // template `Button` under the scroll content `Content`, in the friends answer's order
-// whatever order the picture answers arrive in; and a back button to the scene the
-// list was opened from.
+// whatever order the picture answers arrive in, each showing the friend's levels won
+// once the graph's scores answer; and a back button to the scene the list was opened
+// from.
 #pragma once
 
 #include "engine/component.h"
@@ -44,7 +45,8 @@ public:
 
 private:
     eng::Task Fetch();
-    void makeButton(const std::string& pictureUrl);
+    eng::GameObject* makeButton(const std::string& pictureUrl);
+    void showScore(eng::GameObject* button, const eng::SocialCall& answer);
 
     std::vector<Friend> friends_;
     int j_ = 0;

@@ -29,66 +29,13 @@ int countBelow(const eng::GameObject& o) {
     return n;
 }
 
-// Bytes of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// A character's advance as a part of the font size: wide scripts take a full em, capitals
-// and wide Latin letters more than the rest.
-float advanceOf(const std::string& s, std::size_t at, std::size_t len) {
-    auto c = static_cast<unsigned char>(s[at]);
-    if (len == 1) {
-        if (c == 'W' || c == 'M' || c == 'm' || c == 'w' || c == '@') return 0.95f;
-        if (c >= 'A' && c <= 'Z') return 0.78f;
-        return 0.66f;
-    }
-    return len >= 3 ? 1.05f : 0.8f;
-}
-
-float widthOf(const std::string& s, float font) {
-    float w = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = std::min(sequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
-        w += advanceOf(s, i, len) * font;
-        i += len;
-    }
-    return w;
+// Sets a label's text; the label's rectangle bounds it, so the window shrinks or cuts a
+// long name to fit.
+void setText(eng::GameObject* label, const std::string& text) {
+    if (auto* t = label ? label->get<eng::Text>() : nullptr) t->text = text;
 }
 
 }  // namespace
-
-FittedText fitText(const std::string& text, float width, int fontSize, int minFont) {
-    int font = fontSize;
-    while (font > minFont && widthOf(text, static_cast<float>(font)) > width) --font;
-    if (widthOf(text, static_cast<float>(font)) <= width) return {text, font};
-    static const std::string kEllipsis = "\xE2\x80\xA6";
-    const float room = width - 1.0f * static_cast<float>(font);
-    std::string cut;
-    float w = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        float a = advanceOf(text, i, len) * static_cast<float>(font);
-        if (w + a > room) break;
-        cut.append(text, i, len);
-        w += a;
-        i += len;
-    }
-    return {cut + kEllipsis, font};
-}
-
-void setFittedText(eng::GameObject* label, const std::string& text, int fontSize, int minFont) {
-    if (!label) return;
-    auto* t = label->get<eng::Text>();
-    if (!t) return;
-    float width = label->size.x > 0 ? label->size.x : 1;
-    FittedText fitted = fitText(text, width, fontSize, minFont);
-    t->text = fitted.text;
-    t->fontSize = fitted.fontSize;
-}
 
 LocalGrid::LocalGrid() : ComponentOf(localPolicy()) {}
 LocalGrid::LocalGrid(const LocalGrid& o) : ComponentOf(o) {}
@@ -148,22 +95,28 @@ void LocalGrid::startTurn(int turn) {
 void LocalGrid::Player1_Function() {
     setSelectedColour(0);
     Turn = 0;
-    setFittedText(Name, playerName(1), 96, 40);
+    setText(Name, playerName(1));
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer1";
-    if (PalettesMultiLocal::Current) PalettesMultiLocal::Current->SetPalettePlayer("Player2");
-    setFittedText(PreviewOwner, playerName(2), 44, 24);
+    if (auto* palette = PalettesMultiLocal::Current) {
+        palette->SetPalettePlayer("Player2");
+        palette->showNoColour();
+    }
+    setText(PreviewOwner, playerName(2));
     setCanPlay(true);
 }
 
 void LocalGrid::Player2_Function() {
     setSelectedColour(0);
     Turn = 1;
-    setFittedText(Name, playerName(2), 96, 40);
+    setText(Name, playerName(2));
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer2";
-    if (PalettesMultiLocal::Current) PalettesMultiLocal::Current->SetPalettePlayer("Player1");
-    setFittedText(PreviewOwner, playerName(1), 44, 24);
+    if (auto* palette = PalettesMultiLocal::Current) {
+        palette->SetPalettePlayer("Player1");
+        palette->showNoColour();
+    }
+    setText(PreviewOwner, playerName(1));
     setCanPlay(true);
 }
 
@@ -195,12 +148,12 @@ void LocalGrid::WinTest() {
 void LocalGrid::showWinner(int player) {
     // Play stays stopped: no move, no preview, no computer turn after a win.
     Win = true;
-    (player == 1 ? multi::Wins1 : multi::Wins2) = (player == 1 ? multi::Wins1() : multi::Wins2()) + 1;
-    setFittedText(WinText, playerName(player), 110, 44);
-    setFittedText(Score,
-                  playerName(1) + "  " + std::to_string(multi::Wins1()) + " - " + std::to_string(multi::Wins2()) +
-                      "  " + playerName(2),
-                  54, 28);
+    auto& wins = player == 1 ? multi::Wins1 : multi::Wins2;
+    wins = wins() + 1;
+    setText(WinText, playerName(player));
+    setText(Score, std::to_string(multi::Wins1()) + " - " + std::to_string(multi::Wins2()));
+    setText(ScoreNames[0], playerName(1));
+    setText(ScoreNames[1], playerName(2));
     if (WinScreen) {
         WinScreen->setActive(true);
         playOn(WinScreen, "NewWinAnim");

@@ -23,7 +23,8 @@ public:
     eng::GameObject* WinText = nullptr;   // label: the winner's name
     eng::GameObject* WinScreen = nullptr;  // the win panel
     eng::GameObject* TurnFrame = nullptr;  // the frame around Name, in the colours of the player to play
-    eng::GameObject* Score = nullptr;      // label on the win panel: the running score
+    eng::GameObject* Score = nullptr;      // label on the win panel: the running score, "1 - 0"
+    std::array<eng::GameObject*, 2> ScoreNames{};  // labels beside it: the two players' names
     eng::GameObject* PreviewOwner = nullptr;  // label on the preview: whose target it shows
 
     // Set by code: 0 player 1, 1 player 2.
@@ -63,16 +64,5 @@ private:
 
     bool quitOpen_ = false;
 };
-
-// A label's text fitted to its width: shrunk down to `minFont`, then cut with an
-// ellipsis at a character boundary. Widths are estimated from the font size, generously,
-// so that the real glyphs fit.
-struct FittedText {
-    std::string text;
-    int fontSize;
-};
-[[nodiscard]] FittedText fitText(const std::string& text, float width, int fontSize, int minFont);
-// Sets a label's text fitted to its object's width.
-void setFittedText(eng::GameObject* label, const std::string& text, int fontSize, int minFont);
 
 }  // namespace game::multiplayer

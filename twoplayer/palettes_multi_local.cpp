@@ -90,6 +90,11 @@ void PalettesMultiLocal::PointerUp() {
     if (multi::CanPlay && PlayerPalette) PlayerPalette->setActive(false);
 }
 
+void PalettesMultiLocal::showNoColour() {
+    if (CurrentPalette)
+        if (auto* img = CurrentPalette->get<eng::Image>()) img->sprite.clear();
+}
+
 std::string PalettesMultiLocal::spriteOf(const std::string& tag) const {
     if (tag == "Bleu") return PaletteBleu;
     if (tag == "Rouge") return PaletteRouge;

@@ -50,6 +50,8 @@ public:
     // The preview shows the target of "Player1" or "Player2"; any other text changes nothing.
     void SetPalettePlayer(const std::string& Player);
 
+    // The selection was cleared (a new turn): CurrentPalette shows no colour any more.
+    void showNoColour();
     // The sprite that shows a colour tag ("" for a text that is no colour tag).
     [[nodiscard]] std::string spriteOf(const std::string& tag) const;
 

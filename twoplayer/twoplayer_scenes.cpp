@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
+#include "settings/lang.h"
 #include "settings/music_button.h"
 #include "shared/ui.h"
 #include "twoplayer/computer_player.h"
@@ -64,7 +65,9 @@ void buildMultiMain(eng::Engine& e) {
     menuButton(e, "LocalButton", canvas, 0, 120, 700, 260, "ButtonLocal", buttons, "LocalButton", "game.multi.local", 76);
     menuButton(e, "Defier_Button", canvas, 0, -220, 700, 260, "ButtonDefier", buttons, "Defier_Button",
                "game.multi.challenge", 76);
-    menuButton(e, "QuitMultiMain", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitMultiMain", nullptr, 0);
+    // Tagged as the screen's way back: Escape presses it.
+    menuButton(e, "QuitMultiMain", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitMultiMain", nullptr, 0)
+        .setTag("QuitButton");
 }
 
 void buildMultiLocalMenu(eng::Engine& e) {
@@ -95,7 +98,8 @@ void buildMultiLocalMenu(eng::Engine& e) {
 
     auto& buttons = e.create("Buttons");
     buttons.add<Buttons>();
-    menuButton(e, "QuitLocalMenu", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitLocalMenu", nullptr, 0);
+    menuButton(e, "QuitLocalMenu", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitLocalMenu", nullptr, 0)
+        .setTag("QuitButton");
 }
 
 void buildLocalGame(eng::Engine& e) {
@@ -175,9 +179,12 @@ void buildLocalGame(eng::Engine& e) {
     auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 130, "ButtonPeek");
     peek.add<multiplayer::PalettePeek>();
     caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
-    auto& preview = image(e, "PlayerPalette", canvas, 250, -420, 200, 200, "");
-    caption(e, preview, 0, 190, 420, 60, "game.multi.target", 38);
-    auto& owner = label(e, "Owner", preview, 0, 135, 420, 60, "", 44);
+    // The preview shows only while held, so its captions take their texts now rather
+    // than when it is first shown.
+    auto& preview = image(e, "PlayerPalette", canvas, 330, -420, 170, 170, "");
+    auto& whose = label(e, "Caption", preview, -270, 28, 340, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
+    whose.get<eng::Text>()->color = {1, 1, 1, 1};
+    auto& owner = label(e, "Owner", preview, -270, -30, 340, 64, "", 50);
     owner.get<eng::Text>()->color = {1, 1, 1, 1};
     grid.PreviewOwner = &owner;
     palette.PlayerPalette = &preview;
@@ -194,9 +201,15 @@ void buildLocalGame(eng::Engine& e) {
     auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
     grid.WinText = &winText;
-    auto& score = label(e, "Score", win, 0, 30, 860, 90, "", 54);
+    // The running score: each player's name on their side, their wins in the middle.
+    auto& score = label(e, "Score", win, 0, 20, 200, 110, "", 80);
     score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
     grid.Score = &score;
+    auto& left = label(e, "ScoreName1", win, -280, 20, 320, 80, "", 46);
+    left.get<eng::Text>()->color = {0.93f, 0.42f, 0.12f, 1};
+    auto& right = label(e, "ScoreName2", win, 280, 20, 320, 80, "", 46);
+    right.get<eng::Text>()->color = {0.42f, 0.25f, 0.83f, 1};
+    grid.ScoreNames = {&left, &right};
     auto& winButtons = uiObject(e, "Buttons", win, 0, -300, 900, 200);
     winButtons.add<Buttons>();
     menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",

@@ -8,6 +8,8 @@
 
 #include "protocol/answers.h"
 
+#include <sys/wait.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +73,33 @@ TEST_P(ServerTest, AdminCommands) {
     ASSERT_EQ(a.kind, proto::FetchAnswer::Kind::Record);
     EXPECT_EQ(a.record.forcebdd, "1");
     EXPECT_EQ(a.record.data, (std::array<int, 8>{12, 3, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_P(ServerTest, AdminFromAnotherProcessBesideARunningServer) {
+    auto& s = start({{"welcome_diamonds", "0"}});
+    ASSERT_EQ(s.send(Script::Test01, {{"data", "1,0,0,0,0,0,0,0"}, {"nom", "N"}, {"prenom", "P"}, {"fbid", "4101"}}).body,
+              "Add");
+    auto run = [&](const std::string& args) {
+        std::string command = "PRISMALOOP_SERVER_DATABASE='" + database->address() + "' " PRISMA_SERVER_BINARY " admin " +
+                              args + " 2>&1";
+        std::string out;
+        std::FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return std::pair{-1, out};
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        int status = ::pclose(p);
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    };
+    auto granted = run("grant 4101 75");
+    EXPECT_EQ(granted.first, 0) << granted.second;
+    EXPECT_EQ(granted.second, "diamonds 75, hints 0\n");
+    auto a = s.send(Script::UseMonnaieToIndices, {{"fbid", "4101"}, {"monnaie", "75"}, {"indices", "5"}});
+    EXPECT_EQ(a.body, R"({"indices":["5"],"monnaie":["0"]})");
+    auto refused = run("hints 4101 -6");
+    EXPECT_EQ(refused.first, 1);
+    EXPECT_NE(refused.second.find("below zero"), std::string::npos) << refused.second;
+    auto usage = run("");
+    EXPECT_EQ(usage.first, 2);
 }
 
 TEST_P(ServerTest, ANewerSchemaStopsTheStart) {
@@ -162,6 +191,33 @@ TEST(ServerSettings, FilesAndEnvironment) {
     EXPECT_THROW((void)srv::splitListen("localhost"), std::runtime_error);
     EXPECT_THROW((void)srv::splitListen("h:99999"), std::runtime_error);
     EXPECT_EQ(srv::splitListen("127.0.0.1:0"), (std::pair<std::string, int>{"127.0.0.1", 0}));
+    EXPECT_EQ(srv::splitListen("[::1]:8480"), (std::pair<std::string, int>{"::1", 8480}));
+}
+
+TEST(ServerStart, AnUnusableDatabaseOrSettingStopsTheStartWithItsReason) {
+    struct Case {
+        std::map<std::string, std::string> settings;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{{"database", "/proc/no-such-folder/server.db"}}, "cannot open SQLite database"},
+        {{{"database", "postgresql:///none?host=/nonexistent-socket-folder"}}, "cannot connect to PostgreSQL"},
+        {{{"purchases", "maybe"}}, "purchases is neither off nor test"},
+        {{{"welcome_diamonds", "-5"}}, "welcome_diamonds is not a whole number"},
+        {{{"workers", "0"}}, "workers is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TestDatabase db(Backend::SQLite);
+        auto settings = c.settings;
+        settings.emplace("database", db.address());
+        try {
+            RunningServer s(settings.at("database"), settings);
+            ADD_FAILURE() << "the server started";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

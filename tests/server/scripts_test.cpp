@@ -289,6 +289,15 @@ TEST_P(ServerTest, PagesAndTheLog) {
     }
     EXPECT_NE(log.find("GET /Prisma_Loop/SetGetIndicesBDD.php 200 "), std::string::npos) << log;
     EXPECT_NE(log.find("GET /probe.html 200 "), std::string::npos) << log;
+    // Outside text cannot forge a line of the log.
+    s.get("/Prisma_Loop/Test01.php?data=1,0,0,0,0,0,0,0&nom=a&prenom=b&fbid=1&x%0Afake=1");
+    s.get("/probe%0Afake.html");
+    for (int i = 0; i < 2000 && s.logText().find("probe?fake.html") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log = s.logText();
+    EXPECT_NE(log.find("unexpected parameter x?fake"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /probe?fake.html 404"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nfake"), std::string::npos) << log;
     for (const std::string& secret : {std::string("fbid=1007"), spend.substr(spend.find("hash=") + 5),
                                      kKeys.at("currency_key"), std::string("Zoé")})
         EXPECT_EQ(log.find(secret), std::string::npos) << "logged: " << secret;

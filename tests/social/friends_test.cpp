@@ -35,6 +35,8 @@ TEST_F(Friends, PicturesAnsweredInReverseStillListFriendsInOrder) {
     social.graph["/me/friends"] = {
         200, R"({"data":[{"name":"Ana","id":"11"},{"id":"22","name":"Bó & Cy"},{"name":"Cléo","id":"33"}]})", ""};
     for (const char* id : {"11", "22", "33"}) answerPicture(id);
+    social.graph["/11/scores"] = {200, R"({"data":[{"score":12}]})", ""};
+    social.graph["/22/scores"] = {200, R"({"data":[{"score":"many"}]})", ""};  // 33: no answer, a failure
     social.holdGraph = true;
     run("scene FBPlayers");
     ASSERT_TRUE(social.release("/me/friends"));
@@ -56,6 +58,10 @@ TEST_F(Friends, PicturesAnsweredInReverseStillListFriendsInOrder) {
     EXPECT_EQ(run("field FBPlayerRecup FBPlayerRecup.lastPicture"),
               R"({"field":"FBPlayerRecup.lastPicture","path":"FBPlayerRecup","value":"http://pic.test/11.png"})");
     EXPECT_FALSE(engine->find("Canvas/Scroll/Empty")->activeSelf());
+    for (const char* id : {"11", "22", "33"}) EXPECT_TRUE(social.release("/" + std::string(id) + "/scores")) << id;
+    frames(1);
+    const char* shown[] = {"12 won", "", ""};  // a malformed or failed score shows nothing
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(made[j]->find("Score")->get<eng::Text>()->text, shown[j]) << j;
     EXPECT_TRUE(answers("press Canvas/Scroll/Content/22", R"("accepted":true)"));
     EXPECT_TRUE(logged("22"));
 }
@@ -68,7 +74,8 @@ TEST_F(Friends, AFailedPictureStillMakesItsButtonAndABadIdIsSkipped) {
     answerPicture("11");  // "33" has no answer: its request fails
     run("scene FBPlayers");
     frames(3);
-    EXPECT_EQ(social.asked, (std::vector<std::string>{"/me/friends", picture("11"), picture("33")}));
+    EXPECT_EQ(social.asked, (std::vector<std::string>{"/me/friends", picture("11"), picture("33"), "/11/scores",
+                                                      "/33/scores"}));
     auto made = buttons();
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->name(), "11");

@@ -32,7 +32,7 @@ struct SocialTest : SimTest {
                            {"social_name", "TestNet"}};
         resources.texts["lang.en"] = R"([["game.fb.message","I just cleared level "],["game.fb.caption","Cap"],)"
                                      R"(["game.fb.description","Desc"],["game.sync.restored","Progress restored"],)"
-                                     R"(["game.login.title","Log in with %s"]])";
+                                     R"(["game.login.title","Log in with %s"],["game.friends.levels","%d won"]])";
         secure.initialise("p", "s");
         eng::Services s;
         s.http = &http;

@@ -55,7 +55,7 @@ TEST(ComputerMove, BreaksTiesAtRandomAmongEquallyGoodMoves) {
 
 struct ComputerGame : TwoPlayerFixture {
     void startVsComputer(std::uint64_t seed) {
-        SetUp();
+        restart();
         engine->random().reseed(seed);
         names("Alice", "");
         run("press VsComputer");

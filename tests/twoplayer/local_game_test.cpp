@@ -69,6 +69,7 @@ TEST_F(TwoPlayerFixture, TheNameShowsWhoPlaysAndThePreviewTheOtherPlayersColourA
         EXPECT_EQ(spriteOf(*this, "PlayerPalette"), paletteSprite(t.preview));
         EXPECT_EQ(spriteOf(*this, "TurnFrame"), t.turn == 0 ? "TurnPlayer1" : "TurnPlayer2");
         EXPECT_EQ(multi::ColorSelected(), 0) << "each turn starts with no colour selected";
+        EXPECT_EQ(spriteOf(*this, "CurrentPalette"), "") << "and shows none";
         move(5, t.c, t.r);  // white over one cell
         EXPECT_EQ(grid().sceneBoard()->at(rules::Cell{t.c, t.r}), rules::Kind::White);
     }
@@ -111,7 +112,7 @@ TEST_F(TwoPlayerFixture, TheEndOfMoveTestNamesTheWinnerOrPassesTheTurn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        restart();
         startGame("Alice", "Bob");
         run(std::string("value PalettesMultiLocal.Player1_Color ") + c.one);
         run(std::string("value PalettesMultiLocal.Player2_Color ") + c.two);
@@ -217,13 +218,15 @@ TEST_F(TwoPlayerFixture, TheRunningScoreCountsWinsUntilTheNamesScreenIsLeft) {
         move(player == 1 ? 2 : 3, 0, 0);
     };
     winFor(1);
-    EXPECT_EQ(textOf(*this, "Score"), "Alice  1 - 0  Bob");
+    EXPECT_EQ(textOf(*this, "Score"), "1 - 0");
+    EXPECT_EQ(textOf(*this, "ScoreName1"), "Alice");
+    EXPECT_EQ(textOf(*this, "ScoreName2"), "Bob");
     run("press ReloadLevel");
     ASSERT_TRUE(runUntilScene("Local_Game", 0.2));
     run("wait 1.2");
     EXPECT_FALSE(active("WinScreen")) << "a new game";
     winFor(2);
-    EXPECT_EQ(textOf(*this, "Score"), "Alice  1 - 1  Bob");
+    EXPECT_EQ(textOf(*this, "Score"), "1 - 1");
     run("press QuitWin");
     ASSERT_TRUE(runUntilScene("MultiLocalMenu", 0.2));
     run("type Player1 Carl");
@@ -231,7 +234,8 @@ TEST_F(TwoPlayerFixture, TheRunningScoreCountsWinsUntilTheNamesScreenIsLeft) {
     run("press LaunchGame");
     run("wait 1.2");
     winFor(2);
-    EXPECT_EQ(textOf(*this, "Score"), "Carl  0 - 1  Dana");
+    EXPECT_EQ(textOf(*this, "Score"), "0 - 1");
+    EXPECT_EQ(textOf(*this, "ScoreName1"), "Carl");
 }
 
 TEST_F(TwoPlayerFixture, TheQuitPanelLeadsBackToTheNamesScreenOrBackToTheGame) {
@@ -271,7 +275,7 @@ TEST_F(TwoPlayerFixture, OverManyGamesTheTargetsDifferEveryPairComesUpAndEitherP
 
 TEST_F(TwoPlayerFixture, ASeedReplaysTheSameGame) {
     auto gameFor = [this](std::uint64_t seed) {
-        SetUp();
+        restart();
         engine->random().reseed(seed);
         startGame();
         return board() + multi::Player1_Color() + multi::Player2_Color() + std::to_string(grid().Turn);

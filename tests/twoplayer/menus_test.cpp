@@ -83,6 +83,27 @@ TEST_F(TwoPlayerFixture, MenuButtonsWaitForTheirPressAndTakeNoSecondPress) {
     }
 }
 
+TEST_F(TwoPlayerFixture, EscapeIsEachScreensWayBack) {
+    const struct {
+        const char* scene;
+        const char* leadsTo;
+    } cases[] = {{"MultiLocalMenu", "MultiMain"}, {"MultiMain", "quartiers"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        run(std::string("scene ") + c.scene);
+        EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+        EXPECT_TRUE(runUntilScene(c.leadsTo, 1.2));
+    }
+    // In the game, Escape asks whether to leave, and Escape again closes the question.
+    startGame();
+    run("key Escape");
+    run("wait 0.5");
+    EXPECT_NE(run("object CanvasQuit/Image").find(R"("anim":"QuitScreen")"), std::string::npos);
+    run("key Escape");
+    EXPECT_NE(run("object CanvasQuit/Image").find(R"("anim":"UnQuitScreen")"), std::string::npos);
+    EXPECT_TRUE(multi::CanPlay());
+}
+
 TEST_F(TwoPlayerFixture, TheChallengeOpensTheFriendsScreen) {
     run("scene MultiMain");
     run("press Defier_Button");
@@ -117,7 +138,7 @@ TEST_F(TwoPlayerFixture, TheComputerChoiceFillsPlayerTwoWithItsLocalisedName) {
         resources.texts["lang.fr"] = R"([["game.multi.computer", "Ordinateur"]])";
         resources.texts["lang.en"] = R"([["game.multi.computer", "Computer"]])";
         platform.language = std::string(c.lang) == "lang.fr" ? "French" : "English";
-        SetUp();
+        restart();
         names("Alice", "");
         run("press VsComputer");
         EXPECT_EQ(fieldOf("Player2", "TextInput.text"), c.name);

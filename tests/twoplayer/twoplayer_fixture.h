@@ -10,6 +10,12 @@
 namespace test {
 
 struct TwoPlayerFixture : SimTest {
+    // A new run of the app on the same stores: the last run ends before the next begins.
+    void restart() {
+        simulator.reset();
+        engine.reset();
+        SetUp();
+    }
     // The names screen with the two names typed in (not launched).
     void names(const std::string& one, const std::string& two);
     // Names given and launched; runs until the grid takes taps.
