@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/tools/level_files.h"
@@ -278,11 +280,59 @@ void BM_PaintedBoardsTryIt(benchmark::State& state) {
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
 }
 
+// How soon a raised stop flag ends a long search: the flag is raised from another
+// thread at varied moments into the slowest shipped level's count, and the time from
+// the raise to the return is wall time (what the adviser waits), worst case kept.
+void BM_StopLatency(benchmark::State& state) {
+    const std::vector<ShippedLevel>& levels = shippedLevels();
+    if (levels.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    const ShippedLevel* slowest = &levels.front();
+    double slowestTime = 0.0;
+    for (const ShippedLevel& l : levels) {
+        rules::Solver& solver = solverFor(l.offered);
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(solver.distance(l.level.board, l.level.budget));
+        if (seconds(start) > slowestTime) {
+            slowestTime = seconds(start);
+            slowest = &l;
+        }
+    }
+    using Wall = std::chrono::steady_clock;
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        for (int trial = 0; trial < 40; ++trial) {
+            std::atomic<bool> stop{false};
+            std::atomic<Wall::rep> raisedAt{0};
+            rules::Solver solver(slowest->offered);
+            solver.setStop(&stop);
+            std::thread raiser([&, trial] {
+                std::this_thread::sleep_for(std::chrono::microseconds(100 + 250 * trial));
+                raisedAt = Wall::now().time_since_epoch().count();
+                stop = true;
+            });
+            benchmark::DoNotOptimize(solver.countOptimal(slowest->level.board, slowest->level.budget));
+            const Wall::rep returned = Wall::now().time_since_epoch().count();
+            raiser.join();
+            // A search that ended before the raise waited for nothing.
+            if (solver.stopped())
+                latencies.push_back(std::chrono::duration<double>(Wall::duration(returned - raisedAt)).count());
+        }
+    }
+    state.counters["stopped"] = static_cast<double>(latencies.size());
+    state.counters["median_us"] = latencies.empty() ? 0.0 : percentile(latencies, 0.5) * 1e6;
+    state.counters["max_us"] =
+        latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()) * 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SolveAndCountShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExhaustiveAgainstSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PaintedBoardsTryIt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

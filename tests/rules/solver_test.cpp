@@ -193,12 +193,15 @@ TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
     const Board hard = board("RBYGWR/YGWRBY/WRBYGW/BYGWRB/GWRBYG/RBYGWR");
     Solver fresh(ColourSet::all(), Bounds::All, 16);
     const std::optional<int> truth = fresh.distance(hard, 6);
+    const int provedByFresh = fresh.provedLowerBound();
+    ASSERT_GT(provedByFresh, 1);
 
     std::atomic<bool> stop{true};
     Solver solver(ColourSet::all(), Bounds::All, 16);
     solver.setStop(&stop);
     EXPECT_EQ(solver.distance(hard, 6), std::nullopt);
     EXPECT_TRUE(solver.stopped());
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
     EXPECT_EQ(solver.countOptimal(hard, 6), 0u);
     EXPECT_TRUE(solver.optimalFirstMoves(hard, 6).empty());
 
@@ -209,12 +212,18 @@ TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         stop = true;
     });
-    (void)solver.distance(hard, 6);
+    const std::optional<int> partial = solver.distance(hard, 6);
     raiser.join();
+    // Whatever was reached before the stop is true, and nothing beyond it is claimed.
+    if (partial) {
+        EXPECT_EQ(partial, truth);
+    }
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
     stop = false;
     solver.setStop(&stop);
     EXPECT_FALSE(solver.stopped());
     EXPECT_EQ(solver.distance(hard, 6), truth);
+    EXPECT_EQ(solver.provedLowerBound(), provedByFresh);
 }
 
 TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
@@ -344,6 +353,12 @@ TEST(Solver, HandMadeBoards) {
         const Board b = board(c.board);
         Solver solver(c.offered, Bounds::All, 16);
         EXPECT_EQ(solver.distance(b, 6), c.moves);
+        // Found: the distance itself; not found: proved beyond the limit.
+        if (c.moves) {
+            EXPECT_EQ(solver.provedLowerBound(), *c.moves);
+        } else {
+            EXPECT_GT(solver.provedLowerBound(), 6);
+        }
         const std::optional<std::vector<Move>> line = solver.solve(b, 6);
         ASSERT_EQ(line.has_value(), c.moves.has_value());
         if (!line) continue;
