@@ -399,6 +399,18 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         for (auto* o : engine_.findWithTag(tag)) paths.push_back(o->path());
         return json{{"tag", tag}, {"paths", paths}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
+    if (cmd == "scenes") {
+        endRest();
+        return json{{"scenes", engine_.buildScenes()}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "controls") {
+        endRest();
+        json paths = json::array();
+        engine_.forEachObject([&](eng::GameObject& o) {
+            if (o.get<eng::Button>() && !o.pendingDestroy() && fe::reach(engine_, o).reachable) paths.push_back(o.path());
+        });
+        return json{{"controls", paths}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
     if (cmd == "scene?") {
         endRest();
         json persistent = json::array();

@@ -311,6 +311,11 @@ void GameGrid::inspect(eng::Inspector& in) {
     in.field("Cube_To_Solution", Cube_To_Solution);
     in.field("BuildError", BuildError);
     in.readOnly("OwnedSteps", [this] { return eng::Value{static_cast<long long>(OwnedSteps())}; });
+    // The tutor's object goes once he has finished: read through its id.
+    in.readOnly("Help", [this] {
+        auto* help = helpId_ ? engine().findById(helpId_) : nullptr;
+        return help ? eng::Value{help->path()} : eng::Value{};
+    });
     in.op("Recommencer", [this] { Recommencer(); });
     in.op("Show_Solution", [this] { Show_Solution(); });
     in.op("AddIndice", [this] { AddIndice(); });

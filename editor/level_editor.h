@@ -71,6 +71,8 @@ public:
     // The record a try would write now (cells and typed count), or empty when a cell is
     // blank or missing.
     [[nodiscard]] std::string currentRecord() const;
+    // The move count as typed.
+    [[nodiscard]] std::string countText() const;
 
 private:
     eng::Task BlobBlue(float x, float y, int i);
@@ -78,7 +80,6 @@ private:
 
     void paint(eng::GameObject& cell, int item);
     void showMessage(const std::string& text);
-    [[nodiscard]] std::string countText() const;
     // The codes of the default grid, or nullopt (logged) when the resource cannot give them.
     [[nodiscard]] std::optional<std::array<int, 36>> defaultCodes();
     void endReset();

@@ -4,6 +4,7 @@
 #include "editor/editor_scenes.h"
 
 #include "core/sprites.h"
+#include "editor/level_advice.h"
 #include "editor/level_editor.h"
 #include "editor/quit_editor.h"
 #include "editor/raycasts.h"
@@ -138,6 +139,12 @@ void buildLevelEditor(eng::Engine& e) {
     right.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveRight");
     selector.LeftButtonObj = &left;
     selector.RightButtonObj = &right;
+
+    // The solver's advice, between the grid and the strip.
+    auto& advice = e.create("Advice", &canvas);
+    auto& adviser = advice.add<LevelAdvice>();
+    adviser.Best = &label(e, "Best", advice, 0, -300, 1000, 70, "", 46);
+    adviser.Verdict = &label(e, "Verdict", advice, 0, -375, 1000, 70, "", 40);
 
     e.create("Toast").add<ToastShow>();
 

@@ -1,6 +1,8 @@
 // The engine's frame loop, object store, scene loading, input and sequences.
 #include "engine.h"
 
+#include "background_work.h"
+
 #include "memory_services.h"
 #include "primitives.h"
 #include "social.h"
@@ -37,6 +39,7 @@ Engine::Engine(Services services) : services_(services) {
     if (!services_.platform) services_.platform = (ownPlatform_ = std::make_unique<MemoryPlatform>()).get();
     if (!services_.settings) services_.settings = (ownSettings_ = std::make_unique<MemorySettings>()).get();
     if (!services_.social) services_.social = (ownSocial_ = std::make_unique<MemorySocial>()).get();
+    if (!services_.background) services_.background = (ownBackground_ = std::make_unique<InlineBackgroundWork>()).get();
     scenes_.push_back(SceneState{"", 0, {}});
     persistent_.handle = kPersistentScene;
 }
@@ -63,6 +66,7 @@ void Engine::setServices(const Services& s) {
     if (s.platform) services_.platform = s.platform;
     if (s.settings) services_.settings = s.settings;
     if (s.social) services_.social = s.social;
+    if (s.background) services_.background = s.background;
 }
 
 // ---- scenes ----
@@ -697,6 +701,7 @@ void Engine::runFrame(double dt) {
     time_.unscaledTime += dt;
 
     if (services_.http) services_.http->poll();
+    if (services_.background) services_.background->poll();
     // Social calls complete from the transfers that just advanced, so a sequence waiting
     // on one sees it in this same frame.
     if (services_.social) services_.social->poll(time_.unscaledTime);

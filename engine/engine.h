@@ -23,6 +23,7 @@ class MemoryResources;
 class MemoryHttp;
 class MemoryPlatform;
 class MemorySettings;
+class BackgroundWork;
 class MemorySocial;
 
 struct Time {
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<MemoryHttp> ownHttp_;
     std::unique_ptr<MemoryPlatform> ownPlatform_;
     std::unique_ptr<MemorySettings> ownSettings_;
+    std::unique_ptr<BackgroundWork> ownBackground_;
     std::unique_ptr<MemorySocial> ownSocial_;
 
     Log log_;

@@ -113,6 +113,7 @@ public:
 };
 
 class SocialNetwork;
+class BackgroundWork;
 
 // Build settings (server addresses, keys, the store's password...). Values that are
 // keys, passwords or salts are never logged or shown.
@@ -133,6 +134,7 @@ struct Services {
     Platform* platform = nullptr;
     Settings* settings = nullptr;
     SocialNetwork* social = nullptr;
+    BackgroundWork* background = nullptr;
 };
 
 }  // namespace eng

@@ -674,6 +674,7 @@ const std::vector<Entry>& catalogue() {
         e.push_back({"StorePanel", plain(paintPanel)});
         e.push_back({"Hand", plain(paintHand)});
         for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
+        for (const auto& [name, paint] : editorArt()) e.push_back({name, paint});
         for (const auto& [name, paint] : twoPlayerArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {
             std::string_view b = kIconButtons[i];

@@ -27,6 +27,8 @@ std::pair<std::string, int> splitListen(const std::string& listen) {
     if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
         std::stoi(port) > 65535)
         throw std::runtime_error("listen is not host:port: " + listen);
+    // "[::1]:8480": the brackets only separate the address from the port.
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     return {host, std::stoi(port)};
 }
 

@@ -78,6 +78,10 @@ void SpritesGestion::start() {
         startSequence(DesactiveAnims(p, unlock));
         shared::AnimationLevelSelection = false;
     } else {
+        // An unlock flag still up without the news of a win is left from a visit cut
+        // short before its unlock ended: it is no news for this visit (the counter, the
+        // dialogues that start after this component).
+        shared::CanUnlockAnim = false;
         for (int n = 1; n <= LevelMax && n <= p; ++n) markDone(n);
         if (p <= LevelMax) showToPlay(p);
     }

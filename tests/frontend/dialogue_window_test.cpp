@@ -174,6 +174,7 @@ TEST(DialogueText, EveryLineFitsItsBannerInBothLanguages) {
                 plain.setString("AvancementTest", data + "]}");
                 eng::SharedValues::find("ResourcesToLoad.SceneNumber")->set(eng::Value{static_cast<long long>(scene)});
                 eng::SharedValues::find("SpritesGestion.CanUnlockAnim")->set(eng::Value{true});
+                eng::SharedValues::find("SpritesGestion.AnimationLevelSelection")->set(eng::Value{true});  // a win raises both
                 ASSERT_TRUE(e.loadSceneNow("LevelSelection"));
                 for (int f = 0; f < 150; ++f) e.runFrame(kDt);
                 auto& d = *static_cast<game::Dialogue*>(e.findComponent("Dialogue"));

@@ -191,6 +191,33 @@ TEST(ServerSettings, FilesAndEnvironment) {
     EXPECT_THROW((void)srv::splitListen("localhost"), std::runtime_error);
     EXPECT_THROW((void)srv::splitListen("h:99999"), std::runtime_error);
     EXPECT_EQ(srv::splitListen("127.0.0.1:0"), (std::pair<std::string, int>{"127.0.0.1", 0}));
+    EXPECT_EQ(srv::splitListen("[::1]:8480"), (std::pair<std::string, int>{"::1", 8480}));
+}
+
+TEST(ServerStart, AnUnusableDatabaseOrSettingStopsTheStartWithItsReason) {
+    struct Case {
+        std::map<std::string, std::string> settings;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{{"database", "/proc/no-such-folder/server.db"}}, "cannot open SQLite database"},
+        {{{"database", "postgresql:///none?host=/nonexistent-socket-folder"}}, "cannot connect to PostgreSQL"},
+        {{{"purchases", "maybe"}}, "purchases is neither off nor test"},
+        {{{"welcome_diamonds", "-5"}}, "welcome_diamonds is not a whole number"},
+        {{{"workers", "0"}}, "workers is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TestDatabase db(Backend::SQLite);
+        auto settings = c.settings;
+        settings.emplace("database", db.address());
+        try {
+            RunningServer s(settings.at("database"), settings);
+            ADD_FAILURE() << "the server started";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +33,28 @@ int freePort() {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
+constexpr char kOwnerFile[] = "owner.pid";
+
+// Stops and removes the clusters of test processes that died without cleaning up
+// (a crash, a kill): each cluster folder names its owner's pid.
+void sweepAbandoned(const std::string& bin) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("prisma-pg-")) continue;
+        std::ifstream in(entry.path() / kOwnerFile);
+        long owner = 0;
+        if (!(in >> owner) || owner <= 0) continue;  // still being made, or not ours
+        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;  // its owner lives
+        std::string command = bin + "/pg_ctl -D " + quoted((entry.path() / "data").string()) + " -m immediate stop";
+        if (::geteuid() == 0) command = "runuser -u postgres -- " + command;
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+            // Not running any more: only the folder is left.
+        }
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 bool underCi() {
@@ -44,12 +70,14 @@ std::optional<PgCluster> PgCluster::start(std::string* why) {
         *why = "PostgreSQL 15 is not installed (no /usr/lib/postgresql/15/bin/initdb)";
         return std::nullopt;
     }
+    sweepAbandoned(c.bin_);
     char pattern[] = "/tmp/prisma-pg-XXXXXX";
     if (!::mkdtemp(pattern)) {
         *why = "cannot make a temporary folder";
         return std::nullopt;
     }
     c.dir_ = pattern;
+    std::ofstream(c.dir_ / kOwnerFile) << ::getpid() << "\n";
     c.asPostgres_ = ::geteuid() == 0;
     if (c.asPostgres_ && std::system(("chown postgres " + quoted(c.dir_.string())).c_str()) != 0) {
         *why = "cannot hand the cluster folder to the postgres user";

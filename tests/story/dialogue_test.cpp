@@ -491,6 +491,7 @@ TEST_F(MissingLines, AMissingLineEndsItsDialogueAndIsLogged) {
         plain.setString("AvancementTest", record(41, c.scene, c.q));
         run("value ResourcesToLoad.SceneNumber " + std::to_string(c.scene));
         run(std::string("value SpritesGestion.CanUnlockAnim ") + (c.won ? "true" : "false"));
+        run(std::string("value SpritesGestion.AnimationLevelSelection ") + (c.won ? "true" : "false"));  // a win raises both
         run("log");
         run("scene LevelSelection");
         auto& d = *static_cast<game::Dialogue*>(engine->findComponent("Dialogue"));

@@ -147,3 +147,13 @@ TEST_F(Menus, TheIntroSceneStartedOnItsOwnPlaysTheIntro) {
     run("tap 0 0");
     EXPECT_EQ(sign(), "Two") << "taps lead on";
 }
+
+TEST_F(Menus, TheMainMenuListsTheControlsAPlayerCanReach) {
+    run("boot");
+    run("wait 2.1");
+    ASSERT_EQ(engine->activeScene(), "MainMenu");
+    const std::string controls = run("controls");
+    EXPECT_NE(controls.find(R"("Canvas/PlayButton")"), std::string::npos) << controls;
+    engine->find("Canvas/PlayButton")->get<eng::Button>()->interactable = false;
+    EXPECT_EQ(run("controls").find(R"("Canvas/PlayButton")"), std::string::npos) << "a refusing button is not listed";
+}

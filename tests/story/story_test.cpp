@@ -191,3 +191,22 @@ TEST_F(Story, EscapeClosesTheSettingsMenuThenGoesBackScreenByScreenAndOpensNothi
     run("wait 1");
     EXPECT_EQ(engine->activeScene(), "MainMenu");
 }
+
+TEST_F(Story, LeavingTheLevelSelectionRightAfterAWinEndsTheNewsOfTheWin) {
+    // Chapter 1 at level 6 (five won), straight after the win of level 5.
+    plain.setString("AvancementTest", R"({"Data":[6,0,0,0,0,0,0,0]})");
+    for (double leaveAfter : {0.2, 2.0}) {
+        SCOPED_TRACE(leaveAfter);
+        shared::CanUnlockAnim = true;
+        shared::AnimationLevelSelection = true;
+        run("scene LevelSelection");
+        EXPECT_EQ(static_cast<game::Pieces*>(engine->findComponent("Pieces"))->TotalPieces, 4) << "the new piece is on its way";
+        run("wait " + std::to_string(leaveAfter));
+        run("press ButtonGestion/Back");
+        ASSERT_TRUE(runUntilScene("quartiers", 2));
+        run("scene LevelSelection");
+        EXPECT_FALSE(shared::CanUnlockAnim());
+        EXPECT_EQ(static_cast<game::Pieces*>(engine->findComponent("Pieces"))->TotalPieces, 5) << "counted in full";
+        EXPECT_EQ(engine->find(game::SpritesGestion::kMarkers + std::string("6"))->get<eng::Animator>()->plays("UnlockLevelAnim"), 0);
+    }
+}
