@@ -15,13 +15,15 @@ int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexc
     if (masks.won()) return 0;
     const ColourSet usable = usableColours(board, offered);
     if (usable.empty()) return Unreachable;
-    const CellSet outside = ~around(masks.explosive) & AllCells;
-    ColourSet left;
-    for (Colour colour : Colours) {
-        const int i = number(colour) - 1;
-        if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left.insert(colour);
-    }
-    const int bound = left.size() - ((left & usable).empty() ? 0 : 1);
+    const CellSet outside = masks.explosive == 0 ? AllCells : ~around(masks.explosive) & AllCells;
+    // Bit n for the colour numbered n, as ColourSet holds them.
+    unsigned left = 0;
+    for (int i = 0; i < 5; ++i)
+        if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left |= 2u << i;
+    constexpr std::uint8_t ones[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
+                                       3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4,
+                                       3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6};
+    const int bound = ones[left] - ((left & usable.bits()) == 0 ? 0 : 1);
     return std::max(bound, 1);
 }
 
