@@ -7,7 +7,9 @@
 #include "frontend/log_file.h"
 #include "frontend/options.h"
 #include "platform/desktop_platform.h"
+#include "platform/thread_background_work.h"
 #include "platform/paths.h"
+#include "settings/links.h"
 
 #include <iostream>
 #include <random>
@@ -36,8 +38,11 @@ int main(int argc, char** argv) {
     if (auto e = fe::attachLogFile(engine.log(), fe::defaultStateDir()); !e.empty()) engine.log().write("Log: " + e);
     const std::filesystem::path dataDir = opt->dataDir.empty() ? plat::defaultDataDir() : std::filesystem::path(opt->dataDir);
     plat::DesktopPlatform platform(dataDir, &engine.log());
+    // The editor's advice is computed on a worker thread in the game.
+    plat::ThreadBackgroundWork background;
     eng::Services services;
     services.platform = &platform;
+    services.background = &background;
     engine.setServices(services);
     app::RuntimeOptions ro;
     ro.dataDir = dataDir;
@@ -63,9 +68,11 @@ int main(int argc, char** argv) {
     engine.log().write("prismaloop " PRISMA_VERSION ": scene " + scene);
 
     platform.connectClipboard({fe::readClipboard, fe::writeClipboard});
+    platform.setOpenFailedNotice([&engine] { return game::links::unavailableText(engine); });
     fe::WindowOptions wo;
     wo.fullscreen = opt->fullscreen;
     wo.symbols = opt->symbols;
+    wo.stateDir = fe::defaultStateDir();
     fe::WindowHooks hooks;
     hooks.takeNotices = [&platform] { return platform.takeNotices(); };
     hooks.quitRequested = [&platform] { return platform.quitRequested(); };

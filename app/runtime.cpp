@@ -11,6 +11,7 @@
 #include "platform/file_settings.h"
 #include "platform/paths.h"
 #include "platform/sqlite_store.h"
+#include "social/device_social.h"
 
 namespace app {
 
@@ -20,7 +21,8 @@ struct Runtime::Impl {
           settings(plat::shippedSettingsFile(), o.settingsFile.empty() ? plat::userSettingsFile() : o.settingsFile,
                    &e.log()),
           prefs(openPreferences(e, dataDir), &e.log()),
-          resources(o.resources) {}
+          resources(o.resources),
+          social(e) {}
 
     static std::filesystem::path openPreferences(eng::Engine& e, const std::filesystem::path& dir) {
         std::string error;
@@ -37,6 +39,7 @@ struct Runtime::Impl {
 #else
     plat::CurlHttp http;
 #endif
+    social::DeviceSocial social;
 };
 
 Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)
@@ -47,6 +50,7 @@ Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)
     s.resources = &impl_->resources;
     s.http = &impl_->http;
     s.settings = &impl_->settings;
+    s.social = &impl_->social;
     engine.setServices(s);
 }
 

@@ -2,19 +2,49 @@
 #include "scenes.h"
 
 #include "core/game_scene.h"
+#include "editor/editor_scenes.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
+#include "settings/unsaved_notice.h"
+#include "social/friends_list.h"
+#include "social/social_scenes.h"
+#include "store/store_scene.h"
 #include "story/story_scenes.h"
+#include "twoplayer/twoplayer_scenes.h"
 
 namespace app {
 
 void registerGameScenes(eng::Engine& engine) {
-    engine.registerScene("Load_Main_Menu", game::buildStartUp);
-    engine.registerScene("MainMenu", game::buildMainMenu);
-    engine.registerScene("Game", game::buildGameScene);
+    social::connectSyncNotices();
+    engine.registerScene("Load_Main_Menu", [](eng::Engine& e) {
+        game::buildStartUp(e);
+        social::addSyncObject(e);
+    });
+    engine.registerScene("MainMenu", [](eng::Engine& e) {
+        game::buildMainMenu(e);
+        social::addSocialPanel(e);
+    });
+    engine.registerScene("Game", [](eng::Engine& e) {
+        game::buildGameScene(e);
+        game::buildGameStore(e);
+        social::addShareButton(e);
+    });
     engine.registerScene("quartiers", game::buildChapterMap);
-    engine.registerScene("LevelSelection", game::buildLevelSelection);
+    engine.registerScene("LevelSelection", [](eng::Engine& e) {
+        game::buildLevelSelection(e);
+        social::addConnectionPanel(e);
+    });
     engine.registerScene("Interstitielle", game::buildInterstitielle);
+    engine.registerScene("LevelEditor", game::buildLevelEditor);
+    engine.registerScene("EditorGame", game::buildEditorGame);
+    engine.registerScene("MultiMain", [](eng::Engine& e) {
+        game::buildMultiMain(e);
+        social::friendsReturnTo("MultiMain");
+    });
+    engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
+    engine.registerScene("Local_Game", game::buildLocalGame);
+    engine.registerScene("FBPlayers", social::buildFBPlayers);
+    engine.onStoresNotDurable(game::showUnsavedNotice);
 }
 
 }  // namespace app

@@ -5,15 +5,18 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "frontend/input.h"
 #include "frontend/reach.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 namespace sim {
 
@@ -130,7 +133,10 @@ json objectEntry(const eng::GameObject& o) {
 
 }  // namespace
 
-Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform) : engine_(engine), platform_(platform) {}
+Simulator::Simulator(eng::Engine& engine, eng::MemoryPlatform& platform)
+    : engine_(engine), platform_(platform), keys_(std::make_unique<fe::InputRouter>(engine)) {}
+
+Simulator::~Simulator() = default;
 
 std::string Simulator::execute(const std::string& line, bool& failed) {
     failed = false;
@@ -213,6 +219,25 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         for (long long i = 0; i < cap && engine_.time().time - start < s - 1e-9; ++i) frames(1);
         return ok;
     }
+    if (cmd == "net") {
+        std::string limit = token(rest);
+        endRest();
+        double seconds = limit.empty() ? 10.0 : toNumber(limit, "seconds");
+        if (seconds < 0) throw CommandError("negative wait");
+        // Frames run as fast as they can: a real server's answer may take many of them.
+        // Between frames with a transfer in flight the simulator yields the processor a
+        // moment, so a server on the same machine gets to answer.
+        auto& http = *engine_.services().http;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        long long n = 0;
+        do {
+            frames(1);
+            ++n;
+            if (http.inFlight() == 0) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return json{{"frames", n}, {"inFlight", http.inFlight()}}.dump();
+    }
     if (cmd == "tap" || cmd == "tapcell") {
         double x = toNumber(need(rest, "x"), "x");
         double y = toNumber(need(rest, "y"), "y");
@@ -239,6 +264,18 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         auto result = engine_.queueClick(target);
         frames(1);
         return json{{"pressed", path}, {"accepted", result->accepted}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "key") {
+        std::string name = need(rest, "key name");
+        endRest();
+        const fe::Viewport frame{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+        auto handled = keys_->key(fe::layoutScene(engine_, frame), name);
+        if (!handled) throw CommandError("unknown key " + name);
+        frames(1);
+        keys_->afterFrame();
+        json out{{"key", name}, {"handled", *handled}};
+        if (!keys_->cursor().empty()) out["cursor"] = keys_->cursor();
+        return out.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "down" || cmd == "up") {
         std::string path = need(rest, "path");
@@ -327,10 +364,10 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
             long long n = toInt(need(rest, "value"), "value");
             endRest();
             if (n < INT32_MIN || n > INT32_MAX) throw CommandError("value out of the 32-bit range");
-            store->write(key, static_cast<int>(n));
+            if (!store->write(key, static_cast<int>(n))) throw CommandError("the " + which + " store could not keep " + key + " beyond this run (see the log)");
         } else if (type == "text") {
             if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
-            store->write(key, rest);
+            if (!store->write(key, rest)) throw CommandError("the " + which + " store could not keep " + key + " beyond this run (see the log)");
         } else {
             throw CommandError("type must be int or text: " + type);
         }
@@ -364,6 +401,18 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         json paths = json::array();
         for (auto* o : engine_.findWithTag(tag)) paths.push_back(o->path());
         return json{{"tag", tag}, {"paths", paths}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "scenes") {
+        endRest();
+        return json{{"scenes", engine_.buildScenes()}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    if (cmd == "controls") {
+        endRest();
+        json paths = json::array();
+        engine_.forEachObject([&](eng::GameObject& o) {
+            if (o.get<eng::Button>() && !o.pendingDestroy() && fe::reach(engine_, o).reachable) paths.push_back(o.path());
+        });
+        return json{{"controls", paths}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "scene?") {
         endRest();

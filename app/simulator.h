@@ -4,12 +4,16 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace eng {
 class Engine;
 class MemoryPlatform;
 }  // namespace eng
+namespace fe {
+class InputRouter;
+}  // namespace fe
 
 namespace sim {
 
@@ -21,6 +25,9 @@ public:
     using SnapshotFn = std::function<std::string(eng::Engine&, const std::string& file)>;
 
     Simulator(eng::Engine& engine, eng::MemoryPlatform& platform);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
 
     void setSnapshot(SnapshotFn fn) { snapshot_ = std::move(fn); }
     // Called before the encrypted store is read or written by a command, so that a
@@ -41,6 +48,8 @@ private:
     SnapshotFn snapshot_;
     std::function<void()> openSecure_;
     bool quit_ = false;
+    // The keyboard as the window has it (its cell cursor lives here).
+    std::unique_ptr<fe::InputRouter> keys_;
     std::size_t soundsSeen_ = 0;
     std::size_t noticesSeen_ = 0;
     std::size_t openedSeen_ = 0;

@@ -4,13 +4,14 @@
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "rules/level.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "save/progress_record.h"
 #include "shared/values.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <charconv>
 
@@ -73,10 +74,16 @@ void GameGrid::start() {
         if (Canvas_Help) engine().destroy(*Canvas_Help);
         Canvas_Help = nullptr;
         Help = nullptr;
-    } else if (plain.getInt(keys::Nbre_Echec_Level_3) == 3) {
+    } else if (plain.getInt(keys::Nbre_Echec_Level_3) >= 3) {
+        // From the third loss on, the palette offers red alone and only the tutor hands
+        // over the other colours: a count past 3 (stored before the tutor existed) gets
+        // him too, or the level could never be won.
         if (Help) Help->setActive(true);
         PlayTuto = true;
+        // Each tutorial walks the level from its first step, a replay included.
+        shared::Coup_En_Cours = 1;
     }
+    helpId_ = Help ? Help->id() : 0;
     startSequence(WaitForInitialise());
     resetPalette();
 }
@@ -95,6 +102,8 @@ eng::Task GameGrid::BeginGame() {
     if (auto* hint = engine().findWithTagFirst("Indice"))
         if (auto* b = hint->get<eng::Button>()) b->interactable = !tutorialLevels;
     if (!tutorialLevels) CanShowSolution = true;
+    if (Owned_Steps) Owned_Steps->setActive(!tutorialLevels);
+    if (!tutorialLevels) showOwnedSteps();
     GameBegin = true;
 }
 
@@ -108,8 +117,10 @@ void GameGrid::InitialiseCubes() {
     std::string error;
     auto text = engine().services().resources->load(JSONToLoad, &error);
     if (!text) return reportBuildFailure(error);
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
+    safejson::Read read = safejson::read(*text);
+    if (!read) return reportBuildFailure("the resource is not a JSON object (" + read.error + ")");
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) return reportBuildFailure("the resource is not a JSON object");
     auto levels = doc.find("Levels");
     if (levels == doc.end() || !levels->is_object()) return reportBuildFailure("the resource has no \"Levels\" object");
     auto level = levels->find(Level);
@@ -138,6 +149,8 @@ void GameGrid::InitialiseCoups() {
 
 void GameGrid::frameStarts() {
     if (source) source->mute = !shared::Sound;
+    if (Moove_Hand_To_Palette) startSequence(Timer_Hand_Begin());
+    if (Moove_Hand_To_Cube) Moove_Hand_Cube();
 }
 
 void GameGrid::moveCounted() { NbreDeCoups -= 1; }
@@ -154,7 +167,10 @@ void GameGrid::tapAccepted(int colour) {
     PlayerPlay = true;
 }
 
-void GameGrid::tapped() { playOn(NbreCoups, "UseCoup"); }
+void GameGrid::tapped() {
+    if (CanChange) ++movesBegun_;
+    playOn(NbreCoups, "UseCoup");
+}
 
 // ---- end of move ----
 
@@ -194,8 +210,11 @@ void GameGrid::WinTest() {
         CanShowSolution = true;
     }
     CanBlob = true;
-    shared::CanPlay = true;
-    startSequence(Desactive_Astuce_Hand());
+    // A panel opened while the move played out (the quit question) keeps the grid
+    // closed; closing it gives play back.
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
+    advancePending_ = true;
+    startSequence(Desactive_Astuce_Hand(movesBegun_));
 }
 
 void GameGrid::GameWin() {
@@ -208,7 +227,7 @@ eng::Task GameGrid::WaitGameWin() {
     co_await eng::Wait{0.5};
     auto& plain = *engine().services().plain;
     std::string record = Sauvegarde->sauvegarde();
-    if (isLevelThreeOfFirstChapter() && plain.getInt(keys::Nbre_Echec_Level_3) == 3)
+    if (isLevelThreeOfFirstChapter() && plain.getInt(keys::Nbre_Echec_Level_3) >= 3)
         plain.setInt(keys::Nbre_Echec_Level_3, 0);
     Avancement = toInt(Level) + 1;
     shared::ColorSelected = 0;
@@ -250,13 +269,16 @@ eng::Task GameGrid::GOWait() {
     playOn(engine().find("CanvasQuit/GameOver"), "NewLooseAnim");
 }
 
-eng::Task GameGrid::Desactive_Astuce_Hand() {
+eng::Task GameGrid::Desactive_Astuce_Hand(long long movesAtTest) {
     co_await eng::Wait{0.1};
     if (Main_Astuce) Main_Astuce->setActive(false);
+    advancePending_ = false;
+    // A move begun in the meantime owns the play gate and the colour now.
+    if (movesBegun_ != movesAtTest) co_return;
     Solution_En_Cours += 1;
     if (!PlayerPlay) shared::ColorSelected = 0;
     if (Win || Loose) co_return;
-    shared::CanPlay = true;
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     CanShowSolution = true;
 }
 
@@ -280,8 +302,23 @@ void GameGrid::inspect(eng::Inspector& in) {
     in.field("PlayTuto", PlayTuto);
     in.field("Avancement", Avancement);
     in.field("Solution_En_Cours", Solution_En_Cours);
+    in.field("Coup_Jouer", Coup_Jouer);
+    in.field("Moove_Hand_To_Palette", Moove_Hand_To_Palette);
+    in.field("Moove_Hand_To_Cube", Moove_Hand_To_Cube);
+    in.field("Buy_Indices", Buy_Indices);
+    in.field("Main_Astuce", Main_Astuce);
+    in.field("Pal", Pal);
+    in.field("Cube_To_Solution", Cube_To_Solution);
     in.field("BuildError", BuildError);
+    in.readOnly("OwnedSteps", [this] { return eng::Value{static_cast<long long>(OwnedSteps())}; });
+    // The tutor's object goes once he has finished: read through its id.
+    in.readOnly("Help", [this] {
+        auto* help = helpId_ ? engine().findById(helpId_) : nullptr;
+        return help ? eng::Value{help->path()} : eng::Value{};
+    });
     in.op("Recommencer", [this] { Recommencer(); });
+    in.op("Show_Solution", [this] { Show_Solution(); });
+    in.op("AddIndice", [this] { AddIndice(); });
 }
 
 }  // namespace game

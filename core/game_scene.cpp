@@ -6,6 +6,7 @@
 #include "core/palette_buttons.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
 #include "screens/buttons.h"
 #include "screens/dont_destroy.h"
@@ -14,6 +15,7 @@
 #include "settings/music_level.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
+#include "story/help_renaud_ingame.h"
 
 namespace game {
 
@@ -91,6 +93,11 @@ void buildGameScene(eng::Engine& e) {
     restart.get<eng::Button>()->bind(gridObject, "GameGrid", "Recommencer");
     auto& hint = button(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint");
     hint.setTag("Indice");
+    hint.get<eng::Button>()->bind(gridObject, "GameGrid", "Show_Solution");
+    // Beside the button rather than on it: a button with a text child drops its icon.
+    auto& owned = label(e, "Owned_Steps", canvasObject, 515, 770, 80, 70, "", 46);
+    owned.get<eng::Text>()->color = {1, 1, 1, 1};
+    grid.Owned_Steps = &owned;
     auto& quit = panelButton(e, "ButtonQuit", canvasObject, -440, 840, 150, 150, "ButtonQuit", "Return");
     quit.setTag("QuitButton");
     auto& sound = button(e, "ButtonSound", canvasObject, -290, 840, 150, 150, "Sound_Not_Mute");
@@ -125,14 +132,45 @@ void buildGameScene(eng::Engine& e) {
         x += 200;
     }
 
-    auto& hand = image(e, "Main_Astuce", canvasObject, 0, 0, 160, 160, "Hand");
+    // The pointing hand travels in world units between the palette and the grid: it
+    // starts from the hint button.
+    auto& handCanvas = e.create("Canvas_Astuce");
+    auto& handLayer = handCanvas.add<eng::Canvas>();
+    handLayer.sortingOrder = 3;
+    handLayer.worldUnits = true;
+    auto& hand = image(e, "Main_Astuce", handCanvas, 3.75f, 7.0f, 1.4f, 1.4f, "Hand");
     hand.setActive(false);
     grid.Main_Astuce = &hand;
 
+    // The level-3 tutor, in world units over the grid: the veil covers the game's
+    // controls while Renaud speaks.
     auto& helpCanvas = e.create("Canvas_Help");
-    helpCanvas.add<eng::Canvas>().sortingOrder = 5;
-    auto& help = image(e, "Help", helpCanvas, 0, -100, 900, 500, "Panel");
+    auto& helpLayer = helpCanvas.add<eng::Canvas>();
+    helpLayer.sortingOrder = 5;
+    helpLayer.worldUnits = true;
+    auto& help = uiObject(e, "Help", helpCanvas, 0, 0, 0, 0);
     help.setActive(false);
+    auto& tutor = help.add<Help_Renaud_InGame>();
+    auto& veil = image(e, "Voile_Bleu", help, 0, 0, 9.4f, 16.6f, "VoileBleu");
+    veil.add<eng::Animator>();
+    veil.add<eng::ScreenCover>();
+    veil.setActive(false);
+    tutor.Voile_Bleu = &veil;
+    auto& renaud = image(e, "Personnage", help, 2.4f, -3.4f, 4.0f, 6.0f, "Renaud");
+    renaud.add<eng::Animator>();
+    renaud.setActive(false);
+    tutor.Personnage = &renaud;
+    auto& banner = image(e, "Bandeau", help, 0, 5.6f, 8.6f, 3.4f, "BandeauBleu");
+    banner.add<eng::Animator>();
+    banner.setActive(false);
+    tutor.Bandeau = &banner;
+    auto& bannerText = label(e, "Text_Bandeau", banner, 0, 0, 7.6f / 0.14f, 2.8f / 0.14f, "", 49);
+    bannerText.localScale = {0.14f, 0.14f, 1};
+    bannerText.get<eng::Text>()->color = {0.16f, 0.12f, 0.26f, 1};
+    tutor.Text_Bandeau = &bannerText;
+    auto& tapHint = image(e, "Main", help, 3.2f, 3.6f, 1.2f, 1.2f, "Hand");
+    tapHint.setActive(false);
+    tutor.Main = &tapHint;
     grid.Canvas_Help = &helpCanvas;
     grid.Help = &help;
 
@@ -149,6 +187,8 @@ void buildGameScene(eng::Engine& e) {
     quitCanvas.add<eng::Canvas>().sortingOrder = 10;
     quitCanvas.add<DontDestroy>();
     auto& texts = quitCanvas.add<Game_trad>();
+    // One panel at a time: under whichever is open, the screen dims and takes no press.
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
     auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
     quitPanel.add<eng::Animator>();
     texts.Quit = &label(e, "Text", quitPanel, 0, 120, 800, 300, "", Game_trad::kQuitFontSize);
@@ -170,6 +210,10 @@ void buildGameScene(eng::Engine& e) {
     auto& next = panelButton(e, "ButtonNextLvl", bot, 180, 0, 300, 160, "ButtonNext", "NextLvl");
     texts.Next = &label(e, "Text", next, 0, 0, 280, 140, "", 70);
     button(e, "ButtonShare", bot, -180, 0, 300, 160, "ButtonShare");
+    // Escape cancels the quit question, leaves a lost level and goes on from a won one.
+    blocker.watch(quitPanel, {"QuitScreen"}, &cancel);
+    blocker.watch(over, {"NewLooseAnim"}, over.find("ButtonQuitGO"));
+    blocker.watch(win, {"NewWinAnim"}, &next);
 }
 
 }  // namespace game

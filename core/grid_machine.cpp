@@ -122,9 +122,12 @@ std::optional<rules::Board> GridMachine::sceneBoard() const {
 
 // ---- taps and the flood marking ----
 
-void GridMachine::tap() {
-    auto world = engine().pointer().world;
-    eng::GameObject* hit = engine().raycast2D({world.x, world.y});
+void GridMachine::tapCell(int column, int row) {
+    if (!rules::Cell{column, row}.inGrid() || !tapsAllowed()) return;
+    if (Cube* cube = CubeArray[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]) tap(cube->GO);
+}
+
+void GridMachine::tap(eng::GameObject* hit) {
     if (!hit) return;
     std::string t = hit->tag();
     int k = selectedColour();
@@ -272,7 +275,10 @@ void GridMachine::update() {
     frameSteps();
 
     // The tap is taken last, so that the move it marks is recoloured in the next frame.
-    if (engine().pointer().pressBegan && !Win && !Loose && GameBegin && canPlay()) tap();
+    if (engine().pointer().pressBegan && tapsAllowed() && takesPointer()) {
+        auto world = engine().pointer().world;
+        tap(engine().raycast2D({world.x, world.y}));
+    }
 }
 
 // ---- the move's sequence ----
@@ -375,6 +381,7 @@ eng::Task GridMachine::UnSetNight() {
         if (sr && sr->color.a != 1.f) playOn(cube->GO, "UnFondu");
     }
     ToNight = false;
+    nightLifted();
 }
 
 // ---- end of move ----

@@ -74,6 +74,10 @@ public:
     // The frame steps, in order; a grid adds its duties through the hooks.
     void update() final;
 
+    // A tap on cell (c, r), through the same checks as a press on it; for a player that
+    // is not at the pointer (the computer opponent). Ignored like a press when play is off.
+    void tapCell(int column, int row);
+
     // The flood marking from a cell: resolves the move with the selected colour and
     // fills the move's lists and flags.
     void MarkCubes(Cube* cube, int column, int row, const std::string& ColorToCompare);
@@ -104,6 +108,10 @@ protected:
     virtual void markTapped(Cube* cube, int column, int row, const std::string& tag) { MarkCubes(cube, column, row, tag); }
     // After the tap's marking (the move counter's "UseCoup").
     virtual void tapped() {}
+    // Whether the pointer's presses reach the grid now (not on the computer's turn).
+    [[nodiscard]] virtual bool takesPointer() const { return true; }
+    // A night-lifting sequence has finished (the try-it grid's end timing).
+    virtual void nightLifted() {}
 
     // The scene-start flags every grid lowers and raises: the night, the animation, the
     // test and the level state down, play allowed.
@@ -128,7 +136,8 @@ protected:
     void inspectMachine(eng::Inspector& in);
 
 private:
-    void tap();
+    [[nodiscard]] bool tapsAllowed() const { return !Win && !Loose && GameBegin && canPlay(); }
+    void tap(eng::GameObject* hit);
     eng::Task AnimationCubes(std::vector<rules::SequenceStep> steps, bool lockColor);
     eng::Task SetNight();
 

@@ -2,6 +2,7 @@
 #include "palette_buttons.h"
 
 #include "core/sprites.h"
+#include "core/grid_machine.h"
 #include "engine/engine.h"
 #include "save/keys.h"
 #include "shared/values.h"
@@ -40,6 +41,7 @@ void PaletteButtons::setInteractable(const char* button, bool on) {
 }
 
 void PaletteButtons::start() {
+    if (!FirstLevelRestrictions) return;
     const std::string& shown = shared::LevelPresentationCurrent;
     if (shown == "1") {
         for (auto* b : {"PaletteBleu", "PaletteBlanche", "PaletteVert", "PaletteJaune"}) setInteractable(b, false);
@@ -57,7 +59,7 @@ void PaletteButtons::start() {
 
 void PaletteButtons::update() {
     // The level-3 tutorial hands over one colour at a time.
-    if (shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
+    if (!FirstLevelRestrictions || shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
     int step = shared::Coup_En_Cours;
     if (step == 2 || step == 3) {
         const char* open = step == 2 ? "PaletteBleu" : "PaletteJaune";
@@ -67,9 +69,25 @@ void PaletteButtons::update() {
     shared::Can_Change_Palette_Active = false;
 }
 
+namespace {
+// A tap taken this frame marks its move at once but drops the play gate only when the
+// move's sequence begins, in the grid's next update: until then a new colour would
+// split the move (the flood in one colour, the specials it reached in the other).
+bool moveMarkedNotBegun(const eng::Engine& engine) {
+    bool marked = false;
+    engine.forEachObject([&](eng::GameObject& o) {
+        if (marked || !o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (auto* grid = dynamic_cast<const GridMachine*>(c.get()); grid && grid->CanChange) marked = true;
+    });
+    return marked;
+}
+}  // namespace
+
 void PaletteButtons::press(int k) {
     eng::GameObject* button = engine().find(kColours[k].button);
-    if (shared::paletteUsable(k) && shared::CanPlay) {
+    const bool open = (gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay)) && !moveMarkedNotBegun(engine());
+    if (shared::paletteUsable(k) && open) {
         source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
         shared::ColorSelected = k;
         PB = button;
@@ -88,6 +106,7 @@ void PaletteButtons::press(int k) {
 void PaletteButtons::inspect(eng::Inspector& in) {
     in.field("CurrentPalette", CurrentPalette);
     in.field("PB", PB);
+    in.field("FirstLevelRestrictions", FirstLevelRestrictions);
     in.op("Bleu", [this] { Bleu(); });
     in.op("Rouge", [this] { Rouge(); });
     in.op("jaune", [this] { jaune(); });

@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/primitives.h"
+#include "engine/shared_value.h"
 
 #include <array>
 #include <string>
@@ -20,6 +21,12 @@ public:
     eng::GameObject* CurrentPalette = nullptr;
     std::array<std::string, 2> Blob_Sounds{"Blob1", "Blob2"};
     std::string Ice_Sound = "Ice_Sound";
+
+    // The play gate of this scene's grid, which alone decides whether a press is taken
+    // (the story grid's unless the scene sets another).
+    eng::SharedValue<bool>* gate = nullptr;
+    // The first story levels hold colours back; the other grids' palettes offer all five.
+    bool FirstLevelRestrictions = true;
 
     // Set by code.
     eng::GameObject* PB = nullptr;

@@ -1,8 +1,11 @@
 // The engine's frame loop, object store, scene loading, input and sequences.
 #include "engine.h"
 
+#include "background_work.h"
+
 #include "memory_services.h"
 #include "primitives.h"
+#include "social.h"
 #include "shared_value.h"
 
 #include <algorithm>
@@ -35,6 +38,8 @@ Engine::Engine(Services services) : services_(services) {
     if (!services_.http) services_.http = (ownHttp_ = std::make_unique<MemoryHttp>()).get();
     if (!services_.platform) services_.platform = (ownPlatform_ = std::make_unique<MemoryPlatform>()).get();
     if (!services_.settings) services_.settings = (ownSettings_ = std::make_unique<MemorySettings>()).get();
+    if (!services_.social) services_.social = (ownSocial_ = std::make_unique<MemorySocial>()).get();
+    if (!services_.background) services_.background = (ownBackground_ = std::make_unique<InlineBackgroundWork>()).get();
     scenes_.push_back(SceneState{"", 0, {}});
     persistent_.handle = kPersistentScene;
 }
@@ -60,6 +65,8 @@ void Engine::setServices(const Services& s) {
     if (s.http) services_.http = s.http;
     if (s.platform) services_.platform = s.platform;
     if (s.settings) services_.settings = s.settings;
+    if (s.social) services_.social = s.social;
+    if (s.background) services_.background = s.background;
 }
 
 // ---- scenes ----
@@ -134,6 +141,7 @@ void Engine::resetWorld() {
     targetScene_ = 0;
     SharedValues::resetAll();
     time_ = Time{};
+    storesReported_ = false;
 }
 
 void Engine::buildScene(const std::string& name, bool additive) {
@@ -467,15 +475,21 @@ std::shared_ptr<ClickResult> Engine::queueClick(GameObject& obj) {
 void Engine::queuePointerDown(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, true); }
 void Engine::queuePointerUp(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, false); }
 
-std::optional<int> Engine::coverOrder() const {
-    std::optional<int> top;
+const GameObject* Engine::topCover() const {
+    const GameObject* top = nullptr;
+    std::optional<int> topOrder;
     forEachObject([&](GameObject& o) {
         const auto* cover = o.get<ScreenCover>();
         if (!cover || !cover->enabled || !o.activeInHierarchy()) return;
         // A cover in the world lies under every canvas and covers no control.
-        if (auto order = canvasOrderOf(o); order && (!top || *order > *top)) top = order;
+        if (auto order = canvasOrderOf(o); order && (!topOrder || *order > *topOrder)) topOrder = order, top = &o;
     });
     return top;
+}
+
+std::optional<int> Engine::coverOrder() const {
+    const GameObject* top = topCover();
+    return top ? canvasOrderOf(*top) : std::nullopt;
 }
 
 bool Engine::coveredBy(std::optional<int> cover, const GameObject& control) {
@@ -687,6 +701,10 @@ void Engine::runFrame(double dt) {
     time_.unscaledTime += dt;
 
     if (services_.http) services_.http->poll();
+    if (services_.background) services_.background->poll();
+    // Social calls complete from the transfers that just advanced, so a sequence waiting
+    // on one sees it in this same frame.
+    if (services_.social) services_.social->poll(time_.unscaledTime);
 
     // Input for the frame.
     pointer_.pressBegan = false;
@@ -792,7 +810,19 @@ void Engine::runFrame(double dt) {
         unloadAll(false);
         buildScene(name, false);
     }
+    checkStores();
     inFrame_ = false;
+}
+
+void Engine::checkStores() {
+    if (storesReported_) return;
+    bool plainOk = !services_.plain || services_.plain->durable();
+    bool secureOk = !services_.secure || services_.secure->durable();
+    if (plainOk && secureOk) return;
+    storesReported_ = true;
+    log_.write(std::string("preferences: the ") + (plainOk ? "encrypted" : secureOk ? "plain" : "plain and encrypted") +
+               " store cannot keep this run's values; the player is told once");
+    if (storesNotDurable_) storesNotDurable_(*this);
 }
 
 }  // namespace eng

@@ -23,6 +23,8 @@ class MemoryResources;
 class MemoryHttp;
 class MemoryPlatform;
 class MemorySettings;
+class BackgroundWork;
+class MemorySocial;
 
 struct Time {
     double time = 0;           // scaled seconds since the engine started
@@ -142,8 +144,9 @@ public:
     [[nodiscard]] int screenHeight() const { return screenH_; }
     [[nodiscard]] Camera* mainCamera() const;
     // The highest canvas order holding an active screen cover, or nullopt when nothing
-    // covers the screen.
+    // covers the screen; and the first cover on a canvas of that order.
     [[nodiscard]] std::optional<int> coverOrder() const;
+    [[nodiscard]] const GameObject* topCover() const;
     // A control lies under an active screen cover of a higher canvas: it takes no press.
     [[nodiscard]] bool covered(const GameObject& control) const;
     [[nodiscard]] static bool coveredBy(std::optional<int> cover, const GameObject& control);
@@ -165,6 +168,10 @@ public:
     [[nodiscard]] const Services& services() const { return services_; }
     void recordSound(SoundPlay play) { sounds_.push_back(std::move(play)); }
     [[nodiscard]] const std::vector<SoundPlay>& sounds() const { return sounds_; }
+    // Called once per run, at the end of the first frame in which a preference store
+    // says it cannot keep what is written (see KeyValueStore::durable): the game tells
+    // the player there.
+    void onStoresNotDurable(std::function<void(Engine&)> handler) { storesNotDurable_ = std::move(handler); }
     // Logs an exception escaping a component, with the component's name.
     void reportException(const Component& c, const char* where, std::exception_ptr e);
 
@@ -194,6 +201,7 @@ private:
     void killSequencesOf(GameObject& obj);
     void notifySceneLoaded(const std::string& name);
     static bool live(const Component* c);
+    void checkStores();
     friend class GameObject;
     friend class Component;
 
@@ -203,6 +211,8 @@ private:
     std::unique_ptr<MemoryHttp> ownHttp_;
     std::unique_ptr<MemoryPlatform> ownPlatform_;
     std::unique_ptr<MemorySettings> ownSettings_;
+    std::unique_ptr<BackgroundWork> ownBackground_;
+    std::unique_ptr<MemorySocial> ownSocial_;
 
     Log log_;
     Random random_;
@@ -244,6 +254,8 @@ private:
     std::vector<std::pair<GameObject::Id, GameObject::Id>> contacts_;  // trigger zone, other
 
     std::vector<SoundPlay> sounds_;
+    std::function<void(Engine&)> storesNotDurable_;
+    bool storesReported_ = false;
 };
 
 }  // namespace eng

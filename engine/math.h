@@ -1,6 +1,8 @@
 // Small value types of the engine: vectors and colours.
 #pragma once
 
+#include <cmath>
+
 namespace eng {
 
 struct Vec2 {
@@ -15,6 +17,14 @@ struct Vec3 {
     Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vec3 operator*(float k) const { return {x * k, y * k, z * k}; }
 };
+
+// `current` moved towards `target` by at most `maxDelta`; exactly `target` once within it.
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
+    Vec3 d = target - current;
+    float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (distance <= maxDelta || distance == 0) return target;
+    return current + d * (maxDelta / distance);
+}
 
 // Linear colour with alpha, each channel 0..1.
 struct Color {

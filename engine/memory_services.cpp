@@ -9,7 +9,22 @@ std::optional<StoredValue> MemoryStore::read(const std::string& key) {
     return it->second;
 }
 
-void MemoryStore::write(const std::string& key, const StoredValue& value) { values_[key] = value; }
+bool MemoryStore::write(const std::string& key, const StoredValue& value) {
+    if (refused.count(key)) return false;
+    values_[key] = value;
+    return !failWrites;
+}
+
+bool MemoryStore::writeAll(const StoredWrites& writes) {
+    if (failWrites) return false;
+    auto next = values_;
+    for (const auto& [key, value] : writes) {
+        if (refused.count(key)) return false;
+        next[key] = value;
+    }
+    values_ = std::move(next);
+    return true;
+}
 
 std::optional<std::string> MemoryResources::load(const std::string& name, std::string* error) {
     auto it = texts.find(name);
@@ -31,7 +46,15 @@ struct MemoryHttp::Pending : HttpRequest {
 };
 
 std::shared_ptr<HttpRequest> MemoryHttp::get(const std::string& url) {
+    HttpMessage m;
+    m.url = url;
+    return send(m);
+}
+
+std::shared_ptr<HttpRequest> MemoryHttp::send(const HttpMessage& message) {
+    const std::string& url = message.url;
     requested.push_back(url);
+    sent.push_back(message);
     auto p = std::make_shared<Pending>();
     auto it = replies.find(url);
     if (it != replies.end()) {
@@ -50,6 +73,13 @@ void MemoryHttp::poll() {
     for (auto& w : pending_)
         if (auto p = w.lock(); p && !p->cancelled) p->finished = true;
     pending_.clear();
+}
+
+std::size_t MemoryHttp::inFlight() const {
+    std::size_t n = 0;
+    for (const auto& w : pending_)
+        if (auto p = w.lock(); p && !p->cancelled) ++n;
+    return n;
 }
 
 bool MemoryPlatform::openUrl(const std::string& url) {

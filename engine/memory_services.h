@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace eng {
@@ -12,9 +13,18 @@ namespace eng {
 class MemoryStore : public SecureStore {
 public:
     std::optional<StoredValue> read(const std::string& key) override;
-    void write(const std::string& key, const StoredValue& value) override;
+    bool write(const std::string& key, const StoredValue& value) override;
+    bool writeAll(const StoredWrites& writes) override;
+    bool durable() const override { return !failWrites; }
     void initialise(const std::string&, const std::string&) override { initialised_ = true; }
     bool initialised() const override { return initialised_; }
+
+    // Keys whose writes fail, as on a full disk: write() drops them and a writeAll()
+    // that holds one stores nothing. For tests of the failure paths.
+    std::set<std::string> refused;
+    // Every write then reports failure, as those of a store that cannot reach its file:
+    // write() still keeps its value for this run's reads, writeAll() stores nothing.
+    bool failWrites = false;
 
 private:
     std::map<std::string, StoredValue> values_;
@@ -28,8 +38,9 @@ public:
     std::optional<std::string> load(const std::string& name, std::string* error) override;
 };
 
-// Answers requests from a table of canned replies, one poll after they are made.
-// A URL with no reply fails as a refused connection would.
+// Answers requests from a table of canned replies by URL (GET and POST alike), taken
+// when the request is made and delivered at the next poll. A URL with no reply fails
+// as a refused connection would.
 class MemoryHttp : public HttpClient {
 public:
     struct Reply {
@@ -38,10 +49,13 @@ public:
         std::string error;  // non-empty: a transport failure
     };
     std::map<std::string, Reply> replies;
-    std::vector<std::string> requested;
+    std::vector<std::string> requested;  // URLs, in the order requests were made
+    std::vector<HttpMessage> sent;       // the whole requests, same order
 
     std::shared_ptr<HttpRequest> get(const std::string& url) override;
+    std::shared_ptr<HttpRequest> send(const HttpMessage& message) override;
     void poll() override;
+    std::size_t inFlight() const override;
 
 private:
     struct Pending;

@@ -31,7 +31,7 @@ GameObject* descend(const GameObject& from, const std::vector<std::string_view>&
 
 GameObject::GameObject(Engine& engine, Id id, std::string name) : engine_(&engine), id_(id), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { *self_ = nullptr; }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

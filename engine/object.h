@@ -13,6 +13,7 @@
 namespace eng {
 
 class Engine;
+class ObjectRef;
 
 class GameObject {
 public:
@@ -81,6 +82,7 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectRef;
     void attach(std::unique_ptr<Component> c);
     void onHierarchyActiveChanged(bool wasActive);
 
@@ -95,6 +97,27 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Shared with every ObjectRef to this object; cleared when the object is freed.
+    std::shared_ptr<GameObject*> self_ = std::make_shared<GameObject*>(this);
+};
+
+// A reference to an object that reads as null once the object is destroyed (from the
+// end of the frame in which it was destroyed, when the engine frees it). An object
+// that survives scene loads holds scene objects through it, and so does anything else
+// that may outlive its target; a raw pointer to a scene object may not outlive the
+// scene. Copies share the target; the reference never keeps the object alive.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(GameObject* object) : self_(object ? object->self_ : nullptr) {}  // NOLINT: implicit on purpose
+    ObjectRef(GameObject& object) : self_(object.self_) {}                     // NOLINT
+
+    [[nodiscard]] GameObject* get() const noexcept { return self_ ? *self_ : nullptr; }
+    operator GameObject*() const noexcept { return get(); }  // NOLINT: reads as the pointer or null
+    GameObject* operator->() const noexcept { return get(); }
+
+private:
+    std::shared_ptr<GameObject*> self_;
 };
 
 }  // namespace eng

@@ -93,6 +93,32 @@ void TextInput::setText(const std::string& t) {
     }
 }
 
+void EventTrigger::bindDown(GameObject& target, std::string component, std::string operation) {
+    down_ = {target.id(), std::move(component), std::move(operation)};
+}
+
+void EventTrigger::bindUp(GameObject& target, std::string component, std::string operation) {
+    up_ = {target.id(), std::move(component), std::move(operation)};
+}
+
+void EventTrigger::onPointerDown() { call(down_); }
+void EventTrigger::onPointerUp() { call(up_); }
+
+void EventTrigger::call(const Binding& b) {
+    if (b.operation.empty()) return;
+    Engine& e = engine();
+    GameObject* target = e.findById(b.target);
+    Component* c = target ? target->getByTypeName(b.component) : nullptr;
+    Inspector in;
+    if (c) c->inspect(in);
+    const Inspector::Operation* op = c ? in.findOp(b.operation) : nullptr;
+    if (!op) {
+        e.log().write("EventTrigger \"" + gameObject().path() + "\": no " + b.component + "." + b.operation);
+        return;
+    }
+    (*op)(std::string());
+}
+
 namespace {
 // Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
@@ -183,6 +209,36 @@ void Canvas::inspect(Inspector& in) {
     in.field("screenSpace", screenSpace);
     in.field("worldUnits", worldUnits);
     in.field("worldCamera", worldCamera);
+}
+
+Vec3 worldPointOf(const GameObject& obj) {
+    const GameObject* canvasObject = nullptr;
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (const auto* c = o->get<Canvas>(); c && c->enabled && c->screenSpace) canvasObject = o;
+    if (!canvasObject) return obj.position();
+    Vec3 offset = obj.position() - canvasObject->position();
+    const bool worldUnits = canvasObject->get<Canvas>()->worldUnits;
+    float k = worldUnits ? 1.f : 1.f / Canvas::kCanvasUnitsPerWorldUnit;
+    return {offset.x * k, offset.y * k, 0};
+}
+
+bool invokeOperation(GameObject* target, const std::string& component, const std::string& operation) {
+    if (!target) return false;
+    Engine& e = target->engine();
+    Component* c = target->getByTypeName(component);
+    Inspector in;
+    if (c) c->inspect(in);
+    const Inspector::Operation* op = c ? in.findOp(operation) : nullptr;
+    if (!op) {
+        e.log().write("\"" + target->path() + "\": no " + component + " operation " + operation);
+        return false;
+    }
+    try {
+        (*op)(std::string());
+    } catch (...) {
+        e.reportException(*c, operation.c_str(), std::current_exception());
+    }
+    return true;
 }
 
 std::optional<int> canvasOrderOf(const GameObject& obj) {

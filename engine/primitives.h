@@ -62,6 +62,26 @@ private:
     std::string operation_;
 };
 
+// Calls bound operations (a component's operation, by name, on a target object) when
+// the pointer is pressed on this control and when that press is released, wherever the
+// release happens; for controls that act while held.
+class EventTrigger : public ComponentOf<EventTrigger> {
+public:
+    static constexpr const char* kTypeName = "EventTrigger";
+    void bindDown(GameObject& target, std::string component, std::string operation);
+    void bindUp(GameObject& target, std::string component, std::string operation);
+    void onPointerDown() override;
+    void onPointerUp() override;
+
+private:
+    struct Binding {
+        unsigned long long target = 0;
+        std::string component, operation;
+    };
+    void call(const Binding& b);
+    Binding down_, up_;
+};
+
 // A one-line text field. `setText` is the program's direct set (it keeps to the limit
 // only); keyboard entry goes through `typeText` and `backspace`, which also keep to
 // `allowed`. The frontend gives the keyboard to the input the player clicked last and
@@ -130,6 +150,16 @@ public:
 // The sorting order of the screen-space canvas `obj` is drawn on (the outermost enabled
 // one on it or above it), or nullopt for an object of the world.
 [[nodiscard]] std::optional<int> canvasOrderOf(const GameObject& obj);
+
+// Where an object stands in the main camera's world: under a screen canvas, its offset
+// from the canvas's centre in canvas units over kCanvasUnitsPerWorldUnit (under a canvas
+// in world units, the offset as it is); an object of the world, its position.
+[[nodiscard]] Vec3 worldPointOf(const GameObject& obj);
+
+// Calls the operation `operation` of the component `component` on `target`, as a button
+// bound to it would. False (and logged) when there is no such object, component or
+// operation; an exception inside it is reported as the engine reports them.
+bool invokeOperation(GameObject* target, const std::string& component, const std::string& operation);
 
 // Plays animation states by name. A replay restarts the state from its first frame.
 // "Fondu" and "UnFondu" also set the alpha of the object's sprite colour (to kFadedAlpha

@@ -6,26 +6,37 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
 // A stored preference is an integer or a text; absence is a separate state.
 using StoredValue = std::variant<int, std::string>;
+// Several keys to write as one, in order.
+using StoredWrites = std::vector<std::pair<std::string, StoredValue>>;
 
 // A key-value store with the engine's preference semantics: an absent key reads 0 or
 // the empty text, a key holding the other type reads as absent for that type.
-// Every write is durable when the call returns.
+// A write that returns true is durable when the call returns. One that returns false
+// was not stored; the store still reads it back for the rest of the run.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
     [[nodiscard]] virtual std::optional<StoredValue> read(const std::string& key) = 0;
-    virtual void write(const std::string& key, const StoredValue& value) = 0;
+    virtual bool write(const std::string& key, const StoredValue& value) = 0;
+    // Writes every value or none: true when all are stored (durably, as one), false when
+    // the store could not, and then it holds exactly what it held before.
+    [[nodiscard]] virtual bool writeAll(const StoredWrites& writes) = 0;
+    // False once the store cannot keep what is written beyond this run: it could only
+    // be opened in memory, or a write has failed.
+    [[nodiscard]] virtual bool durable() const { return true; }
 
     [[nodiscard]] int getInt(const std::string& key);
     [[nodiscard]] std::string getString(const std::string& key);
-    void setInt(const std::string& key, int value) { write(key, value); }
-    void setString(const std::string& key, const std::string& value) { write(key, value); }
+    bool setInt(const std::string& key, int value) { return write(key, value); }
+    bool setString(const std::string& key, const std::string& value) { return write(key, value); }
 };
 
 // The encrypted store must be initialised with its password and salt before use.
@@ -44,13 +55,25 @@ public:
                                                           std::string* error = nullptr) = 0;
 };
 
-// One asynchronous GET. Dropping the last reference cancels it; its result is only
+// What a request sends: a GET, or a POST with a form body (already encoded as
+// application/x-www-form-urlencoded), with extra request headers.
+struct HttpMessage {
+    enum class Method { Get, Post };
+    Method method = Method::Get;
+    std::string url;
+    std::string form;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// One asynchronous request. Dropping the last reference cancels it; its result is only
 // read by whoever still holds it, so a destroyed owner never sees an answer.
 class HttpRequest {
 public:
     virtual ~HttpRequest() = default;
     [[nodiscard]] virtual bool done() const = 0;
-    // Meaningful once done(): success means a 2xx status and a body.
+    // Meaningful once done(): success means a 2xx status and a body. A request answered
+    // with another status keeps the body the server sent (error details); a transport
+    // failure has no status and no body.
     [[nodiscard]] virtual bool ok() const = 0;
     [[nodiscard]] virtual long status() const = 0;
     [[nodiscard]] virtual const std::string& body() const = 0;
@@ -62,8 +85,11 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     [[nodiscard]] virtual std::shared_ptr<HttpRequest> get(const std::string& url) = 0;
+    [[nodiscard]] virtual std::shared_ptr<HttpRequest> send(const HttpMessage& message) = 0;
     // Advances transfers; the engine calls it once per frame.
     virtual void poll() = 0;
+    // Transfers started and neither finished nor cancelled.
+    [[nodiscard]] virtual std::size_t inFlight() const = 0;
     // UTF-8 percent-encoding of a query value.
     [[nodiscard]] virtual std::string escape(const std::string& value) const;
 };
@@ -86,6 +112,9 @@ public:
     virtual void showNotice(const std::string& text) = 0;
 };
 
+class SocialNetwork;
+class BackgroundWork;
+
 // Build settings (server addresses, keys, the store's password...). Values that are
 // keys, passwords or salts are never logged or shown.
 class Settings {
@@ -104,6 +133,8 @@ struct Services {
     HttpClient* http = nullptr;
     Platform* platform = nullptr;
     Settings* settings = nullptr;
+    SocialNetwork* social = nullptr;
+    BackgroundWork* background = nullptr;
 };
 
 }  // namespace eng

@@ -143,6 +143,10 @@ Pose unlock(double t) {
 // A level button dips when chosen.
 Pose press(double t) { return uniform(1 - 0.1 * std::sin(kPi * t)); }
 
+// A panel button answers its press: it swells to `peak` (in hundredths) and settles back.
+template <int peak>
+Pose pressBump(double t) { return uniform(1 + (peak / 100.0 - 1) * std::sin(kPi * t)); }
+
 // The story's pieces come on and go off along one axis; `from` is where they start
 // (or end), in canvas units.
 template <int dx, int dy>
@@ -164,6 +168,26 @@ Pose depart(double t) {
 Pose fadeAway(double t) {
     Pose p;
     p.alpha = static_cast<float>(1 - t);
+    return p;
+}
+
+// The dialogue's veil settles over the screen, and lifts off it for good.
+Pose veilIn(double t) {
+    Pose p;
+    p.alpha = static_cast<float>(easeOutCubic(t));
+    return p;
+}
+Pose veilOut(double t) {
+    Pose p;
+    p.alpha = static_cast<float>(1 - easeInCubic(t));
+    return p;
+}
+
+// The banner folds away into its centre and stays hidden.
+Pose bannerAway(double t) {
+    Pose p = uniform(t < 0.25 ? 1 + 0.08 * std::sin(kPi * t / 0.25) : 1 - 0.8 * easeInCubic((t - 0.25) / 0.75));
+    p.alpha = static_cast<float>(fadeOutFrom(t, 0.4));
+    if (t >= 1) p.alpha = 0;
     return p;
 }
 
@@ -210,6 +234,20 @@ const std::vector<Tween>& tweens() {
         {"AnimEditorPanneau", 0.5, arrive<0, 1920>},
         {"ReturnAnimEditorPann", 0.4, depart<0, 1920>},
         {"ShareFBFonduWinScreen", 1.0, fadeIn},
+        {"LevelPresentation", 0.5, depart<0, 1920>},
+        {"ButtonNextLevel", 0.3, pressBump<115>},
+        {"QuitButtons-1.2 scales", 0.3, pressBump<120>},
+        {"Button-anim-0.8scale", 0.3, pressBump<80>},
+        {"Voile_Bleu", 0.5, veilIn},
+        {"Voile_Bleu_Retour", 0.6, veilOut},
+        {"Personnage1_Translate", 0.6, arrive<-1080, 0>},
+        {"Personnage2_Translate", 0.6, arrive<1080, 0>},
+        {"Personnage1_retour", 0.5, depart<-1080, 0>},
+        {"Personnage2_Retour", 0.5, depart<1080, 0>},
+        {"Disparition_Panneau", 0.5, bannerAway},
+        {"Panneau", 0.5, arrive<0, 1920>},
+        {"Retour_Panneau", 0.5, bannerAway},
+        {"Inter_Tuto_Retour", 0.6, depart<0, -1920>},
     };
     return all;
 }

@@ -54,5 +54,9 @@ struct NamedArt {
 };
 // The sprites of the screens around the puzzle: menus, map, level selection, story.
 const std::vector<NamedArt>& screenArt();
+// The level editor's sprites.
+const std::vector<NamedArt>& editorArt();
+// The sprites of the two-player screens.
+const std::vector<NamedArt>& twoPlayerArt();
 
 }  // namespace fe::art

@@ -6,13 +6,20 @@
 #include "fonts.h"
 #include "input.h"
 #include "renderer.h"
+<<<<<<< HEAD
 #include "web_page.h"
+=======
+#include "window_place.h"
+>>>>>>> main
 
 #include "engine/engine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -35,6 +42,24 @@ struct SdlVideo {
     }
 };
 
+// The keys of play, by the names the input router takes.
+const char* gameKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_1: case SDLK_KP_1: return "1";
+    case SDLK_2: case SDLK_KP_2: return "2";
+    case SDLK_3: case SDLK_KP_3: return "3";
+    case SDLK_4: case SDLK_KP_4: return "4";
+    case SDLK_5: case SDLK_KP_5: return "5";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "Return";
+    case SDLK_SPACE: return "Space";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string readClipboard() {
@@ -56,20 +81,44 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         log.write(std::string("Window: cannot start the video system: ") + SDL_GetError());
         return 1;
     }
+    // A session with no display would otherwise fall to a driver that draws nowhere and
+    // run unseen; one asked for by name (tests, snapshots) is taken as asked.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool hidden = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (hidden && !(asked && *asked)) {
+        log.write("Window: no display to open the game's window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+        return 1;
+    }
+    std::vector<Rect> usable;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) usable.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (usable.empty()) {
+        log.write(std::string("Window: no display to open the game's window on: ") + SDL_GetError());
+        return 1;
+    }
     std::string fontError;
     std::unique_ptr<Fonts> fonts = Fonts::open(&fontError);
     if (!fonts) {
         log.write("Window: " + fontError);
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Prisma Loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    const std::optional<WindowPlace> kept = options.stateDir.empty() ? std::nullopt : readWindowPlace(options.stateDir);
+    WindowPlace place = chooseWindow(kept, usable);
+    place.fullscreen = place.fullscreen || options.fullscreen;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow("Prisma Loop", place.rect.x, place.rect.y, place.rect.w, place.rect.h, flags);
     if (!window) {
         log.write(std::string("Window: cannot open a window: ") + SDL_GetError());
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
+    // The display's rate caps the frames, whatever the renderer says of vsync.
+    double period = 1.0 / 60;
+    if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 24)
+        period = 1.0 / mode.refresh_rate;
     bool vsync = true;
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) {
@@ -87,7 +136,8 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
     {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(sdl, &ow, &oh);
-        log.write("Window: " + std::to_string(options.width) + "x" + std::to_string(options.height) + " points, " +
+        log.write("Window: " + std::to_string(place.rect.w) + "x" + std::to_string(place.rect.h) + " points at " +
+                  std::to_string(place.rect.x) + "," + std::to_string(place.rect.y) + (place.fullscreen ? " fullscreen" : "") + ", " +
                   std::to_string(ow) + "x" + std::to_string(oh) + " pixels, renderer " + (info.name ? info.name : "?") +
                   (vsync ? " with vsync" : ""));
     }
@@ -103,12 +153,26 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         DrawList drawn;
         bool running = true, firstFrame = true;
         Uint64 last = SDL_GetPerformanceCounter();
+<<<<<<< HEAD
         // One pass of the loop; false once the window is to close.
         auto iterate = [&]() -> bool {
 #ifdef __EMSCRIPTEN__
             followPageSize(window);
             if (backRequested()) input.quitKey();
 #endif
+=======
+        bool dirty = true;  // the window needs its picture again whatever the layout says
+        bool hadNotices = false;
+        long long frames = 0, painted = 0;
+        // The windowed place, kept for the next run (also while fullscreen).
+        WindowPlace keep = place;
+        auto noteWindowed = [&] {
+            if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+            SDL_GetWindowPosition(window, &keep.rect.x, &keep.rect.y);
+            SDL_GetWindowSize(window, &keep.rect.w, &keep.rect.h);
+        };
+        while (running) {
+>>>>>>> main
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             SDL_GetWindowSize(window, &ww, &wh);
@@ -139,6 +203,15 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     }
                     break;
                 case SDL_TEXTINPUT: input.typeText(ev.text.text); break;
+                case SDL_WINDOWEVENT:
+                    // A press held when the window loses the keyboard and mouse ends there.
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        fingerDown = false;
+                        input.release();
+                    }
+                    if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowed();
+                    dirty = true;
+                    break;
                 case SDL_KEYDOWN:
                     // While a text field has the keyboard, keys edit it and the shortcuts rest.
                     if (input.typing()) {
@@ -150,10 +223,15 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                         break;
                     }
                     if (ev.key.repeat) break;
-                    if (ev.key.keysym.sym == SDLK_ESCAPE) input.quitKey();
-                    else if (ev.key.keysym.sym == SDLK_m) InputRouter::toggleSound();
+                    if (ev.key.keysym.sym == SDLK_ESCAPE) input.escapeKey();
+                    else if (ev.key.keysym.sym == SDLK_m) input.soundKey();
+                    else if (const char* name = gameKey(ev.key.keysym.sym)) {
+                        input.key(drawn, name);
+                        dirty = true;  // the cursor may have moved
+                    }
                     else if (ev.key.keysym.sym == SDLK_F11) {
                         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        if (!full) noteWindowed();
                         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
                     break;
@@ -173,12 +251,14 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             Viewport frame = letterbox(ow, oh);
             engine.setScreenSize(static_cast<int>(frame.w), static_cast<int>(frame.h));
             engine.runFrame(dt);
+            input.afterFrame();
             audio.update(engine);
             double wall = seconds(nowTicks - started);
             if (hooks.takeNotices)
                 for (auto& text : hooks.takeNotices()) notices.push_back({std::move(text), wall});
             std::erase_if(notices, [wall](const Notice& n) { return wall - n.shownAt > kNoticeSeconds; });
 
+<<<<<<< HEAD
             if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
 #ifndef __EMSCRIPTEN__
                 SDL_Delay(16);
@@ -187,17 +267,40 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 drawn = renderer.draw(engine, ow, oh);
                 renderer.drawNotices(notices, wall);
                 SDL_RenderPresent(sdl);
+=======
+            ++frames;
+            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
+                // An unchanged picture is not drawn again: an idle screen costs its
+                // engine frame and its layout only.
+                DrawList next = layoutScene(engine, letterbox(ow, oh));
+                input.drawCursor(next);
+                const bool noticesShown = !notices.empty() || hadNotices;
+                hadNotices = !notices.empty();
+                if (dirty || noticesShown || !sameLook(next, renderer.lastDrawn())) {
+                    drawn = renderer.draw(std::move(next));
+                    renderer.drawNotices(notices, wall);
+                    SDL_RenderPresent(sdl);
+                    ++painted;
+                    dirty = false;
+                }
+>>>>>>> main
                 if (firstFrame) {
                     log.write("Window: first frame after " + std::to_string(static_cast<int>(wall * 1000)) + " ms");
                     firstFrame = false;
                 }
+<<<<<<< HEAD
 #ifndef __EMSCRIPTEN__
                 if (!vsync) {
                     double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
                     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
                 }
 #endif
+=======
+>>>>>>> main
             }
+            // The cap: the rest of this frame's period is slept, vsync or not.
+            double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
+            if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
             if (hooks.quitRequested && hooks.quitRequested()) running = false;
             return running;
         };
@@ -208,7 +311,15 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
 #else
         while (iterate()) {
         }
+<<<<<<< HEAD
 #endif
+=======
+        noteWindowed();
+        keep.fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!options.stateDir.empty())
+            if (auto e = writeWindowPlace(options.stateDir, keep); !e.empty()) log.write("Window: " + e);
+        log.write("Window: " + std::to_string(painted) + " of " + std::to_string(frames) + " frames drawn");
+>>>>>>> main
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

@@ -2,6 +2,7 @@
 // refresh, drawing, sound and input, until the window is closed or the game quits.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ class Engine;
 namespace fe {
 
 struct WindowOptions {
-    int width = 540, height = 960;  // window points at start
     bool fullscreen = false;
     bool symbols = true;
+    // Where the window's place is kept between runs (window_place.h); empty: not kept.
+    std::filesystem::path stateDir;
 };
 
 // What the window needs from the desktop platform.

@@ -15,8 +15,9 @@ namespace fe {
 
 struct Reach {
     bool reachable = false;
-    // Why a click cannot reach it: "not drawn", "off-screen", "covered by PATH" or
-    // "not interactable"; empty when it can.
+    // Why a click cannot reach it: "not drawn", "off-screen", "covered by PATH" (a
+    // control on top, or an active screen cover over its canvas) or "not interactable";
+    // empty when it can.
     std::string why;
 };
 

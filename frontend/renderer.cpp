@@ -4,6 +4,7 @@
 #include "renderer.h"
 
 #include "fonts.h"
+#include "text_fit.h"
 #include "palette.h"
 
 #include "engine/engine.h"
@@ -131,14 +132,31 @@ void Renderer::drawSprite(const DrawItem& d, const std::string& sprite, float al
     SDL_RenderCopyExF(renderer_, t->texture, &src, &part, d.rotation, nullptr, SDL_FLIP_NONE);
 }
 
+const FittedText& Renderer::fitted(const DrawItem& d, float poseScale) {
+    // Fitted at rest, so a label that pulses is measured once.
+    DrawItem rest = d;
+    rest.w = d.restW, rest.h = d.restH;
+    rest.fontPx = poseScale > 0 ? d.fontPx / poseScale : d.fontPx;
+    rest.wrapPx = poseScale > 0 ? d.wrapPx / poseScale : d.wrapPx;
+    std::string key = d.font + "|" + std::to_string(std::lround(rest.fontPx)) + "|" + std::to_string(std::lround(rest.w)) +
+                      "|" + std::to_string(std::lround(rest.h)) + "|" + (rest.wrapPx > 0 ? "b|" : "u|") + d.name;
+    auto it = fits_.find(key);
+    if (it == fits_.end()) {
+        if (fits_.size() > 4096) fits_.clear();
+        it = fits_.emplace(key, fitText(fonts_, rest)).first;
+    }
+    return it->second;
+}
+
 void Renderer::drawText(const DrawItem& d) {
-    int px = std::max(4, static_cast<int>(std::lround(d.fontPx)));
-    Texture* t = textTexture(d.name, d.font, px, static_cast<int>(std::lround(d.wrapPx)));
+    // Text keeps its pixel size; only an animation's scale changes it.
+    float k = d.restH > 0 ? d.h / d.restH : 1;
+    const FittedText& fit = fitted(d, k);
+    int wrap = fit.lines > 1 ? static_cast<int>(std::ceil(std::max(fit.w, d.restW))) + 2 : 0;
+    Texture* t = textTexture(fit.text, d.font, fit.px, wrap);
     if (!t) return;
     SDL_SetTextureColorMod(t->texture, byte(d.color.r), byte(d.color.g), byte(d.color.b));
     SDL_SetTextureAlphaMod(t->texture, byte(d.color.a));
-    // Text keeps its pixel size; only an animation's scale changes it.
-    float k = d.restH > 0 ? d.h / d.restH : 1;
     float w = t->w * k, h = t->h * k;
     SDL_FRect dst{d.cx - w / 2, d.cy - h / 2, w, h};
     SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
@@ -191,8 +209,12 @@ void Renderer::drawBackdrop(const DrawList& list) {
 }
 
 const DrawList& Renderer::draw(const eng::Engine& engine, int outputW, int outputH) {
+    return draw(layoutScene(engine, letterbox(outputW, outputH)));
+}
+
+const DrawList& Renderer::draw(DrawList layout) {
     ++frame_;
-    last_ = layoutScene(engine, letterbox(outputW, outputH));
+    last_ = std::move(layout);
     for (const auto& s : last_.unknownStates)
         if (reported_.insert("state " + s).second && log_) log_->write("Renderer: no animation for state \"" + s + "\"");
 

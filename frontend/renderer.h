@@ -5,6 +5,7 @@
 
 #include "scene_layout.h"
 #include "sprite_art.h"
+#include "text_fit.h"
 
 #include <set>
 #include <string>
@@ -45,6 +46,9 @@ public:
     // Draws the engine's current frame over the whole output of w x h pixels, the
     // 9:16 frame letterboxed in it, and returns what was laid out (for hit tests).
     const DrawList& draw(const eng::Engine& engine, int outputW, int outputH);
+    // Draws a layout made by layoutScene (over the output it was made for).
+    const DrawList& draw(DrawList layout);
+    [[nodiscard]] const DrawList& lastDrawn() const { return last_; }
     // Draws the notices still due at `now` over the last frame drawn.
     void drawNotices(const std::vector<Notice>& notices, double now);
 
@@ -61,6 +65,7 @@ private:
     Texture* textTexture(const std::string& text, const std::string& font, int px, int wrap);
     void drawSprite(const DrawItem& d, const std::string& sprite, float alpha);
     void drawText(const DrawItem& d);
+    const FittedText& fitted(const DrawItem& d, float poseScale);
     // A sprite's own text, white with a soft drop shadow.
     void drawLabel(const DrawItem& d, const SpriteLabel& label);
     void drawBackdrop(const DrawList& list);
@@ -72,6 +77,7 @@ private:
     ArtOptions art_;
     std::unordered_map<std::string, Texture> textures_;
     std::set<std::string> reported_;
+    std::unordered_map<std::string, FittedText> fits_;
     long long frame_ = 0;
     DrawList last_;
 };

@@ -290,6 +290,27 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
     return out;
 }
 
+namespace {
+bool sameColour(const eng::Color& a, const eng::Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameItem(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.object == b.object && a.name == b.name && a.cx == b.cx && a.cy == b.cy && a.w == b.w &&
+           a.h == b.h && a.restW == b.restW && a.restH == b.restH && a.rotation == b.rotation &&
+           sameColour(a.color, b.color) && a.fill == b.fill && a.night == b.night && a.fontPx == b.fontPx &&
+           a.wrapPx == b.wrapPx && a.font == b.font && a.ui == b.ui && a.clipped == b.clipped && a.clipX0 == b.clipX0 &&
+           a.clipY0 == b.clipY0 && a.clipX1 == b.clipX1 && a.clipY1 == b.clipY1;
+}
+}  // namespace
+
+bool sameLook(const DrawList& a, const DrawList& b) {
+    const Viewport &va = a.viewport, &vb = b.viewport;
+    if (va.x != vb.x || va.y != vb.y || va.w != vb.w || va.h != vb.h) return false;
+    if (a.hasCamera != b.hasCamera || !sameColour(a.background, b.background)) return false;
+    if (a.items.size() != b.items.size()) return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (!sameItem(a.items[i], b.items[i])) return false;
+    return true;
+}
+
 const Control* controlAt(const DrawList& list, float x, float y) {
     for (auto it = list.controls.rbegin(); it != list.controls.rend(); ++it)
         if (x >= it->x0 && x <= it->x1 && y >= it->y0 && y <= it->y1) return &*it;

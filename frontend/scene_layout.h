@@ -98,6 +98,10 @@ struct DrawList {
 };
 
 [[nodiscard]] DrawList layoutScene(const eng::Engine& engine, const Viewport& viewport);
+// Whether two layouts draw the same picture: same frame, background and items in the
+// same order with the same placement, colour and content. The window redraws only
+// when this changes.
+[[nodiscard]] bool sameLook(const DrawList& a, const DrawList& b);
 
 // The topmost control under a point of output pixels, or nullptr. A press there belongs
 // to that control even when it is not interactable: it never reaches the world.

@@ -155,6 +155,12 @@ float iconOf(std::string_view name, P p) {
         return opUnion(a, b);
     }
     if (name == "ButtonSettings") return gearShape(p);
+    if (name == "ButtonBook") {
+        // An open book: two pages leaning on the spine.
+        float left = sdBox(rotate(p - P{-0.105f, 0.01f}, 0.1f), {0.09f, 0.13f}, 0.02f);
+        float right = sdBox(rotate(p - P{0.105f, 0.01f}, -0.1f), {0.09f, 0.13f}, 0.02f);
+        return opUnion(left, right);
+    }
     if (name == "ButtonEditor") {
         P q = rotate(p, -kPi / 4);
         float body = sdBox(q - P{0.03f, 0}, {0.16f, 0.05f}, 0.01f);
@@ -392,6 +398,132 @@ void paintCharacter(Painter& pt, bool mayor) {
     }
 }
 
+// ---- the districts' residents, in the characters' style ----
+
+enum class Headwear { Spiky, Hood, Chef, Beanie, Tricorn, Straw, Crown };
+
+struct ResidentLook {
+    std::uint32_t coat, trim, skin, hair;
+    Headwear headwear;
+    std::uint32_t headColour;
+};
+
+void paintResident(Painter& pt, const ResidentLook& look) {
+    const Headwear kind = look.headwear;
+    const float px = pt.scale();
+    P half = pt.halfExtent();
+    float ground = half.y - 0.02f;
+    F4 coat = rgb(look.coat), skin = rgb(look.skin), hat = rgb(look.headColour);
+    auto body = [&](P p) { return sdBox(p - P{0, ground - 0.33f}, {0.3f, 0.33f}, 0.16f); };
+    pt.glow([&](P p) { return sdEllipse(p - P{0, ground}, {0.3f, 0.04f}); }, rgb(0x000000, 0.25f), 0.04f);
+    pt.paint([&](P p) { return withAlpha(shade(coat, -0.25f * (p.x + 0.1f) / 0.3f), cover(body(p) * px)); });
+    // The coat's trim: a band at the waist and two buttons.
+    pt.fill([&](P p) { return std::max(body(p), std::abs(p.y - (ground - 0.3f)) - 0.035f); }, rgb(look.trim));
+    for (float y : {0.45f, 0.55f}) pt.fill([=](P p) { return sdCircle(p - P{0, ground - y}, 0.022f); }, rgb(look.trim));
+    P head{0, ground - 0.8f};
+    pt.fill([&](P p) { return sdBox(p - P{0, ground - 0.64f}, {0.06f, 0.06f}, 0.03f); }, shade(skin, -0.1f));
+    if (kind == Headwear::Hood)
+        pt.fill([&](P p) { return sdCircle(p - head - P{0, -0.01f}, 0.26f); }, shade(hat, -0.15f));
+    pt.fill([&](P p) { return sdCircle(p - head, 0.2f) + 0.012f; }, shade(skin, -0.35f));
+    pt.paint([&](P p) { return withAlpha(shade(skin, -0.12f * (p.x - head.x + 0.05f) / 0.2f), cover(sdCircle(p - head, 0.2f) * px)); });
+    F4 ink = rgb(0x2A1A2E);
+    if (kind == Headwear::Tricorn) {
+        // One eye under a patch, its band across the brow.
+        pt.fill([&](P p) { return sdEllipse(p - head - P{0.07f, -0.01f}, {0.022f, 0.03f}); }, ink);
+        pt.fill([&](P p) { return sdEllipse(p - head - P{-0.07f, -0.005f}, {0.05f, 0.042f}); }, rgb(0x1E1F26));
+        pt.fill([&](P p) { return sdSegment(p, head + P{-0.19f, -0.08f}, head + P{0.17f, 0.04f}, 0.008f); }, rgb(0x1E1F26));
+    } else if (kind == Headwear::Straw) {
+        // Sunglasses.
+        for (float x : {-0.075f, 0.075f}) pt.fill([=](P p) { return sdBox(p - head - P{x, -0.01f}, {0.06f, 0.035f}, 0.02f); }, rgb(0x1E1F26));
+        pt.fill([&](P p) { return sdSegment(p, head + P{-0.02f, -0.02f}, head + P{0.02f, -0.02f}, 0.01f); }, rgb(0x1E1F26));
+    } else {
+        // Rem's eyes are wide open: the night is never far on the hill.
+        float open = kind == Headwear::Hood ? 0.04f : 0.03f;
+        for (float x : {-0.07f, 0.07f}) pt.fill([=](P p) { return sdEllipse(p - head - P{x, -0.01f}, {0.022f, open}); }, ink);
+    }
+    pt.fill([&](P p) { return std::max(std::abs(sdCircle(p - head - P{0, 0.02f}, 0.09f)) - 0.012f, -(p.y - head.y - 0.06f)); }, rgb(0x8A3A3A));
+    for (float x : {-0.12f, 0.12f}) pt.glow([=](P p) { return sdCircle(p - head - P{x, 0.05f}, 0.03f); }, rgb(0xFF8A8A, 0.45f), 0.03f);
+
+    switch (kind) {
+    case Headwear::Spiky: {
+        // A crown of flame-coloured spikes, and sparks about the head.
+        std::vector<P> spikes;
+        for (int i = 0; i <= 8; ++i) {
+            float a = kPi * (1.05f + 0.9f * static_cast<float>(i) / 8);
+            float r = i % 2 ? 0.3f : 0.19f;
+            spikes.push_back(head + P{std::cos(a) * r, std::sin(a) * r - 0.02f});
+        }
+        pt.fill([&](P p) { return sdPolygon(p, spikes); }, rgb(look.hair));
+        for (P at : {head + P{-0.3f, -0.22f}, head + P{0.28f, -0.3f}, head + P{0.33f, 0.05f}})
+            pt.fill([=](P p) { return sdStar5(p - at, 0.03f, 0.45f); }, rgb(0xFFE066));
+        break;
+    }
+    case Headwear::Hood:
+        pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.01f}, 0.26f), -(sdCircle(p - head - P{0, 0.03f}, 0.2f))); }, hat);
+        // A small lantern, lit.
+        pt.glow([&](P p) { return sdCircle(p - P{0.36f, ground - 0.3f}, 0.05f); }, rgb(0xFFE08A, 0.8f), 0.08f);
+        pt.fill([&](P p) { return sdBox(p - P{0.36f, ground - 0.3f}, {0.045f, 0.06f}, 0.015f); }, rgb(0xFFD24A));
+        break;
+    case Headwear::Chef:
+        pt.fill([&](P p) {
+            float band = sdBox(p - head - P{0, -0.19f}, {0.17f, 0.05f}, 0.02f);
+            float puff = opSmoothUnion(sdCircle(p - head - P{-0.1f, -0.3f}, 0.1f), sdCircle(p - head - P{0.1f, -0.3f}, 0.1f), 0.05f);
+            return opUnion(band, opSmoothUnion(puff, sdCircle(p - head - P{0, -0.36f}, 0.11f), 0.05f));
+        }, hat);
+        break;
+    case Headwear::Beanie:
+        pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.05f}, 0.21f), p.y - head.y + 0.08f); }, hat);
+        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.08f}, {0.21f, 0.03f}, 0.02f); }, shade(hat, -0.15f));
+        pt.fill([&](P p) { return sdCircle(p - head - P{0, -0.28f}, 0.05f); }, rgb(0xF4F4F8));
+        // A scarf, its end hanging down.
+        pt.fill([&](P p) { return opUnion(sdBox(p - P{0, ground - 0.6f}, {0.15f, 0.035f}, 0.03f), sdBox(p - P{0.1f, ground - 0.5f}, {0.035f, 0.1f}, 0.02f)); },
+                rgb(0xE0455A));
+        break;
+    case Headwear::Tricorn:
+        pt.fill([&](P p) {
+            return sdPolygon(p, {head + P{-0.3f, -0.14f}, head + P{0, -0.36f}, head + P{0.3f, -0.14f}, head + P{0, -0.2f}});
+        }, hat);
+        pt.fill([&](P p) { return sdCircle(p - head - P{0, -0.27f}, 0.025f); }, rgb(0xF2C94C));
+        break;
+    case Headwear::Straw:
+        pt.fill([&](P p) { return sdEllipse(p - head - P{0, -0.17f}, {0.32f, 0.045f}); }, hat);
+        pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.16f}, 0.15f), p.y - head.y + 0.17f); }, shade(hat, 0.05f));
+        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.19f}, {0.145f, 0.018f}, 0); }, rgb(0xD2302C));
+        break;
+    case Headwear::Crown:
+        pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.02f}, 0.22f), p.y - head.y + 0.06f); }, rgb(look.hair));
+        pt.fill([&](P p) {
+            return sdPolygon(p, {head + P{-0.12f, -0.17f}, head + P{-0.13f, -0.31f}, head + P{-0.06f, -0.23f}, head + P{0, -0.34f},
+                                 head + P{0.06f, -0.23f}, head + P{0.13f, -0.31f}, head + P{0.12f, -0.17f}});
+        }, hat);
+        pt.fill([&](P p) { return sdCircle(p - head - P{0, -0.22f}, 0.02f); }, rgb(0xE0455A));
+        break;
+    }
+}
+
+struct Resident {
+    std::string_view sprite;
+    ResidentLook look;
+};
+const std::array<Resident, 7> kResidents{{
+    {"PortraitSparks", {0xF2B02A, 0xD2302C, 0xFFD2A8, 0xFF5A2A, Headwear::Spiky, 0}},
+    {"PortraitRem", {0x6B4BA8, 0xB8A6FF, 0xFFE0C8, 0x4A2F6B, Headwear::Hood, 0x5A3E94}},
+    {"PortraitMel", {0xFF8FB8, 0xFFFFFF, 0xF2C29A, 0x8A5530, Headwear::Chef, 0xFFFFFF}},
+    {"PortraitMitchel", {0x4FA3E8, 0xFFFFFF, 0xFFD8BE, 0x6A4024, Headwear::Beanie, 0x2D73E0}},
+    {"PortraitRawne", {0x1F3A6E, 0xF2C94C, 0xE8B894, 0x2A1A1A, Headwear::Tricorn, 0x1E1F26}},
+    {"PortraitMarco", {0xE0455A, 0xFFD84A, 0xD9A07A, 0x2A1A1A, Headwear::Straw, 0xE8C27A}},
+    {"PortraitMinimiss", {0xB58AE8, 0xFFD84A, 0xFFE0C8, 0xC9702A, Headwear::Crown, 0xFFD24A}},
+}};
+
+// The dialogue's veil: a deep blue that lets the level page show through.
+void paintVeil(Painter& pt) {
+    P half = pt.halfExtent();
+    pt.paint([&](P p) {
+        float edge = std::max(std::abs(p.x) / half.x, std::abs(p.y) / half.y);
+        return rgb(0x1E3A8A, 0.55f + 0.2f * smoothstep(0.6f, 1.f, edge));
+    });
+}
+
 }  // namespace
 
 const std::vector<NamedArt>& screenArt() {
@@ -429,6 +561,11 @@ const std::vector<NamedArt>& screenArt() {
         a.push_back({"EditorSign", plain([](Painter& pt) { paintSign(pt, true); })});
         a.push_back({"Maire", plain([](Painter& pt) { paintCharacter(pt, true); })});
         a.push_back({"Renaud", plain([](Painter& pt) { paintCharacter(pt, false); })});
+        for (const auto& r : kResidents) a.push_back({r.sprite, plain([r](Painter& pt) { paintResident(pt, r.look); })});
+        a.push_back({"VoileBleu", plain(paintVeil)});
+        a.push_back({"BandeauBleu", plain([](Painter& pt) { paintFrame(pt, 0x2D73E0); })});
+        a.push_back({"BandeauRouge", plain([](Painter& pt) { paintFrame(pt, 0xE0455A); })});
+        a.push_back({"InterTutoPanel", plain([](Painter& pt) { paintFrame(pt, 0xF2A93B); })});
         for (std::string_view l : {"LevelLocked", "LevelNext", "LevelDone", "LevelLock"})
             a.push_back({l, plain([l](Painter& pt) { paintLevelTile(pt, l); })});
         for (const auto& c : kChapters) {
@@ -444,7 +581,7 @@ const std::vector<NamedArt>& screenArt() {
             std::string_view name, bare;
             ButtonLook look;
         };
-        static const std::array<Screen, 5> buttons{{{"ButtonPlay", "ButtonPlay#bare", {0x74E6A2, 0x1FAE62}},
+        static const std::array<Screen, 6> buttons{{{"ButtonBook", "ButtonBook#bare", {0xFFD27A, 0xE8902A}},{"ButtonPlay", "ButtonPlay#bare", {0x74E6A2, 0x1FAE62}},
                                                    {"ButtonQuitApp", "ButtonQuitApp#bare", {0xFF8C99, 0xDE4760}},
                                                    {"ButtonMulti", "ButtonMulti#bare", {0xFFC065, 0xF2792A}},
                                                    {"ButtonSettings", "ButtonSettings#bare", {0xC9C2D6, 0x8A829A}},

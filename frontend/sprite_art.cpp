@@ -617,6 +617,18 @@ void paintNotice(Painter& pt) {
     pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.04f}, r - 0.02f); }, rgb(0x2A1A2E, 0.88f));
 }
 
+// The keyboard's cell cursor: a bright ring just outside the cube.
+void paintCursor(Painter& pt) {
+    P half = pt.halfExtent();
+    pt.fill([&](P p) { return std::abs(sdBox(p, half - P{0.05f, 0.05f}, 0.12f)) - 0.03f; }, rgb(0xFFFFFF));
+}
+
+// The sheet under an open panel: plain, its colour and alpha are the blocker's.
+void paintBlocker(Painter& pt) {
+    P half = pt.halfExtent();
+    pt.fill([&](P p) { return sdBox(p, half + P{0.1f, 0.1f}, 0); }, rgb(0xFFFFFF));
+}
+
 constexpr std::array<std::string_view, 10> kIconButtons{"Button",     "ButtonRestart", "ButtonHint",     "ButtonQuit", "ButtonRetry",
                                                       "ButtonNext", "ButtonShare",   "ButtonBack",     "Sound_Not_Mute", "Sound_Mute"};
 constexpr std::array<std::string_view, 10> kBareVariants{"Button#bare",     "ButtonRestart#bare", "ButtonHint#bare",
@@ -647,6 +659,8 @@ const std::vector<Entry>& catalogue() {
         auto plain = [](void (*f)(Painter&)) { return [f](Painter& pt, const ArtOptions&) { f(pt); }; };
         e.push_back({kNightSprite, plain(paintNightCube)});
         e.push_back({kNoticeSprite, plain(paintNotice)});
+        e.push_back({"Blocker", plain(paintBlocker)});
+        e.push_back({"#cursor", plain(paintCursor)});
         e.push_back({"Explosive", plain(paintExplosive)});
         e.push_back({"Halloween", plain(paintHalloween)});
         e.push_back({"IceBlock", plain(paintIce)});
@@ -663,8 +677,12 @@ const std::vector<Entry>& catalogue() {
         e.push_back({"Background", plain(paintBackground)});
         e.push_back({"CubeBackground", plain(paintCubeBackground)});
         e.push_back({"Panel", plain(paintPanel)});
+        // The store's panels: the same look, shown without a sliding entrance.
+        e.push_back({"StorePanel", plain(paintPanel)});
         e.push_back({"Hand", plain(paintHand)});
         for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
+        for (const auto& [name, paint] : editorArt()) e.push_back({name, paint});
+        for (const auto& [name, paint] : twoPlayerArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {
             std::string_view b = kIconButtons[i];
             e.push_back({b, [b](Painter& pt, const ArtOptions&) { paintIconButton(pt, b, true); }});

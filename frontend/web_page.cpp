@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/services.h"
+#include "engine/shared_value.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -105,7 +106,8 @@ EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
 
 // A read-only question from the page, answered in JSON: "scene" (the active scene),
 // "locate PATH" (where an object is drawn, in CSS pixels), "stored KEY" (a plain stored
-// value). The answer stays valid until the next call.
+// value), "values" (every process-wide value by its name). The answer stays valid until
+// the next call.
 EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     static std::string answer;
     nlohmann::json out;
@@ -116,6 +118,19 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
         out = {{"scene", fe::page.engine->activeScene()}};
     } else if (q.rfind("locate ", 0) == 0) {
         out = fe::locate(q.substr(7));
+    } else if (q == "values") {
+        nlohmann::json values = nlohmann::json::object();
+        for (auto& [key, v] : eng::SharedValues::all()) {
+            const std::string name = key;
+            std::visit(
+                [&](const auto& x) {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::monostate>) values[name] = nullptr;
+                    else values[name] = x;
+                },
+                v->get());
+        }
+        out = {{"values", values}};
     } else if (q.rfind("stored ", 0) == 0) {
         const std::string key = q.substr(7);
         out = {{"key", key}, {"value", nullptr}};

@@ -25,14 +25,34 @@ namespace {
 // Leaves the multi handle when it finishes, is cancelled, or its last reference goes.
 class CurlRequest : public eng::HttpRequest {
 public:
-    CurlRequest(std::shared_ptr<CurlHttp::Multi> multi, const std::string& url, const CurlHttp::Timeouts& timeouts)
+    CurlRequest(std::shared_ptr<CurlHttp::Multi> multi, const eng::HttpMessage& message,
+                const CurlHttp::Timeouts& timeouts)
         : multi_(std::move(multi)), easy_(curl_easy_init()) {
         errorText_[0] = '\0';
         if (!easy_ || !multi_->handle) {
             finish("cannot start an HTTP transfer");
             return;
         }
-        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        for (const auto& [name, value] : message.headers) {
+            // A header that would split the request is refused, never sent.
+            if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
+                finish("malformed request header");
+                return;
+            }
+            curl_slist* more = curl_slist_append(headers_, (name + ": " + value).c_str());
+            if (!more) {
+                finish("cannot start an HTTP transfer");
+                return;
+            }
+            headers_ = more;
+        }
+        curl_easy_setopt(easy_, CURLOPT_URL, message.url.c_str());
+        if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        if (message.method == eng::HttpMessage::Method::Post) {
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, static_cast<long>(message.form.size()));
+            curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, message.form.c_str());
+        }
         curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onBody);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -40,7 +60,8 @@ public:
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, timeouts.connectSeconds);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT, timeouts.totalSeconds);
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        // A request carrying headers (credentials) is never followed elsewhere.
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, headers_ ? 0L : 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -56,6 +77,7 @@ public:
     ~CurlRequest() override {
         detach();
         curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
     }
 
     bool done() const override { return done_; }
@@ -73,7 +95,7 @@ public:
         if (result != CURLE_OK)
             finish(errorText_[0] ? errorText_ : curl_easy_strerror(result));
         else if (status_ < 200 || status_ > 299)
-            finish("HTTP status " + std::to_string(status_));
+            finish("HTTP status " + std::to_string(status_), true);
         else
             finish({});
     }
@@ -91,14 +113,17 @@ private:
         --multi_->active;
     }
 
-    void finish(std::string error) {
+    // A transport failure drops whatever partial body came; an answer with a status
+    // outside 2xx keeps its body, which may explain the refusal.
+    void finish(std::string error, bool keepBody = false) {
         error_ = std::move(error);
-        if (!error_.empty()) body_.clear();
+        if (!error_.empty() && !keepBody) body_.clear();
         done_ = true;
     }
 
     std::shared_ptr<CurlHttp::Multi> multi_;
     CURL* easy_;
+    curl_slist* headers_ = nullptr;
     char errorText_[CURL_ERROR_SIZE];
     std::string body_;
     std::string error_;
@@ -114,7 +139,13 @@ CurlHttp::CurlHttp(Timeouts timeouts) : multi_(std::make_shared<Multi>()), timeo
 CurlHttp::~CurlHttp() = default;
 
 std::shared_ptr<eng::HttpRequest> CurlHttp::get(const std::string& url) {
-    return std::make_shared<CurlRequest>(multi_, url, timeouts_);
+    eng::HttpMessage m;
+    m.url = url;
+    return send(m);
+}
+
+std::shared_ptr<eng::HttpRequest> CurlHttp::send(const eng::HttpMessage& message) {
+    return std::make_shared<CurlRequest>(multi_, message, timeouts_);
 }
 
 void CurlHttp::poll() {
@@ -133,6 +164,6 @@ void CurlHttp::poll() {
     }
 }
 
-std::size_t CurlHttp::active() const { return multi_->active; }
+std::size_t CurlHttp::inFlight() const { return multi_->active; }
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// HTTP GET on the libcurl multi interface, advanced by poll() on the game's thread.
+// HTTP GET and form POST on the libcurl multi interface, advanced by poll() on the game's thread.
 #pragma once
 
 #include "engine/services.h"
@@ -22,10 +22,11 @@ public:
 
     // Starts the transfer; nothing moves until the next poll().
     std::shared_ptr<eng::HttpRequest> get(const std::string& url) override;
+    std::shared_ptr<eng::HttpRequest> send(const eng::HttpMessage& message) override;
     // Advances every transfer without blocking and completes the finished ones.
     void poll() override;
-    // Transfers started and neither finished nor cancelled.
-    [[nodiscard]] std::size_t active() const;
+    [[nodiscard]] std::size_t inFlight() const override;
+    [[nodiscard]] std::size_t active() const { return inFlight(); }
 
     struct Multi;
 

@@ -29,11 +29,29 @@ void DesktopPlatform::setClipboard(const std::string& text) {
 }
 
 bool DesktopPlatform::openUrl(const std::string& url) {
-    if (openWithSystem(url)) return true;
+    if (auto pid = startOpener(url)) {
+        openings_.push_back({*pid, url});
+        return true;
+    }
     if (log_) log_->write("could not open the link \"" + url + "\"");
     return false;
 }
 
-std::vector<std::string> DesktopPlatform::takeNotices() { return std::exchange(notices_, {}); }
+void DesktopPlatform::pollOpenings() {
+    std::erase_if(openings_, [this](const Opening& o) {
+        std::optional<bool> done = openerSucceeded(o.pid);
+        if (!done) return false;
+        if (!*done) {
+            if (log_) log_->write("no program could open the link \"" + o.url + "\"");
+            if (openFailedNotice_) showNotice(openFailedNotice_());
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> DesktopPlatform::takeNotices() {
+    pollOpenings();
+    return std::exchange(notices_, {});
+}
 
 }  // namespace plat

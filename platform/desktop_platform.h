@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -37,8 +38,12 @@ public:
     bool quitRequested() const override { return quitAsked_; }
 
     void showNotice(const std::string& text) override { notices_.push_back(text); }
-    // The notices shown since the last call, oldest first; the frontend draws them.
+    // The notices shown since the last call, oldest first; the frontend draws them once
+    // a frame. Links handed to xdg-open that found no handler add the notice of
+    // setOpenFailedNotice here.
     [[nodiscard]] std::vector<std::string> takeNotices();
+    // The text told when a link's opener ends in failure (the game's own wording).
+    void setOpenFailedNotice(std::function<std::string()> text) { openFailedNotice_ = std::move(text); }
 
 private:
     std::filesystem::path dataDir_;
@@ -49,6 +54,13 @@ private:
     SystemClipboard system_;
     bool quitAsked_ = false;
     std::vector<std::string> notices_;
+    struct Opening {
+        int pid;
+        std::string url;
+    };
+    std::vector<Opening> openings_;  // openers still running
+    std::function<std::string()> openFailedNotice_;
+    void pollOpenings();
 };
 
 }  // namespace plat

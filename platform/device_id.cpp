@@ -2,6 +2,7 @@
 #include "platform/device_id.h"
 
 #include "platform/paths.h"
+#include "platform/small_file.h"
 
 #include <sodium.h>
 
@@ -39,10 +40,8 @@ std::string toHex(const unsigned char* bytes, std::size_t size) {
 }
 
 std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string text = readSmallFile(file, nullptr, 4096).value_or("");
+    return text.substr(0, text.find('\n'));
 }
 
 // Written to a temporary file, synced, then renamed, so a crash never leaves half an id.

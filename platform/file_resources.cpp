@@ -2,9 +2,8 @@
 #include "platform/file_resources.h"
 
 #include "platform/paths.h"
+#include "platform/small_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace plat {
@@ -39,9 +38,9 @@ std::optional<std::string> FileResources::load(const std::string& name, std::str
             looked += (looked.empty() ? "" : ", ") + folder.string();
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) return fail("resource \"" + name + "\": cannot read " + file.string());
+        std::string problem;
+        std::optional<std::string> text = readSmallFile(file, &problem);
+        if (!text) return fail("resource \"" + name + "\": cannot read " + file.string() + " (" + problem + ")");
         return text;
     }
     return fail("no resource named \"" + name + "\" (looked for " + name + ".json in " +

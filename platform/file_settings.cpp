@@ -2,12 +2,11 @@
 #include "platform/file_settings.h"
 
 #include "platform/paths.h"
+#include "platform/small_file.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace plat {
@@ -83,16 +82,22 @@ void FileSettings::readFile(const std::filesystem::path& file, Source source, bo
         if (mustExist) note("not found; its settings are unset");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        note("cannot be read; it is ignored");
+    std::string problem;
+    std::optional<std::string> bytes = readSmallFile(file, &problem);
+    if (!bytes) {
+        note("cannot be read (" + problem + "); it is ignored");
         return;
     }
-    // Parse errors are reported by position only: their message quotes the file's
-    // text, which may hold a key.
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const std::string& text = *bytes;
+    // The reader's errors give a position only, never the file's text, which may
+    // hold a key.
+    safejson::Read read = safejson::read(text);
+    if (!read) {
+        note("is not a JSON object of settings (" + read.error + "); it is ignored");
+        return;
+    }
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_object()) {
         note("is not a JSON object of settings; it is ignored");
         return;
     }

@@ -19,7 +19,7 @@ struct SettingInfo {
 };
 
 // Every setting the game reads. Names are lower-case words joined by "_".
-inline constexpr std::array<SettingInfo, 17> kSettings{{
+inline constexpr std::array<SettingInfo, 19> kSettings{{
     {"progress_server", false},         // base address of the progress server
     {"level_server", false},            // base address of the level server
     {"connectivity_probe", false},      // full address of the page that tests being online
@@ -37,6 +37,8 @@ inline constexpr std::array<SettingInfo, 17> kSettings{{
     {"social_invite_picture", false},   // preview picture of invitations
     {"social_share_picture", false},    // picture of a shared won level
     {"app_store_site", false},          // scheme and host of the app store's pages
+    {"social_graph", false},            // base address of the social network's graph and login
+    {"social_name", false},             // the social network's name, as the login texts show it
 }};
 
 [[nodiscard]] bool isSecretSetting(std::string_view name);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -69,6 +70,7 @@ private:
 struct OpenResult {
     sqlite3* db = nullptr;
     bool unusableFile = false;  // the file is there but is not a database we can use
+    bool busy = false;          // another connection held a lock SQLite would not wait for
     std::string problem;
 };
 
@@ -94,30 +96,44 @@ bool execAll(sqlite3* db, const char* sql, std::string* problem) {
 }
 
 // Errors that say the file's content is at fault, as opposed to the system around it
-// (locks, permissions of the folder, a full disk), which moving the file would not cure.
-bool isFileAtFault(int code, const std::filesystem::path& file) {
+// (locks, permissions of the file or its folder, a full disk, something that is not a
+// file at its path), which moving the file would not cure and which leave it intact.
+bool isFileAtFault(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
             return true;
-        case SQLITE_CANTOPEN: {
-            std::error_code ec;
-            return std::filesystem::exists(file, ec);
-        }
         default:
             return false;
     }
 }
 
+// A path as an SQLite URI file name: the characters a URI gives a meaning to escaped.
+std::string uriPath(const std::filesystem::path& file) {
+    std::string out = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // Everything here must succeed before the file is trusted: the quick check reads
 // every page, and the layout version tells a file of ours from some other database.
 // Nothing is written to the file until both have passed.
-OpenResult tryOpen(const std::filesystem::path& file) {
+OpenResult tryOpen(const std::filesystem::path& file, int busyTimeoutMs) {
     OpenResult r;
     int rc = sqlite3_open_v2(file.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string problem) {
-        r.unusableFile = isFileAtFault(code, file);
+        r.unusableFile = isFileAtFault(code);
+        r.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
         r.problem = std::move(problem);
         // close_v2: statements still open in the caller's scope are finalized after.
         sqlite3_close_v2(r.db);
@@ -126,7 +142,7 @@ OpenResult tryOpen(const std::filesystem::path& file) {
     };
     if (rc != SQLITE_OK) return fail(rc, r.db ? sqlite3_errmsg(r.db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(r.db, 1);
-    sqlite3_busy_timeout(r.db, 2000);
+    sqlite3_busy_timeout(r.db, busyTimeoutMs);
     // Closing a doubtful file must not fold its WAL into it: it is kept as found.
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -151,13 +167,20 @@ OpenResult tryOpen(const std::filesystem::path& file) {
             return fail(SQLITE_FORMAT, "not a preference file of this game (layout " + std::to_string(layout) + ")");
     }
 
-    // Only now is the file known to be ours and may be written to.
+    // Only now is the file known to be ours and may be written to. The set-up takes
+    // the write lock at once (IMMEDIATE), so that a second instance opening the file
+    // at the same moment waits for it rather than failing: a deferred transaction
+    // that reads first cannot wait for a writer in WAL mode.
     std::string problem;
     if (!execAll(r.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &problem))
         return fail(sqlite3_extended_errcode(r.db), problem);
-    std::string setup =
-        std::string("BEGIN;") + kSchema + "PRAGMA user_version=" + std::to_string(kLayoutVersion) + ";COMMIT;";
-    if (!execAll(r.db, setup.c_str(), &problem)) return fail(sqlite3_extended_errcode(r.db), problem);
+    std::string setup = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" +
+                        std::to_string(kLayoutVersion) + ";COMMIT;";
+    if (!execAll(r.db, setup.c_str(), &problem)) {
+        int code = sqlite3_extended_errcode(r.db);
+        sqlite3_exec(r.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(code, problem);
+    }
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return r;
 }
@@ -207,33 +230,43 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 
 }  // namespace
 
-PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log) : file_(std::move(file)), log_(log) {
+PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, eng::Log* log, int busyTimeoutMs)
+    : file_(std::move(file)), log_(log), busyTimeoutMs_(busyTimeoutMs) {
     const std::string where = "preference database " + file_.string();
     std::string problem;
     if (!file_.parent_path().empty() && !ensureDirectory(file_.parent_path(), &problem)) {
         note(where + ": " + problem + "; preferences are kept in memory for this run");
-        openMemory();
+        openMemory(false);
         return;
     }
-    OpenResult r = tryOpen(file_);
+    // SQLite does not wait on every lock (a second instance creating the file at the
+    // same moment, or changing its journal mode): the whole opening is tried again
+    // until the busy timeout has passed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs_);
+    OpenResult r = tryOpen(file_, busyTimeoutMs_);
+    while (!r.db && r.busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        r = tryOpen(file_, busyTimeoutMs_);
+    }
     if (!r.db && r.unusableFile) {
         std::string moveProblem;
         if (auto moved = moveAside(file_, &moveProblem)) {
             movedAside_ = *moved;
             note(where + " is unusable (" + r.problem + "); moved it to " + moved->string() +
                  " and started a fresh store");
-            r = tryOpen(file_);
+            r = tryOpen(file_, busyTimeoutMs_);
         } else {
             note(where + " is unusable (" + r.problem + ") and could not be moved aside (" + moveProblem +
                  "); it is left as it is and preferences are kept in memory for this run");
-            openMemory();
+            openMemory(false);
             return;
         }
     }
     if (!r.db) {
-        note(where + " cannot be opened (" + r.problem +
-             "); it is left as it is and preferences are kept in memory for this run");
-        openMemory();
+        std::size_t read = openMemory(true);
+        note(where + " cannot be opened for writing (" + r.problem + "); it is left as it is, " +
+             (read ? "its " + std::to_string(read) + " values are read, " : std::string("none of its values can be read, ")) +
+             "and this run's changes are kept in memory");
         return;
     }
     db_ = r.db;
@@ -246,18 +279,56 @@ void PreferenceDatabase::note(const std::string& line) const {
     if (log_) log_->write(line);
 }
 
-void PreferenceDatabase::openMemory() {
+std::size_t PreferenceDatabase::openMemory(bool readFile) {
     persistent_ = false;
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        return 0;
     }
     std::string problem;
     if (!execAll(db_, kSchema, &problem)) {
         sqlite3_close(db_);
         db_ = nullptr;
+        return 0;
     }
+    std::error_code ec;
+    if (!readFile || !std::filesystem::is_regular_file(file_, ec)) return 0;
+    // Read-only first, which sees the file's WAL; a folder where the WAL index cannot
+    // be made leaves the file as it was last checkpointed (immutable).
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        Statement attach(db_, "ATTACH DATABASE ?1 AS disk");
+        attach.bind(1, uriPath(file_) + mode);
+        if (attach.step() != SQLITE_DONE) continue;
+        std::size_t copied = 0;
+        bool ours = false;
+        {
+            Statement layout(db_, "PRAGMA disk.user_version");
+            ours = layout.step() == SQLITE_ROW && layout.columnInt(0) == kLayoutVersion;
+        }
+        if (ours &&
+            execAll(db_,
+                    "BEGIN;INSERT INTO main.plain SELECT key, type, value FROM disk.plain;"
+                    "INSERT INTO main.secure SELECT id, nonce, box FROM disk.secure;"
+                    "INSERT INTO main.meta SELECT name, value FROM disk.meta;COMMIT;",
+                    &problem)) {
+            Statement count(db_, "SELECT (SELECT count(*) FROM main.plain) + (SELECT count(*) FROM main.secure)");
+            if (count.step() == SQLITE_ROW) copied = static_cast<std::size_t>(count.columnInt(0));
+        } else {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db_, "DETACH DATABASE disk", nullptr, nullptr, nullptr);
+        if (ours) return copied;
+    }
+    return 0;
+}
+
+bool PreferenceDatabase::recordWrite(bool ok, const std::string& failure) {
+    lastWriteFailed_ = !ok;
+    if (!ok) note(failure);
+    return ok;
 }
 
 PreferenceDatabase::PlainRow PreferenceDatabase::readPlain(const std::string& key) const {
@@ -292,9 +363,8 @@ bool PreferenceDatabase::writePlain(const std::string& key, const eng::StoredVal
         s.bind(2, kTextType);
         s.bind(3, std::get<std::string>(value));
     }
-    if (s.step() == SQLITE_DONE) return true;
-    note("could not store preference \"" + key + "\": " + s.error());
-    return false;
+    bool ok = s.step() == SQLITE_DONE;
+    return recordWrite(ok, ok ? std::string() : "could not store preference \"" + key + "\": " + s.error());
 }
 
 std::optional<SecureCodec::Sealed> PreferenceDatabase::readSecure(const Bytes& id) const {
@@ -310,9 +380,28 @@ bool PreferenceDatabase::writeSecure(const std::string& key, const Bytes& id, co
     s.bind(1, id);
     s.bind(2, sealed.nonce);
     s.bind(3, sealed.box);
-    if (s.step() == SQLITE_DONE) return true;
-    note("could not store encrypted preference \"" + key + "\": " + s.error());
-    return false;
+    bool ok = s.step() == SQLITE_DONE;
+    return recordWrite(ok, ok ? std::string() : "could not store encrypted preference \"" + key + "\": " + s.error());
+}
+
+std::vector<PreferenceDatabase::SecureRow> PreferenceDatabase::secureRows() const {
+    std::vector<SecureRow> rows;
+    Statement s(db_, "SELECT id, nonce, box FROM secure");
+    while (s.step() == SQLITE_ROW) rows.push_back({s.columnBlob(0), {s.columnBlob(1), s.columnBlob(2)}});
+    return rows;
+}
+
+bool PreferenceDatabase::transaction(const std::function<bool()>& body) {
+    std::string problem;
+    // In memory only nothing can be stored as one: the values are not written at all.
+    if (!persistent_) return recordWrite(false, "preferences written together were not stored: the store is in memory only");
+    if (!db_ || !execAll(db_, "BEGIN IMMEDIATE;", &problem))
+        return recordWrite(false, "could not store several preferences together: " + (db_ ? problem : std::string("no database")));
+    if (body() && execAll(db_, "COMMIT;", &problem)) return recordWrite(true, {});
+    std::string ignored;
+    if (!sqlite3_get_autocommit(db_)) execAll(db_, "ROLLBACK;", &ignored);
+    return recordWrite(false, "preferences written together were not stored" +
+                                  (problem.empty() ? std::string() : ": " + problem));
 }
 
 std::optional<Bytes> PreferenceDatabase::readMeta(const std::string& name) const {
@@ -327,9 +416,8 @@ bool PreferenceDatabase::writeMeta(const std::string& name, const Bytes& value) 
     Statement s(db_, "INSERT OR REPLACE INTO meta(name, value) VALUES (?1, ?2)");
     s.bind(1, name);
     s.bind(2, value);
-    if (s.step() == SQLITE_DONE) return true;
-    note("could not store preference metadata \"" + name + "\": " + s.error());
-    return false;
+    bool ok = s.step() == SQLITE_DONE;
+    return recordWrite(ok, ok ? std::string() : "could not store preference metadata \"" + name + "\": " + s.error());
 }
 
 }  // namespace plat

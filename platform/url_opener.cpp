@@ -25,28 +25,22 @@ bool isOpenableUrl(const std::string& url) {
 }
 
 #ifndef __EMSCRIPTEN__
-// A double fork: the game never waits for the browser and leaves no zombie, while an
-// exec failure still comes back through a close-on-exec pipe.
-bool openWithSystem(const std::string& url) {
-    if (!isOpenableUrl(url)) return false;
+// One fork: the game polls the child's exit status at its frames, so xdg-open's verdict
+// (no handler for the link) comes back without blocking; an exec failure comes back at
+// once through a close-on-exec pipe.
+std::optional<int> startOpener(const std::string& url) {
+    if (!isOpenableUrl(url)) return std::nullopt;
     std::array<int, 2> report{};
-    if (pipe2(report.data(), O_CLOEXEC) != 0) return false;
-    // Built before forking: the children only call async-signal-safe functions.
+    if (pipe2(report.data(), O_CLOEXEC) != 0) return std::nullopt;
+    // Built before forking: the child only calls async-signal-safe functions.
     std::string program = "xdg-open";
     std::array<char*, 3> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
 
     pid_t child = fork();
     if (child == 0) {
-        pid_t grandchild = fork();
-        if (grandchild > 0) _exit(0);
-        if (grandchild < 0) {
-            int error = errno;
-            [[maybe_unused]] auto sent = write(report[1], &error, sizeof error);
-            _exit(1);
-        }
         setsid();
-        int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) dup2(null, STDIN_FILENO);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) dup2(null, STDIN_FILENO), dup2(null, STDOUT_FILENO);
         execvp(argv[0], argv.data());
         int error = errno;
         [[maybe_unused]] auto sent = write(report[1], &error, sizeof error);
@@ -55,10 +49,7 @@ bool openWithSystem(const std::string& url) {
     close(report[1]);
     if (child < 0) {
         close(report[0]);
-        return false;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        return std::nullopt;
     }
     // The pipe closes without data exactly when exec succeeded.
     int error = 0;
@@ -66,7 +57,23 @@ bool openWithSystem(const std::string& url) {
     while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
     close(report[0]);
-    return got == 0;
+    if (got != 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return std::nullopt;
+    }
+    return static_cast<int>(child);
+}
+
+std::optional<bool> openerSucceeded(int pid) {
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) return std::nullopt;
+    if (r < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 #endif  // the browser opens links in a tab of its own (web/open_in_tab.cpp)

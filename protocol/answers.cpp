@@ -1,7 +1,7 @@
 // Answer readers and writers.
 #include "protocol/answers.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <charconv>
 
@@ -12,34 +12,21 @@ using nlohmann::json;
 
 // Parses `body` as JSON within the size and depth limits; nullopt with `fault` set.
 std::optional<json> parseLimited(std::string_view body, std::string& fault) {
-    if (body.size() > kMaxAnswerBytes) {
-        fault = "answer longer than " + std::to_string(kMaxAnswerBytes) + " bytes";
-        return std::nullopt;
+    safejson::Read read = safejson::read(body, {kMaxAnswerDepth, kMaxAnswerBytes});
+    switch (read.fault) {
+        case safejson::Fault::None:
+            return std::move(read.value);
+        case safejson::Fault::TooLong:
+            fault = "answer longer than " + std::to_string(kMaxAnswerBytes) + " bytes";
+            break;
+        case safejson::Fault::TooDeep:
+            fault = "answer nested deeper than " + std::to_string(kMaxAnswerDepth);
+            break;
+        case safejson::Fault::NotJson:
+            fault = "answer is not JSON";
+            break;
     }
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : body) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxAnswerDepth) {
-                fault = "answer nested deeper than " + std::to_string(kMaxAnswerDepth);
-                return std::nullopt;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    json j = json::parse(body.begin(), body.end(), nullptr, false);
-    if (j.is_discarded()) {
-        fault = "answer is not JSON";
-        return std::nullopt;
-    }
-    return j;
+    return std::nullopt;
 }
 
 std::optional<long long> decimalText(std::string_view s) {

@@ -11,8 +11,9 @@ namespace rules {
 
 // After a move that played to its end, every list is empty and every flag is down but
 // the night and HitObject. The lists and flags survive a move whose specials did not act
-// because it did not change colour (a hint of the colour of the last tapped cell): the
-// grid never empties them then, so the next move acts on them too. Pass the memory of one move's result to the next move.
+// because it did not change colour; no move of the grids is such a move now (a hint takes
+// the hinted cell as HitObject, a try-it tap on the selected colour marks nothing). The
+// night does carry over. Pass the memory of one move's result to the next move.
 struct GridMemory {
     std::optional<Kind> hitObject;  // HitObject: tag of the last tap that passed the checks
     bool currentNight = false;      // CurrentNight: it is night

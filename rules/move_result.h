@@ -43,7 +43,7 @@ struct SequenceStep {
 enum class NightChange : std::uint8_t { None, Falls, Breaks };
 
 // How the grid plays a result out, by the steps of its per-frame work:
-// - Tap frame: HitObject := the tapped tag (a hint leaves it); the lists and flags below
+// - Tap frame: HitObject := the tapped (or hinted) cell's tag; the lists and flags below
 //   are what the marking left in the grid's fields; "UseCoup" plays. When `canChange` is
 //   false nothing else follows (no colour selected, or a hint that marked nothing), but
 //   for the try-it grid's tap on the selected colour, whose `endOfMoveTest` is raised:

@@ -230,7 +230,11 @@ Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const Gri
                                         Grid grid) {
     if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
     if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
-    return Playout(board, move, board.at(move.cell), memory, grid).run();
+    // The hinted cell becomes HitObject as a tap there makes it, so a hint after a tap
+    // with no colour on a cell of the hint's colour still changes colour.
+    GridMemory start = memory;
+    start.hitObject = board.at(move.cell);
+    return Playout(board, move, board.at(move.cell), std::move(start), grid).run();
 }
 
 double sequenceSeconds(const MoveResult& result) noexcept {

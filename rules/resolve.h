@@ -36,9 +36,10 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
                                                     Grid grid = Grid::Story);
 
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
-// checks, leaving HitObject and SelectedCubes as the memory holds them. Only a cell off
-// the grid or a colour number out of range is refused. A grid that makes its own tap
-// checks marks its taps this way too, with its own `grid` rules.
+// checks. HitObject becomes the hinted cell's kind, as a tap there makes it; SelectedCubes
+// is left as the memory holds it. Only a cell off the grid or a colour number out of
+// range is refused. A grid that makes its own tap checks marks its taps this way too,
+// with its own `grid` rules.
 [[nodiscard]] Result<MoveResult, Refusal> resolveHint(const Board& board, Move move,
                                                      const GridMemory& memory,
                                                      Grid grid = Grid::Story);

@@ -43,8 +43,8 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept {
 
 }  // namespace
 
-Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries)
-    : offered_(offered), bounds_(bounds), table_(log2TableEntries) {}
+Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries, Grid grid)
+    : offered_(offered), bounds_(bounds), grid_(grid), table_(log2TableEntries) {}
 
 int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
 
@@ -67,9 +67,10 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
         ++stats_.tableCuts;
         return false;
     }
+    if (stopping()) return false;
     ++stats_.nodes;
     SuccessorList next;
-    successors(board, masks, offered_, next);
+    successors(board, masks, offered_, next, grid_);
     if (remaining == 1) {
         for (const Successor& s : next) {
             if (!s.masks.won()) continue;
@@ -94,6 +95,8 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
             }
         }
     }
+    // A search cut short proved nothing.
+    if (stopped_) return false;
     table_.raise(key, remaining + 1);
     return false;
 }
@@ -101,9 +104,14 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
 std::optional<int> Solver::deepen(const Board& board, int maxMoves, std::vector<Move>* line) {
     const KindMasks masks(board);
     const int h = bound(board);
+    proved_ = h;
     // Each failed limit leaves its proofs in the table, which cut the next limit's search.
-    for (int limit = h; limit <= maxMoves; ++limit)
+    for (int limit = h; limit <= maxMoves && !stopping(); ++limit) {
         if (search(board, masks, limit, h, line)) return limit;
+        // A search cut short refuted nothing.
+        if (stopped_) break;
+        proved_ = limit + 1;
+    }
     return std::nullopt;
 }
 
@@ -123,12 +131,14 @@ std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int rema
     if (table_.lowerBound(key) > remaining) return 0;
     if (const auto it = counted_.find(key); it != counted_.end() && it->second.remaining == remaining)
         return it->second.solutions;
+    if (stopping()) return 0;
     ++stats_.nodes;
     SuccessorList next;
-    successors(board, masks, offered_, next);
+    successors(board, masks, offered_, next, grid_);
     std::uint64_t total = 0;
     for (const Successor& s : next)
         total = saturatingAdd(total, remaining == 1 ? (s.masks.won() ? 1 : 0) : count(s.after, s.masks, remaining - 1));
+    if (stopped_) return 0;
     if (total == 0) table_.raise(key, remaining + 1);
     counted_[key] = Counted{remaining, total};
     return total;
@@ -148,9 +158,10 @@ std::vector<Move> Solver::optimalFirstMoves(const Board& board, int maxMoves) {
     const std::optional<int> d = distance(board, maxMoves);
     if (!d || *d == 0) return moves;
     SuccessorList next;
-    successors(board, offered_, next);
+    successors(board, offered_, next, grid_);
     for (const Successor& s : next)
         if (search(s.after, s.masks, *d - 1, bound(s.after), nullptr)) moves.push_back(s.move);
+    if (stopped_) moves.clear();
     return moves;
 }
 

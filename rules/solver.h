@@ -4,6 +4,7 @@
 // hints all use it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "rules/cell_set.h"
 #include "rules/colour_set.h"
 #include "rules/move.h"
+#include "rules/resolve.h"
 #include "rules/transposition_table.h"
 
 namespace rules {
@@ -30,9 +32,26 @@ struct SearchStats {
 
 class Solver {
 public:
-    // `offered`: the colours the level's palette offers (all five but for the first levels).
+    // `offered`: the colours the level's palette offers (all five but for the first levels);
+    // `grid`: whose move rules the moves follow.
     explicit Solver(ColourSet offered = ColourSet::all(), Bounds bounds = Bounds::All,
-                    int log2TableEntries = 20);
+                    int log2TableEntries = 20, Grid grid = Grid::Story);
+
+    // A flag another thread may raise to end a search early: the search in progress then
+    // returns as if nothing were found, `stopped` turns true, and what the table learnt
+    // stays sound. Null (the default) for none. The flag must outlive the searches.
+    // Setting it again lets a stopped solver search anew.
+    void setStop(const std::atomic<bool>* stop) noexcept {
+        stop_ = stop;
+        stopped_ = false;
+    }
+    [[nodiscard]] bool stopped() const noexcept { return stopped_; }
+    // What the last distance, solve, count or first-move search proved of the distance
+    // from its board, stopped or not: it is at least this. The root's bound to begin
+    // with, raised past each move limit fully refuted; the distance itself once found;
+    // maxMoves + 1 when no line within maxMoves exists (Unreachable for a board no line
+    // wins).
+    [[nodiscard]] int provedLowerBound() const noexcept { return proved_; }
 
     // The fewest moves that win from the board, when that is at most maxMoves (0 for a
     // board already won).
@@ -48,6 +67,7 @@ public:
 
     [[nodiscard]] const SearchStats& stats() const noexcept { return stats_; }
     [[nodiscard]] ColourSet offered() const noexcept { return offered_; }
+    [[nodiscard]] Grid grid() const noexcept { return grid_; }
     // Forgets what the table learnt (it stays valid as long as the offered colours do).
     void clearTable() noexcept { table_.clear(); }
 
@@ -64,8 +84,18 @@ private:
     // exact or admissible up to the limit, and above the limit only when it is proved.
     [[nodiscard]] int bound(const Board& board, const KindMasks& masks, int limit) const noexcept;
 
+    // Checked once per board expanded; once seen raised, stays so until the next setStop.
+    [[nodiscard]] bool stopping() noexcept {
+        if (!stopped_ && stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = true;
+        return stopped_;
+    }
+
     ColourSet offered_;
     Bounds bounds_;
+    Grid grid_;
+    const std::atomic<bool>* stop_ = nullptr;
+    bool stopped_ = false;
+    int proved_ = 0;
     TranspositionTable table_;
     struct Counted {
         int remaining;

@@ -6,11 +6,11 @@
 
 namespace rules {
 
-void successors(const Board& board, ColourSet offered, SuccessorList& out) {
-    successors(board, KindMasks(board), offered, out);
+void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid grid) {
+    successors(board, KindMasks(board), offered, out, grid);
 }
 
-void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out) {
+void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out, Grid grid) {
     const ColourSet usable = usableColours(board, offered);
     CellSet plainCells = AllCells & ~masks.special;
     while (plainCells != 0) {
@@ -29,7 +29,7 @@ void successors(const Board& board, const KindMasks& masks, ColourSet offered, S
                 s.masks.plain[number(own) - 1] &= ~region;
                 s.masks.plain[number(colour) - 1] |= region;
                 out.push(s);
-            } else if (Result<MoveResult, Refusal> result = resolveTap(board, move)) {
+            } else if (Result<MoveResult, Refusal> result = resolveTap(board, move, {}, grid)) {
                 out.push(Successor{move, result->after, KindMasks(result->after)});
             }
         }

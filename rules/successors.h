@@ -11,6 +11,7 @@
 #include "rules/cell_set.h"
 #include "rules/colour_set.h"
 #include "rules/move.h"
+#include "rules/resolve.h"
 
 namespace rules {
 
@@ -56,8 +57,11 @@ private:
 // Every story tap played to its end leaves the grid's lists empty (only the night and
 // HitObject carry over, and neither changes a later board), so the board alone is the
 // state of the search.
-void successors(const Board& board, ColourSet offered, SuccessorList& out);
+// The try-it grid's taps leave the lists empty too (a tap on the selected colour marks
+// nothing and changes no board, so it is no successor).
+void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid grid = Grid::Story);
 // The same with the board's masks already known.
-void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out);
+void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out,
+                Grid grid = Grid::Story);
 
 }  // namespace rules

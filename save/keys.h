@@ -24,6 +24,7 @@ inline constexpr char JsonResource[] = "JsonResource";
 inline constexpr char SolPlayer[] = "SolPlayer";
 inline constexpr char PlayerLevels[] = "PlayerLevels";
 inline constexpr char NbrLvlPlayer[] = "NbrLvlPlayer";
+inline constexpr char FBToken[] = "FBToken";  // the social login: {"token","scope"}
 }  // namespace keys
 
 enum class StoreKind { Plain, Secure };
@@ -35,7 +36,7 @@ struct KeyInfo {
     ValueKind type;
 };
 
-inline constexpr std::array<KeyInfo, 14> kKeyTable{{
+inline constexpr std::array<KeyInfo, 15> kKeyTable{{
     {keys::AvancementTest, StoreKind::Plain, ValueKind::Text},
     {keys::CurrentLevel, StoreKind::Plain, ValueKind::Text},
     {keys::Nbre_Echec_Level_3, StoreKind::Plain, ValueKind::Int},
@@ -50,6 +51,7 @@ inline constexpr std::array<KeyInfo, 14> kKeyTable{{
     {keys::SolPlayer, StoreKind::Secure, ValueKind::Text},
     {keys::PlayerLevels, StoreKind::Secure, ValueKind::Text},
     {keys::NbrLvlPlayer, StoreKind::Secure, ValueKind::Int},
+    {keys::FBToken, StoreKind::Secure, ValueKind::Text},
 }};
 
 // The table's row for a key, or nullptr for a key the game does not keep.

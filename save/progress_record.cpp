@@ -3,8 +3,9 @@
 
 #include "save/decimal.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -40,9 +41,11 @@ std::optional<int> elementValue(const nlohmann::json& e) {
 }  // namespace
 
 Progress readProgress(const std::string& record, eng::Log* log) {
-    auto doc = nlohmann::json::parse(record, nullptr, false);
-    if (doc.is_discarded() || !wellFormed(doc)) {
-        note(log, "progress record is not an object with a \"Data\" array; it reads as the default record");
+    safejson::Read read = safejson::read(record);
+    const nlohmann::json& doc = read.value;
+    if (!read || !wellFormed(doc)) {
+        note(log, "progress record is not an object with a \"Data\" array" +
+                      (read ? std::string() : " (" + read.error + ")") + "; it reads as the default record");
         return kDefaultProgress;
     }
     const auto& data = doc["Data"];
@@ -61,6 +64,21 @@ Progress readProgress(const std::string& record, eng::Log* log) {
         }
     }
     return out;
+}
+
+int levelsWon(const Progress& progress, eng::Log* log) {
+    constexpr int kAllWon = 41;
+    int total = 0;
+    std::string outside;
+    for (std::size_t k = 0; k < progress.size(); ++k) {
+        const int p = progress[k];
+        if (p < 0 || p > kAllWon) outside += (outside.empty() ? "" : ", ") + std::to_string(k) + " (" + std::to_string(p) + ")";
+        const int slot = std::clamp(p, 0, kAllWon);
+        if (slot > 0) total += slot - 1;
+    }
+    if (!outside.empty())
+        note(log, "progress record slots outside 0 to 41 count as the nearest bound: " + outside);
+    return total;
 }
 
 std::string progressLine(const Progress& progress) {
@@ -83,10 +101,10 @@ std::optional<std::string> applyLevelWin(const std::string& record, int chapter,
     const int reached = level + 1;
     if (progress[k] >= reached) return std::nullopt;
 
-    auto doc = nlohmann::json::parse(record, nullptr, false);
-    if (doc.is_discarded() || !wellFormed(doc)) {
+    nlohmann::json doc = safejson::read(record).value;
+    if (!wellFormed(doc)) {
         note(log, "replacing the unreadable progress record");
-        doc = nlohmann::json::parse(kDefaultProgressRecord);
+        doc = safejson::read(kDefaultProgressRecord).value;
     }
     auto& data = doc["Data"];
     while (data.size() < kChapters) data.push_back(kDefaultProgress[data.size()]);

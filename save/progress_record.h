@@ -23,6 +23,11 @@ using Progress = std::array<int, kChapters>;
 // "Data" array, the default record. Reading never rewrites anything.
 [[nodiscard]] Progress readProgress(const std::string& record, eng::Log* log);
 
+// The levels won over all chapters: a slot at p counts p - 1 (a locked one none). A
+// slot outside 0 to 41 (a tampered record) counts as its nearest bound, in one line of
+// `log` naming them; the record itself is left as it is.
+[[nodiscard]] int levelsWon(const Progress& progress, eng::Log* log = nullptr);
+
 // The slots joined with "," (for example 12,1,0,0,0,0,0,0).
 [[nodiscard]] std::string progressLine(const Progress& progress);
 

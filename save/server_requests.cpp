@@ -2,6 +2,7 @@
 #include "save/server_requests.h"
 
 #include "engine/engine.h"
+#include "engine/social.h"
 
 namespace game {
 
@@ -37,7 +38,16 @@ std::shared_ptr<eng::HttpRequest> sendRequest(eng::Engine& engine, proto::Script
     }
     auto url = requestUrl(*services.settings, script, values, &engine.log());
     if (!url) return nullptr;
-    return services.http->get(*url);
+    // The progress server may bind a social id to its account: the login's token goes
+    // with every progress request, in a header only (URL and digest stay the same).
+    std::string token = services.social && proto::endpoint(script).role == proto::Role::Progress
+                            ? services.social->accessToken()
+                            : std::string();
+    if (token.empty()) return services.http->get(*url);
+    eng::HttpMessage message;
+    message.url = *url;
+    message.headers = {{"Authorization", "Bearer " + token}};
+    return services.http->send(message);
 }
 
 std::shared_ptr<eng::HttpRequest> sendProbe(eng::Engine& engine) {

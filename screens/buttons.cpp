@@ -2,6 +2,8 @@
 #include "screens/buttons.h"
 
 #include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/primitives.h"
 #include "save/keys.h"
 #include "screens/dont_destroy.h"
 #include "screens/panels.h"
@@ -13,20 +15,68 @@ namespace {
 constexpr char kQuitPress[] = "QuitButtons-1.2 scales";
 constexpr char kRetryPress[] = "Button-anim-0.8scale";
 constexpr char kNextPress[] = "ButtonNextLevel";
+
+// Once a panel's flow has begun, none of its controls answers any more.
+void lockControls(eng::GameObject* o) {
+    if (!o) return;
+    if (auto* b = o->get<eng::Button>()) b->interactable = false;
+    if (auto* t = o->get<eng::TextInput>()) t->interactable = false;
+    for (auto* child : o->children()) lockControls(child);
+}
 }  // namespace
 
+namespace {
+// The panel a button belongs to: the child of its overlay that holds it ("CanvasQuit/
+// GameOver" for "CanvasQuit/GameOver/ButtonRetry"); a button right under its root is a
+// panel of its own.
+eng::GameObject& panelOf(eng::GameObject& button) {
+    eng::GameObject* o = &button;
+    while (o->parent() && o->parent()->parent()) o = o->parent();
+    return *o;
+}
+
+void armPanel(eng::GameObject& panel, bool armed) {
+    if (auto* b = panel.get<Buttons>()) b->CanClick = armed;
+    for (auto* child : panel.children()) armPanel(*child, armed);
+}
+}  // namespace
+
+// One flow per panel at a time: an accepted press disarms every button of its panel,
+// and the flow's re-arm step arms them all again.
 bool Buttons::accept() {
     if (!CanClick) return false;
-    CanClick = false;
+    armPanel(panelOf(gameObject()), false);
     return true;
 }
 
 eng::Task Buttons::WaitClick() {
     co_await eng::Wait{kRearmDelay};
-    CanClick = true;
+    armPanel(panelOf(gameObject()), true);
 }
 
+namespace {
+// Whether the puzzle grid is past the point where the quit question may open: the level
+// is won or lost, or a tapped move has not yet begun its sequence (play is still allowed
+// in that frame). Read by name: the panels' buttons sit below the grid's layer. No grid
+// (another screen) reads as free.
+bool gridBusy(eng::Engine& engine) {
+    eng::GameObject* grid = engine.find("Grid");
+    eng::Component* c = grid ? grid->getByTypeName("GameGrid") : nullptr;
+    if (!c) return false;
+    eng::Inspector in;
+    c->inspect(in);
+    for (const char* flag : {"Win", "Loose", "CanChange"})
+        if (const auto* f = in.findField(flag); f && f->get() == eng::Value{true}) return true;
+    return false;
+}
+}  // namespace
+
 void Buttons::Return() {
+    // The same gate as the restart button: never over a move being played, nor over the
+    // win or defeat panel, where the quit question would open under the panel.
+    // The editor has no play to hold back.
+    eng::GameObject* editor = engine().find("LevelEditor");
+    if (!(editor && editor->getByTypeName("LevelEditor")) && (!shared::CanPlay || gridBusy(engine()))) return;
     shared::CanPlay = false;
     panels::play(engine(), panels::kQuit, "QuitScreen");
 }
@@ -118,6 +168,50 @@ eng::Task Buttons::Next_Level_Direct_Wait() {
     startSequence(WaitClick());
 }
 
+void Buttons::callQuitEditor(const char* operation) {
+    eng::GameObject* canvas = &gameObject();
+    while (canvas->parent()) canvas = canvas->parent();
+    if (canvas->name() != "CanvasQuit") canvas = engine().find("CanvasQuit");
+    eng::Component* quit = canvas ? canvas->getByTypeName("QuitEditor") : nullptr;
+    eng::Inspector in;
+    if (quit) quit->inspect(in);
+    if (const auto* op = quit ? in.findOp(operation) : nullptr) {
+        (*op)(std::string());
+        return;
+    }
+    engine().log().write(std::string("Buttons: no QuitEditor on \"CanvasQuit\" for ") + operation);
+}
+
+void Buttons::ValidQuitEditor() {
+    if (!accept()) return;
+    lockControls(engine().find(panels::kQuit));
+    panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+    startSequence(WaitAnimYesQuitButton());
+}
+
+eng::Task Buttons::WaitAnimYesQuitButton() {
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    engine().services().plain->setString(keys::EditorScript, "");
+    callQuitEditor("QuitEditorMenu");
+    startSequence(WaitClick());
+}
+
+void Buttons::ValidQuitEditorGame() {
+    if (!accept()) return;
+    lockControls(engine().find("CanvasQuit/Succes"));
+    panels::play(engine(), "CanvasQuit/Succes", "ReturnWinScreen");
+    panels::play(engine(), panels::kQuitConfirm, kQuitPress);
+    startSequence(WaitValidQuitEditorGame());
+}
+
+eng::Task Buttons::WaitValidQuitEditorGame() {
+    co_await eng::Wait{0.5};
+    shared::ColorSelected = 0;
+    callQuitEditor("ReturnToEditor");
+    startSequence(WaitClick());
+}
+
 void Buttons::inspect(eng::Inspector& in) {
     in.field("CanClick", CanClick);
     in.op("Return", [this] { Return(); });
@@ -127,6 +221,8 @@ void Buttons::inspect(eng::Inspector& in) {
     in.op("RetryLvl", [this] { RetryLvl(); });
     in.op("NextLvl", [this] { NextLvl(); });
     in.op("NextLvlDirect", [this] { NextLvlDirect(); });
+    in.op("ValidQuitEditor", [this] { ValidQuitEditor(); });
+    in.op("ValidQuitEditorGame", [this] { ValidQuitEditorGame(); });
 }
 
 }  // namespace game

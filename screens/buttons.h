@@ -1,5 +1,5 @@
-// The buttons of the story puzzle's overlay panels (quit, defeat and win) and the
-// puzzle screen's quit button. Each plays its press animation, resets the colour
+// The buttons of the story puzzle's overlay panels (quit, defeat and win), the puzzle
+// screen's quit button, and two buttons of the editor's panels. Each plays its press animation, resets the colour
 // selection and hands the scene change to the level-flow controller by raising one of
 // its requests. Every operation but Return is debounced by CanClick.
 #pragma once
@@ -23,6 +23,10 @@ public:
     void RetryLvl();
     void NextLvl();
     void NextLvlDirect();
+    // The editor's panels: leaving the editor for the chapter, and back to the editor
+    // from the try's success panel.
+    void ValidQuitEditor();
+    void ValidQuitEditorGame();
 
     void inspect(eng::Inspector& in) override;
 
@@ -37,6 +41,11 @@ private:
     eng::Task WaitAnimRetry();
     eng::Task WaitAnimNextLvl();
     eng::Task Next_Level_Direct_Wait();
+    eng::Task WaitAnimYesQuitButton();
+    eng::Task WaitValidQuitEditorGame();
+    // Calls an operation of the QuitEditor on this button's overlay "CanvasQuit" (or the
+    // scene's, for a button elsewhere).
+    void callQuitEditor(const char* operation);
 };
 
 }  // namespace game

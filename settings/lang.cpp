@@ -5,7 +5,7 @@
 #include "engine/primitives.h"
 #include "settings/singleton.h"
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 namespace game {
 
@@ -50,8 +50,13 @@ std::unordered_map<std::string, std::string> Lang::parseTable(const std::string&
                                                               eng::Engine& engine) {
     std::unordered_map<std::string, std::string> table;
     auto complain = [&](const std::string& what) { engine.log().write("Lang: \"" + resource + "\" " + what); };
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    safejson::Read read = safejson::read(json);
+    if (!read) {
+        complain("is not a JSON array of [key, text] pairs (" + read.error + "); keys are shown as they are");
+        return table;
+    }
+    const nlohmann::json& doc = read.value;
+    if (!doc.is_array()) {
         complain("is not a JSON array of [key, text] pairs; keys are shown as they are");
         return table;
     }

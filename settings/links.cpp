@@ -14,11 +14,11 @@ bool hostCharacter(char c) {
            c == ':' || c == '[' || c == ']';
 }
 
-void tellUnavailable(eng::Engine& engine) {
-    ToastShow::MyShowToastMethod(engine, Lang::Get(engine, kUnavailableKey).value_or(kUnavailableKey));
-}
+void tellUnavailable(eng::Engine& engine) { ToastShow::MyShowToastMethod(engine, unavailableText(engine)); }
 
 }  // namespace
+
+std::string unavailableText(eng::Engine& engine) { return Lang::Get(engine, kUnavailableKey).value_or(kUnavailableKey); }
 
 std::optional<std::string> pageOn(std::string_view site, std::string_view path) {
     std::string_view scheme;

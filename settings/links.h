@@ -23,6 +23,9 @@ inline constexpr char kUnavailableKey[] = "game.settings.nolink";
 // and nothing after it but an optional "/"; nullopt otherwise.
 [[nodiscard]] std::optional<std::string> pageOn(std::string_view site, std::string_view path);
 
+// The notice's text in the player's language.
+[[nodiscard]] std::string unavailableText(eng::Engine& engine);
+
 // Hands `url` to the platform; when the platform cannot open it, says so in a short
 // notice and in the log. True when the link was opened.
 bool open(eng::Engine& engine, const std::string& url);

@@ -18,10 +18,13 @@ SharedValue<bool> Palette[5] = {
     {"PaletteButtons.Palette4", true}, {"PaletteButtons.Palette5", true},
 };
 SharedValue<bool> Can_Change_Palette_Active{"PaletteButtons.Can_Change_Palette_Active", false};
+SharedValue<int> HelpDialogue{"Help_Renaud_InGame.dialogue", 1};
 SharedValue<int> BeginGameLevel{"Begin_Game.Level", 0};
 SharedValue<bool> Sound{"MusicButton.Sound", true};
 SharedValue<bool> MainMenuLoaded{"MainMenuScript.ThisLoaded", false};
 SharedValue<int> IndiceStat{"Store.IndiceStat", 0};
 SharedValue<int> MonnaieStat{"Store.MonnaieStat", 0};
+SharedValue<int> SwipeIndiceStat{"SwipeTouch.IndiceStat", 0};
+SharedValue<int> SwipeMonnaieStat{"SwipeTouch.MonnaieStat", 0};
 
 }  // namespace shared

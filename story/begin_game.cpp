@@ -22,6 +22,9 @@ void Begin_Game::showLine(int n) {
 }
 
 void Begin_Game::start() {
+    // Opened with no level asked for (started on its own, as a developer does with
+    // --scene): the intro, rather than an idle town with no way on.
+    if (shared::BeginGameLevel == 0) shared::BeginGameLevel = 1;
     engine().dontDestroyOnLoad(gameObject());
     startSequence(tapDelay());
     startSequence(opening(shared::BeginGameLevel));

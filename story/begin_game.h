@@ -16,10 +16,11 @@ class Begin_Game : public eng::ComponentOf<Begin_Game> {
 public:
     static constexpr const char* kTypeName = "Begin_Game";
 
-    eng::GameObject *Dialogue = nullptr, *Panneau = nullptr, *Maire = nullptr, *Renaud = nullptr,
-                    *Background = nullptr, *Main = nullptr;
+    // The object survives loads: what it moves is held through safe references, and the
+    // splash templates, which go with the "Interstitielle" scene, read as null after it.
+    eng::ObjectRef Dialogue, Panneau, Maire, Renaud, Background, Main;
     std::string Cadre_Rouge = "CadreRouge", Cadre_Bleu = "CadreBleu";
-    std::array<eng::GameObject*, 4> blobs{};
+    std::array<eng::ObjectRef, 4> blobs{};
     std::array<std::string, 2> Blob_Sounds{"Blob1", "Blob2"};
     eng::AudioSource* source = nullptr;
 

@@ -78,6 +78,10 @@ void SpritesGestion::start() {
         startSequence(DesactiveAnims(p, unlock));
         shared::AnimationLevelSelection = false;
     } else {
+        // An unlock flag still up without the news of a win is left from a visit cut
+        // short before its unlock ended: it is no news for this visit (the counter, the
+        // dialogues that start after this component).
+        shared::CanUnlockAnim = false;
         for (int n = 1; n <= LevelMax && n <= p; ++n) markDone(n);
         if (p <= LevelMax) showToPlay(p);
     }
@@ -171,11 +175,8 @@ void ButtonsLevels::inspect(eng::Inspector& in) {
 
 void Pieces::start() {
     Progress progress = readProgress(engine().services().plain->getString(keys::AvancementTest), &engine().log());
-    int total = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-        Values_To_Pieces[k] = progress[k];
-        if (progress[k] > 0) total += progress[k] - 1;
-    }
+    for (std::size_t k = 0; k < 8; ++k) Values_To_Pieces[k] = progress[k];
+    const int total = levelsWon(progress, &engine().log());
     Total_Piece_To_Scene = total;
     TotalPieces = total - (shared::CanUnlockAnim ? 1 : 0);
     show();

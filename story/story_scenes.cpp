@@ -3,12 +3,14 @@
 #include "story_scenes.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
 #include "shared/ui.h"
 #include "story/begin_game.h"
 #include "story/captions.h"
 #include "story/chapter_map.h"
 #include "story/chapters.h"
+#include "story/dialogue_scene.h"
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
 #include "settings/labels.h"
@@ -56,6 +58,7 @@ void buildChapterMap(eng::Engine& e) {
     }
     auto& back = button(e, "Quit", canvas, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "Quit");
+    back.setTag("QuitButton");  // Escape
     auto& multi = button(e, "MultiPlayer", canvas, 400, 850, 220, 150, "ButtonMulti");
     multi.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "MultiPlayer");
 }
@@ -93,13 +96,14 @@ void buildLevelSelection(eng::Engine& e) {
     auto& markers = uiObject(e, "AnimsUnlock", levels, 0, 0, 1000, 1560);
     for (int n = 1; n <= 40; ++n) {
         float x = -384 + 192.f * static_cast<float>((n - 1) % 5);
-        float y = 665 - 190.f * static_cast<float>((n - 1) / 5);
-        auto& b = button(e, std::to_string(n), levels, x, y, 168, 168, "LevelLocked");
+        // Rows 180 units apart leave the editor button its own strip below the page.
+        float y = 690 - 180.f * static_cast<float>((n - 1) / 5);
+        auto& b = button(e, std::to_string(n), levels, x, y, 160, 160, "LevelLocked");
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
         b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
-        label(e, "Text", b, 0, 0, 168, 168, "", 110);
-        image(e, std::to_string(n), markers, x, y, 168, 168, "LevelLock").add<eng::Animator>();
+        label(e, "Text", b, 0, 0, 150, 150, "", 110);
+        image(e, std::to_string(n), markers, x, y, 160, 160, "LevelLock").add<eng::Animator>();
     }
 
     auto& gestionObject = e.create("SpritesGestion");
@@ -130,8 +134,9 @@ void buildLevelSelection(eng::Engine& e) {
 
     // The settings menu rides on the sign's canvas: policy pages, rating, sound.
     auto& settings = signCanvas.add<Confidentiality>();
+    auto& blocker = eng::PanelBlocker::build(e, signCanvas);
+    // Shown as it is (no motion), the moment it is made active.
     auto& menu = image(e, "SettingMenu", signCanvas, 0, 0, 860, 1000, "Panel");
-    menu.add<eng::Animator>();
     menu.setActive(false);
     settings.Setting_Menu = &menu;
     auto& privacy = button(e, "Privacy", menu, 0, 280, 640, 150, "Button");
@@ -149,16 +154,19 @@ void buildLevelSelection(eng::Engine& e) {
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
     auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonQuit");
     close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
+    blocker.watch(menu, {}, &close);
 
     auto& gestionButtons = e.create("ButtonGestion");
     gestionButtons.add<eng::Canvas>().sortingOrder = 5;
     auto& back = button(e, "Back", gestionButtons, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(gestionObject, "SpritesGestion", "Return");
+    back.setTag("QuitButton");  // Escape
     auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
     gear.add<Setting_Button>();
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
-    auto& editor = button(e, "EditorButton", gestionButtons, 0, -880, 420, 120, "ButtonEditor");
+    auto& editor = button(e, "EditorButton", gestionButtons, 0, -890, 420, 110, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
+    buildDialogue(e, gestionButtons);
     (void)presentation;
 }
 

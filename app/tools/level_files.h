@@ -4,7 +4,7 @@
 // benchmarks can read the shipped levels too.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "json/safe_json.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,9 +49,9 @@ inline constexpr int BlankCode = 5;
 
 [[nodiscard]] inline rules::Result<nlohmann::json, std::string> parseJson(const std::string& text,
                                                                          const std::string& what) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return rules::Failure{what + ": not valid JSON"};
-    return doc;
+    safejson::Read read = safejson::read(text);
+    if (!read) return rules::Failure{what + ": " + read.error};
+    return std::move(read.value);
 }
 
 // A level entry read through its text, as the game reads it: a JSON string as it is, an

@@ -1,14 +1,21 @@
 // Links in the browser: a new tab (or the mail handler), never in place of the game.
+// The browser answers at once, so the "opener" is done as soon as it starts.
 #include "platform/url_opener.h"
 
 #include <emscripten/emscripten.h>
 
 namespace plat {
 
+namespace {
+
+constexpr int kOpened = 1, kRefused = 2;  // what openerSucceeded reads back
+
+}  // namespace
+
 // The page's own popup rule applies: a link opened long after the player's press may
 // be refused, and the caller then tells the player.
-bool openWithSystem(const std::string& url) {
-    if (!isOpenableUrl(url)) return false;
+std::optional<int> startOpener(const std::string& url) {
+    if (!isOpenableUrl(url)) return std::nullopt;
     int opened = EM_ASM_INT(
         {
             var url = UTF8ToString($0);
@@ -27,7 +34,9 @@ bool openWithSystem(const std::string& url) {
             return 1;
         },
         url.c_str());
-    return opened != 0;
+    return opened ? kOpened : kRefused;
 }
+
+std::optional<bool> openerSucceeded(int pid) { return pid == kOpened; }
 
 }  // namespace plat

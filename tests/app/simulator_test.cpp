@@ -194,3 +194,9 @@ TEST(SimBinary, PrintsOneLinePerCommandAndExitsWithOneAfterAFailure) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(Sim, ScenesAndReachableControlsAreListed) {
+    EXPECT_EQ(run("scenes"), R"({"scenes":["Start","Panel"]})");
+    run("scene Panel");
+    EXPECT_EQ(run("controls"), R"({"controls":[]})") << "the only button is on a hidden panel";
+}

@@ -3,6 +3,7 @@
 
 #include "rules/board.h"
 #include "rules/level.h"
+#include "engine/primitives.h"
 #include "shared/values.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,15 @@ void GridFixture::play(int level, const std::string& chapter, int sceneNumber) {
     secure.setString("JsonResource", chapter);
     plain.setString("CurrentLevel", std::to_string(level));
     shared::SceneNumber = sceneNumber;
+    // A level entered straight after another one's end: the flow that leaves a level
+    // closes its panel over the next screen, so do that here.
+    const std::pair<const char*, const char*> panels[] = {{"CanvasQuit/GameWin", "ReturnWinScreen"},
+                                                          {"CanvasQuit/GameOver", "ReturnGOscreen"},
+                                                          {"CanvasQuit/Image", "UnQuitScreen"}};
+    for (auto [path, closing] : panels)
+        if (auto* panel = engine->find(path); panel && panel->get<eng::Animator>() &&
+                                              !panel->get<eng::Animator>()->lastState().empty())
+            panel->get<eng::Animator>()->play(closing);
     run("scene Game");
     run("wait 1.1");
     ASSERT_TRUE(grid().GameBegin) << grid().BuildError;

@@ -98,12 +98,14 @@ TEST_F(GridFixture, LevelThreeOfTheFirstChapterCountsItsFailuresAndAWinAtThreeCl
     run("wait 1");
     EXPECT_EQ(plain.getInt("Nbre_Echec_Level_3"), 2);
 
-    levels({{kOneMoveWin, 1}, {kOneMoveWin, 1}, {kOneMoveWin, 1}});
+    // The tutorial accepts red on a centre cell only.
+    const char* kCentreWin = "RRRRRR\nRRRRRR\nRRRRRR\nRRBRRR\nRRRRRR\nRRRRRR\n";
+    levels({{kOneMoveWin, 1}, {kOneMoveWin, 1}, {kCentreWin, 1}});
     plain.setInt("Nbre_Echec_Level_3", 3);
     play(3);
     EXPECT_TRUE(grid().PlayTuto) << "the third failure starts the tutorial";
     select(2);
-    tapCell(0, 0);
+    tapCell(2, 2);
     run("wait 1");
     EXPECT_TRUE(grid().Win);
     EXPECT_EQ(plain.getInt("Nbre_Echec_Level_3"), 0);
@@ -113,6 +115,8 @@ TEST_F(GridFixture, ALevelThatCannotBeBuiltIsReportedAndPlayNeverBegins) {
     levels({{kOneMoveWin, 1}});
     resources.texts["Bad"] = R"({"Levels":{"1":["1","1","x"],"2":["5","1"],"3":"no"}})";
     resources.texts["NotJson"] = "{";
+    // An entry nested far deeper than any stack walk survives.
+    resources.texts["Deep"] = R"({"Levels":{"1":["1",)" + std::string(60000, '[') + std::string(60000, ']') + "]}}";
     struct Case {
         const char* chapter;
         int level;
@@ -124,6 +128,7 @@ TEST_F(GridFixture, ALevelThatCannotBeBuiltIsReportedAndPlayNeverBegins) {
         {"Bad", 2, "entry 0"},
         {"Bad", 3, "no level \"3\""},
         {"NotJson", 1, "not a JSON object"},
+        {"Deep", 1, "nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         static_cast<void>(engine->log().take());  // only the lines of this case

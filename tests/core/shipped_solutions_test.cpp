@@ -58,3 +58,36 @@ TEST_F(ShippedSolutions, EveryStoredSolutionWinsItsLevelInTheGame) {
     }
     EXPECT_EQ(played, 320);
 }
+
+TEST_F(ShippedSolutions, HintsAloneWinEveryLevelFromTheFourthOn) {
+    int played = 0;
+    for (int chapter = 0; chapter < 8; ++chapter) {
+        const std::string letter(1, static_cast<char>('A' + chapter));
+        auto solutions = nlohmann::json::parse(*shipped.load("Sol" + letter))["solutions"];
+        for (int level = chapter == 0 ? 4 : 1; level <= 40; ++level) {
+            const auto& steps = solutions[static_cast<std::size_t>(level - 1)];
+            std::string owned;
+            for (std::size_t s = 0; s < steps.size(); ++s) owned += "," + letter + std::to_string(level) + std::to_string(s);
+            secure.setString("SolPlayer", owned);
+            secure.setString("JsonResource", letter);
+            plain.setString("CurrentLevel", std::to_string(level));
+            plain.setString("AvancementTest", R"({"Data":[41,41,41,41,41,41,41,41]})");
+            shared::SceneNumber = chapter;
+            shared::LevelPresentationCurrent = std::to_string(level + 40 * chapter);
+            run("scene Game");
+            run("wait 1.1");
+            auto* grid = engine->find("Grid")->get<game::GameGrid>();
+            ASSERT_TRUE(grid->GameBegin) << letter << level;
+            for (std::size_t s = 0; s < steps.size() && !grid->Win; ++s) {
+                ASSERT_TRUE(grid->CanShowSolution) << letter << level << " step " << s;
+                run("press ButtonHint");
+                for (int f = 0; f < 900 && grid->Solution_En_Cours == static_cast<int>(s) && !grid->Win; ++f)
+                    engine->runFrame(sim::kFrameTime);
+            }
+            EXPECT_TRUE(grid->Win) << letter << level << " is not won by its hints";
+            EXPECT_FALSE(grid->PlayerPlay);
+            ++played;
+        }
+    }
+    EXPECT_EQ(played, 317);
+}

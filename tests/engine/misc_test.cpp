@@ -110,3 +110,105 @@ TEST(Services, InMemoryHttpAnswersAfterOnePollAndCancelledRequestsNeverFinish) {
     EXPECT_FALSE(refused->error().empty());
     EXPECT_FALSE(cancelled->done());
 }
+
+TEST(Services, InMemoryHttpRecordsPostsAndCountsTransfersInFlight) {
+    eng::MemoryHttp http;
+    http.replies["http://127.0.0.1/token"] = {400, R"({"error":"slow_down"})", ""};
+    eng::HttpMessage m;
+    m.method = eng::HttpMessage::Method::Post;
+    m.url = "http://127.0.0.1/token";
+    m.form = "device_code=abc";
+    m.headers = {{"Authorization", "Bearer t"}};
+    auto post = http.send(m);
+    auto cancelled = http.get("http://127.0.0.1/token");
+    EXPECT_EQ(http.inFlight(), 2u);
+    cancelled->cancel();
+    EXPECT_EQ(http.inFlight(), 1u);
+    http.poll();
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_FALSE(post->ok());
+    EXPECT_EQ(post->status(), 400);
+    EXPECT_EQ(post->body(), R"({"error":"slow_down"})") << "a refusal keeps its body";
+    ASSERT_EQ(http.sent.size(), 2u);
+    EXPECT_EQ(http.sent[0].method, eng::HttpMessage::Method::Post);
+    EXPECT_EQ(http.sent[0].form, "device_code=abc");
+    EXPECT_EQ(http.sent[0].headers, m.headers);
+    EXPECT_EQ(http.sent[1].method, eng::HttpMessage::Method::Get);
+}
+
+TEST(WorldPoints, ACanvasObjectStandsAtItsCanvasOffsetOverTheUnitRatio) {
+    eng::Engine e;
+    auto& world = e.create("Sprite");
+    world.localPosition = {1.5f, -2, 3};
+    auto& screen = e.create("Canvas");
+    screen.add<eng::Canvas>();
+    auto& palette = e.create("Palette", &screen);
+    palette.localPosition = {0, -640, 0};
+    auto& button = e.create("PaletteRouge", &palette);
+    button.localPosition = {-200, 0, 0};
+    auto& inWorldUnits = e.create("Canvas_Astuce");
+    inWorldUnits.add<eng::Canvas>().worldUnits = true;
+    auto& hand = e.create("Main_Astuce", &inWorldUnits);
+    hand.localPosition = {3.75f, 7, 0};
+    const struct {
+        const eng::GameObject* obj;
+        eng::Vec3 at;
+    } cases[] = {
+        {&world, {1.5f, -2, 3}},
+        {&button, {-200.f / 120, -640.f / 120, 0}},
+        {&hand, {3.75f, 7, 0}},
+    };
+    for (const auto& c : cases) {
+        eng::Vec3 p = eng::worldPointOf(*c.obj);
+        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.obj->name();
+        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.obj->name();
+        EXPECT_FLOAT_EQ(p.z, c.at.z) << c.obj->name();
+    }
+}
+
+TEST(WorldPoints, MovingTowardsATargetStopsExactlyOnIt) {
+    const struct {
+        eng::Vec3 from, to;
+        float step;
+        eng::Vec3 after;
+    } cases[] = {
+        {{0, 0, 0}, {3, 4, 0}, 1, {0.6f, 0.8f, 0}},
+        {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},
+        {{0, 0, 0}, {3, 4, 0}, 7, {3, 4, 0}},
+        {{1, 1, 0}, {1, 1, 0}, 0.5f, {1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        eng::Vec3 p = eng::moveTowards(c.from, c.to, c.step);
+        EXPECT_FLOAT_EQ(p.x, c.after.x);
+        EXPECT_FLOAT_EQ(p.y, c.after.y);
+        EXPECT_EQ(p == c.to, c.after == c.to) << "on the target means exactly on it";
+    }
+}
+
+TEST(Operations, AreCalledByNameAndAMissingOneIsLogged) {
+    eng::Engine e;
+    auto& o = e.create("Target");
+    auto& probe = o.add<Probe>();
+    EXPECT_TRUE(eng::invokeOperation(&o, "Probe", "Bump"));
+    EXPECT_EQ(probe.counter, 1);
+    EXPECT_FALSE(eng::invokeOperation(&o, "Probe", "Nothing"));
+    EXPECT_FALSE(eng::invokeOperation(&o, "Absent", "Bump"));
+    EXPECT_FALSE(eng::invokeOperation(nullptr, "Probe", "Bump"));
+    EXPECT_EQ(probe.counter, 1);
+    auto lines = e.log().take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("no Probe operation Nothing"), std::string::npos) << lines[0];
+}
+
+TEST(MemoryStores, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    eng::MemoryStore store;
+    store.setInt("indices", 2);
+    store.refused = {"SolPlayer"};
+    EXPECT_FALSE(store.writeAll({{"indices", 1}, {"SolPlayer", std::string(",A40")}}));
+    EXPECT_EQ(store.getInt("indices"), 2);
+    EXPECT_FALSE(store.read("SolPlayer").has_value());
+    store.refused.clear();
+    EXPECT_TRUE(store.writeAll({{"indices", 1}, {"SolPlayer", std::string(",A40")}}));
+    EXPECT_EQ(store.getInt("indices"), 1);
+    EXPECT_EQ(store.getString("SolPlayer"), ",A40");
+}

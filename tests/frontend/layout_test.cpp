@@ -7,6 +7,7 @@
 #include "showcase_scene.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
 
@@ -460,26 +461,36 @@ TEST_F(Routing, UnderAScreenCoverThePressGoesToTheWorldAndAfterItToTheButton) {
     EXPECT_EQ(clicks->got, std::vector<std::string>{"Rouge"});
 }
 
-TEST_F(Routing, EscapePerformsTheQuitButtonsOperation) {
+TEST_F(Routing, EscapeCancelsThePanelOnTopOrElsePerformsTheBackButton) {
     fe::InputRouter in(e);
-    EXPECT_TRUE(in.quitKey());
+    EXPECT_TRUE(in.escapeKey());
     e.runFrame(kDt);
     EXPECT_EQ(clicks->got, std::vector<std::string>{"Quit"});
-    e.find("Canvas/ButtonQuit")->setTag("Untagged");
-    EXPECT_FALSE(in.quitKey()) << "a scene without a quit button ignores the key";
-}
 
-TEST(Keys, MSwitchesTheSoundWhenTheSwitchExists) {
-    eng::SharedValueBase* sound = eng::SharedValues::find("MusicButton.Sound");
-    if (!sound) {
-        EXPECT_FALSE(fe::InputRouter::toggleSound());
-        return;
-    }
-    eng::Value before = sound->get();
-    ASSERT_TRUE(fe::InputRouter::toggleSound());
-    EXPECT_NE(sound->get(), before);
-    ASSERT_TRUE(fe::InputRouter::toggleSound());
-    EXPECT_EQ(sound->get(), before);
+    // An open panel takes Escape: its cancel answers, the back button under it does not.
+    auto& quit = *e.find("CanvasQuit");
+    auto& blocker = eng::PanelBlocker::build(e, quit);
+    blocker.watch(*e.find("CanvasQuit/Image"), {"QuitScreen"}, e.find("CanvasQuit/Image/ButtonRetry"));
+    quit.setActive(true);
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+    e.runFrame(kDt);
+    EXPECT_TRUE(in.escapeKey());
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got, (std::vector<std::string>{"Quit", "Retry"}));
+
+    // An open panel without a cancel keeps Escape and stays open.
+    e.find("CanvasQuit/Image")->get<eng::Animator>()->play("UnQuitScreen");
+    auto& other = e.create("Other", &quit);
+    other.add<eng::Animator>().play("NewWinAnim");
+    blocker.watch(other, {"NewWinAnim"}, nullptr);
+    e.runFrame(kDt);
+    EXPECT_FALSE(in.escapeKey());
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got.size(), 2u);
+
+    other.setActive(false);
+    e.find("Canvas/ButtonQuit")->setTag("Untagged");
+    EXPECT_FALSE(in.escapeKey()) << "a screen without a back button ignores the key";
 }
 
 TEST(Keys, ScreenPositionsCountFromTheBottomLeftOfTheFrame) {

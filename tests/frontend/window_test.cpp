@@ -44,8 +44,6 @@ TEST(Window, APlayerWinsALevelWithTheMouseAndClosesTheWindow) {
                         " --data-dir '" + (dir / "data").string() + "' > '" + (dir / "sim.out").string() + "' 2>&1";
     ASSERT_EQ(std::system(prefs.c_str()), 0) << readFile(dir / "sim.out");
 
-    // Window coordinates at 540 x 960: the blue palette button at canvas (-400, -640),
-    // the cell 5.5 at world (2.5, 3.4) with 60 pixels per unit around (270, 480).
     std::ofstream script(dir / "drive.sh");
     script << "export SDL_VIDEODRIVER=x11 XDG_STATE_HOME='" << (dir / "state").string() << "'\n"
            << "log=\"$XDG_STATE_HOME/prismaloop/log.txt\"\n"
@@ -58,12 +56,18 @@ TEST(Window, APlayerWinsALevelWithTheMouseAndClosesTheWindow) {
            << "for i in $(seq 200); do grep -q 'first frame' \"$log\" 2>/dev/null && break; sleep 0.1; done\n"
            << "wid=$(xdotool search --onlyvisible --name 'Prisma Loop' | head -n 1)\n"
            << "echo \"window=$wid\"\n"
+           // Where things are depends on the window's size, which the log gives: the
+           // blue palette button at canvas (-400, -640), the cell 5.5 at world (2.5, 3.4).
+           << "size=$(grep -o 'Window: [0-9]*x[0-9]*' \"$log\" | head -n 1 | cut -d' ' -f2)\n"
+           << "w=${size%x*}; h=${size#*x}\n"
+           << "px=$(awk -v w=$w -v h=$h 'BEGIN{printf \"%d %d\", w/2 - 400*h/1920, h/2 + 640*h/1920}')\n"
+           << "cx=$(awk -v w=$w -v h=$h 'BEGIN{printf \"%d %d\", w/2 + 2.5*h/16, h/2 - 3.4*h/16}')\n"
            // Play begins a little after the scene starts: taps before it are refused,
            // so the player tries again until the move is made.
            << "for i in $(seq 60); do\n"
-           << "  xdotool mousemove --window \"$wid\" 70 800 click 1\n"
+           << "  xdotool mousemove --window \"$wid\" $px click 1\n"
            << "  sleep 0.2\n"
-           << "  xdotool mousemove --window \"$wid\" 420 276 click 1\n"
+           << "  xdotool mousemove --window \"$wid\" $cx click 1\n"
            << "  sleep 0.3\n"
            << "  grep -q '^0-0-36-0-0$' \"$log\" && break\n"
            << "done\n"

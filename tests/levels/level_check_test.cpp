@@ -168,11 +168,22 @@ TEST_F(LevelCheck, UnreadableFilesAreNamedAndTheirLevelsLeftOut) {
     Story().write(dir_);
     std::ofstream(dir_ / "SolC.json") << "{\"solutions\":[";
     fs::remove(dir_ / "E.json");
-    std::vector<std::string> expected{"SolC.json: not valid JSON", (dir_ / "E.json").string() + ": cannot be read"};
+    std::vector<std::string> expected{"SolC.json: not valid JSON (at byte 15)", (dir_ / "E.json").string() + ": cannot be read"};
     for (int n = 1; n <= LevelsPerChapter; ++n) expected.push_back("C " + std::to_string(n) + ": no stored solution");
     const CheckReport report = checkResources(dir_, 2);
     EXPECT_EQ(report.faults, expected);
     EXPECT_EQ(report.levels.size(), 280u);
+}
+
+TEST_F(LevelCheck, ASolutionFileNestedTooDeepIsNamedAndItsSolutionsLeftOut) {
+    Story story;
+    story['C'].solutions[0] = std::string(60000, '[') + std::string(60000, ']');
+    story.write(dir_);
+    const CheckReport report = checkResources(dir_, 2);
+    ASSERT_EQ(report.faults.size(), 41u);
+    EXPECT_EQ(report.faults[0], "SolC.json: nested deeper than 64 levels (at byte 76)");
+    EXPECT_EQ(report.faults[40], "C 40: no stored solution");
+    EXPECT_EQ(report.levels.size(), 320u) << "the levels themselves are still checked";
 }
 
 // Runs the tool and returns its exit status, its output in `out`.

@@ -1,4 +1,4 @@
-// HTTP GET through libcurl against a local server on 127.0.0.1.
+// HTTP GET and form POST through libcurl against a local server on 127.0.0.1.
 #include "platform/curl_http.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,21 @@ protected:
             slowStarted = true;
             for (int i = 0; i < 500 && !releaseSlow; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
+        });
+        server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_param_value("name") + "|" +
+                                req.get_param_value("code") + "|" + req.get_header_value("Authorization"),
+                            "text/plain");
+        });
+        server.Post("/refuse", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 400;
+            res.set_content(R"({"error":"authorization_pending"})", "application/json");
+        });
+        server.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(url("/form-get"));
+        });
+        server.Get("/form-get", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("followed:" + req.get_header_value("Authorization"), "text/plain");
         });
         // One request per connection: a kept-alive connection would hold stop() for seconds.
         server.set_keep_alive_max_count(1);
@@ -154,6 +169,60 @@ TEST_F(Http, EscapedValuesArriveIntact) {
         ASSERT_TRUE(pollUntil([&] { return request->done(); }));
         EXPECT_EQ(request->body(), value);
     }
+}
+
+TEST_F(Http, APostSendsItsFormBodyAndHeaders) {
+    eng::HttpMessage m;
+    m.method = eng::HttpMessage::Method::Post;
+    m.url = url("/form");
+    m.form = "name=" + http.escape("Chloé & Zoë") + "&code=ABCD";
+    m.headers = {{"Authorization", "Bearer t0k3n"}};
+    auto request = http.send(m);
+    EXPECT_EQ(http.inFlight(), 1u);
+    ASSERT_TRUE(pollUntil([&] { return request->done(); }));
+    EXPECT_TRUE(request->ok()) << request->error();
+    EXPECT_EQ(request->body(), "application/x-www-form-urlencoded|Chloé & Zoë|ABCD|Bearer t0k3n");
+    EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(Http, ARefusalKeepsTheBodyThatExplainsIt) {
+    eng::HttpMessage m;
+    m.method = eng::HttpMessage::Method::Post;
+    m.url = url("/refuse");
+    auto request = http.send(m);
+    ASSERT_TRUE(pollUntil([&] { return request->done(); }));
+    EXPECT_FALSE(request->ok());
+    EXPECT_EQ(request->status(), 400);
+    EXPECT_EQ(request->error(), "HTTP status 400");
+    EXPECT_EQ(request->body(), R"({"error":"authorization_pending"})");
+}
+
+TEST_F(Http, HeadersThatWouldSplitTheRequestAreRefusedUnsent) {
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"Authorization", "Bearer x\r\nX-Evil: 1"}, {"X-A\nB", "v"}, {"X:Y", "v"}, {"", "v"}};
+    for (const auto& header : bad) {
+        eng::HttpMessage m;
+        m.url = url("/form-get");
+        m.headers = {header};
+        auto request = http.send(m);
+        EXPECT_TRUE(request->done());
+        EXPECT_FALSE(request->ok());
+        EXPECT_EQ(request->error(), "malformed request header");
+        EXPECT_EQ(http.inFlight(), 0u);
+    }
+}
+
+TEST_F(Http, ARequestWithCredentialsIsNotRedirectedButAPlainOneIs) {
+    eng::HttpMessage m;
+    m.url = url("/moved");
+    m.headers = {{"Authorization", "Bearer secret"}};
+    auto withToken = http.send(m);
+    auto plain = http.get(url("/moved"));
+    ASSERT_TRUE(pollUntil([&] { return withToken->done() && plain->done(); }));
+    EXPECT_FALSE(withToken->ok());
+    EXPECT_EQ(withToken->status(), 302);
+    EXPECT_TRUE(plain->ok());
+    EXPECT_EQ(plain->body(), "followed:");
 }
 
 }  // namespace

@@ -141,6 +141,40 @@ TEST(OpenUrl, FailsWhenXdgOpenIsMissingOrTheLinkIsRefused) {
     EXPECT_EQ(log.all().size(), 2u);
 }
 
+// xdg-open's verdict comes back at a later frame: a handler that fails gives the
+// notice, one that succeeds none, and nothing waits for either.
+TEST(OpenUrl, AnOpenerThatEndsInFailureGivesTheNoticeAtALaterFrame) {
+    struct Case {
+        const char* script;
+        bool notice;
+    } cases[] = {
+        {"#!/bin/sh\nsleep 0.05\nexit 3\n", true},   // xdg-open: no program for this kind of link
+        {"#!/bin/sh\nsleep 0.05\nexit 0\n", false},
+        {"#!/bin/sh\nkill -9 $$\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TempDir dir;
+        test::writeBytes(dir / "xdg-open", c.script);
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        test::ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
+        eng::Log log;
+        plat::DesktopPlatform platform(dir / "data", &log);
+        platform.setOpenFailedNotice([] { return std::string("Lien indisponible"); });
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(platform.openUrl("market://details?id=x"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150)) << "the frame is not held";
+        std::vector<std::string> notices;
+        for (int frame = 0; frame < 100 && notices.empty(); ++frame) {
+            auto got = platform.takeNotices();
+            notices.insert(notices.end(), got.begin(), got.end());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(notices, c.notice ? std::vector<std::string>{"Lien indisponible"} : std::vector<std::string>{});
+        EXPECT_EQ(log.all().size(), c.notice ? 1u : 0u);
+    }
+}
+
 TEST(DesktopPlatform, ClipboardStaysInMemoryUntilASystemOneIsConnected) {
     plat::DesktopPlatform platform("/nonexistent", nullptr);
     EXPECT_EQ(platform.clipboard(), "");

@@ -52,4 +52,18 @@ TEST(FileResources, NamesThatCouldLeaveTheFolderAreRefused) {
     }
 }
 
+TEST(FileResources, OnlyARegularFileOfUpTo1MiBIsRead) {
+    test::TempDir dir;
+    test::writeBytes(dir / "A.json", std::string(1 << 20, ' '));
+    test::writeBytes(dir / "B.json", std::string((1 << 20) + 1, ' '));
+    std::filesystem::create_symlink("/dev/zero", dir / "C.json");
+    plat::FileResources resources({dir.path()});
+    EXPECT_EQ(resources.load("A").value_or("").size(), 1u << 20);
+    std::string error;
+    EXPECT_FALSE(resources.load("B", &error).has_value());
+    EXPECT_NE(error.find("is larger than 1048576 bytes"), std::string::npos) << error;
+    EXPECT_NE(resources.load("C").value_or("").substr(0, 9), std::string(9, '\0'))
+        << "a link to a device is passed over for the shipped C";
+}
+
 }  // namespace

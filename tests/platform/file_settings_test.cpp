@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +98,7 @@ TEST(Settings, ABrokenFileFallsBackToDefaultsAndLogsNoValue) {
         {"not JSON", R"({"store_password": "leaked-pässword", )"},
         {"not an object", R"(["store_password", "leaked-pässword"])"},
         {"invalid UTF-8", "{\"store_password\": \"leaked-\xff\"}"},
+        {"nested too deep", "{\"store_password\": \"leaked\", \"x\": " + std::string(70000, '[') + std::string(70000, ']') + "}"},
     };
     for (const auto& [name, text] : files) {
         SCOPED_TRACE(name);
@@ -123,6 +126,45 @@ TEST(Settings, BadMembersAreIgnoredByNameAndTheRestApplies) {
     EXPECT_NE(log.all()[0].find("\"colour\""), std::string::npos);
     EXPECT_NE(log.all()[1].find("\"store_password\" is not a text"), std::string::npos);
     EXPECT_EQ(log.all()[1].find("1234"), std::string::npos);
+}
+
+// Only a regular file up to 1 MiB is read: anything else at the settings path is a
+// log line and the defaults, at once (a FIFO with no writer must not block).
+TEST(Settings, APathThatIsNotASmallRegularFileGivesTheDefaults) {
+    FileSettings shipped(kShipped, {}, nullptr, noEnvironment());
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* why;
+    } cases[] = {
+        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "is not a regular file"},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is not a regular file"},
+        {"over 1 MiB",
+         [](const std::filesystem::path& p) {
+             test::writeBytes(p, "{\"makers_site\": \"" + std::string(1 << 20, 'x') + "\"}");
+         },
+         "is larger than 1048576 bytes"},
+        {"a dangling link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere.json", p); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.make(dir / "settings.json");
+        eng::Log log;
+        FileSettings settings(kShipped, dir / "settings.json", &log, noEnvironment());
+        EXPECT_EQ(settings.get("makers_site"), shipped.get("makers_site"));
+        EXPECT_EQ(settings.source("makers_site"), FileSettings::Source::Defaults);
+        if (!c.why) {
+            EXPECT_TRUE(log.all().empty()) << "a missing user file is not worth a line";
+            continue;
+        }
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_NE(log.all()[0].find(c.why), std::string::npos) << log.all()[0];
+    }
 }
 
 TEST(Settings, MissingFilesAreReportedOnlyForTheDefaults) {

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,60 @@ std::string secureBoxes(const std::filesystem::path& file) {
         sqlite3_finalize(s);
     });
     return out;
+}
+
+// Holds the file's write lock from another connection, as a second instance in the
+// middle of a long write would.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    [[nodiscard]] bool held() const { return ok_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+// Runs `body` in a child process that permissions bind (as nobody when the tests run
+// as root) and returns what it reports: empty when every check in it passed.
+std::string inUnprivilegedChild(const std::function<std::string()>& body) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(pipeFd[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "cannot become nobody";
+        else report = body();
+        if (write(pipeFd[1], report.data(), report.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(pipeFd[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFd[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not end normally)";
+    return report;
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class Stores : public ::testing::Test {
@@ -159,7 +215,12 @@ TEST_F(Stores, ATamperedValueReadsAbsentIsLoggedOnceAndStaysUntilWritten) {
         prefs.secure.setString("FBID", "5550001");
     }
     rawSql(file,
-           [](sqlite3* db) { exec(db, "UPDATE secure SET box = substr(box, 1, 8) || x'ff' || substr(box, 10)"); });
+           [](sqlite3* db) {
+               // Byte 9 always changes, whatever the random nonce made it.
+               exec(db,
+                    "UPDATE secure SET box = substr(box, 1, 8) || "
+                    "CASE WHEN substr(box, 9, 1) = x'ff' THEN x'00' ELSE x'ff' END || substr(box, 10)");
+           });
     const std::string tampered = secureBoxes(file);
 
     plat::Preferences prefs(file, &log);
@@ -284,4 +345,250 @@ TEST_F(Stores, AFolderThatCannotBeMadeKeepsValuesInMemoryAndTouchesNothing) {
     EXPECT_EQ(test::readBytes(dir / "data"), "a file where the folder should be");
 }
 
+// A write the file refuses (its lock held past the busy timeout) is reported to the
+// caller, reads back for the rest of the run, and is stored by the next write that
+// succeeds.
+TEST_F(Stores, AWriteTheFileRefusesIsReportedReadsBackAndIsStoredLater) {
+    plat::Preferences prefs(file, &log, 50);
+    prefs.secure.initialise(kPassword, kSalt);
+    ASSERT_TRUE(prefs.plain.setString("CurrentLevel", "3"));
+    {
+        WriteLock lock(file);
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(prefs.plain.setString("CurrentLevel", "4"));
+        EXPECT_FALSE(prefs.secure.setInt("monnaie", 9));
+        EXPECT_EQ(prefs.plain.getString("CurrentLevel"), "4");
+        EXPECT_EQ(prefs.secure.getInt("monnaie"), 9);
+        EXPECT_FALSE(prefs.plain.durable());
+        EXPECT_FALSE(prefs.secure.durable());
+        EXPECT_EQ(linesContaining(log, "could not store").size(), 2u);
+    }
+    EXPECT_TRUE(prefs.plain.setString("Music", "On"));
+    EXPECT_TRUE(prefs.plain.durable());
+    EXPECT_FALSE(prefs.secure.durable()) << "each store retries its own values";
+    EXPECT_TRUE(prefs.secure.setInt("indices", 1));
+    EXPECT_TRUE(prefs.secure.durable());
+
+    plat::Preferences again(file, &log);
+    again.secure.initialise(kPassword, kSalt);
+    EXPECT_EQ(again.plain.getString("CurrentLevel"), "4");
+    EXPECT_EQ(again.secure.getInt("monnaie"), 9);
+}
+
+// A file another instance keeps locked past the timeout at opening is intact: it is
+// read, left where it is, and this run's changes stay in memory and say so.
+TEST_F(Stores, AFileLockedAtOpeningIsReadAndLeftInPlace) {
+    {
+        plat::Preferences prefs(file, nullptr);
+        prefs.secure.initialise(kPassword, kSalt);
+        ASSERT_TRUE(prefs.plain.setString("AvancementTest", R"({"Data":[7,0,0,0,0,0,0,0]})"));
+        ASSERT_TRUE(prefs.secure.setInt("monnaie", 120));
+    }
+    {
+        WriteLock lock(file);
+        ASSERT_TRUE(lock.held());
+        plat::Preferences prefs(file, &log, 50);
+        prefs.secure.initialise(kPassword, kSalt);
+        EXPECT_FALSE(prefs.database.persistent());
+        EXPECT_TRUE(prefs.database.movedAside().empty());
+        EXPECT_EQ(prefs.plain.getString("AvancementTest"), R"({"Data":[7,0,0,0,0,0,0,0]})");
+        EXPECT_EQ(prefs.secure.getInt("monnaie"), 120);
+        EXPECT_FALSE(prefs.plain.setString("AvancementTest", "changed")) << "kept in memory only";
+        EXPECT_EQ(prefs.plain.getString("AvancementTest"), "changed");
+        EXPECT_FALSE(prefs.plain.durable());
+        ASSERT_EQ(linesContaining(log, "cannot be opened for writing").size(), 1u);
+        EXPECT_EQ(linesContaining(log, "its 2 values are read").size(), 1u);
+    }
+    EXPECT_EQ(folderEntries(file.parent_path()), (std::vector<std::string>{"prefs.db"}));
+    plat::Preferences prefs(file, &log);
+    EXPECT_EQ(prefs.plain.getString("AvancementTest"), R"({"Data":[7,0,0,0,0,0,0,0]})");
+}
+
+// Only a file SQLite finds corrupt or foreign is moved aside: a directory at its path
+// and files the player cannot read or write are left as they are.
+TEST_F(Stores, AFileThatCannotBeOpenedForWritingIsNeverMovedAside) {
+    struct Case {
+        const char* name;
+        mode_t fileMode, folderMode;
+        bool valuesRead;
+    };
+    const Case cases[] = {
+        {"unreadable file", 0000, 0777, false},
+        {"read-only file", 0444, 0777, true},
+        {"read-only folder", 0644, 0555, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const auto folder = caseDir / "data";
+        const auto prefsFile = folder / "prefs.db";
+        {
+            plat::Preferences prefs(prefsFile, nullptr);
+            ASSERT_TRUE(prefs.plain.setString("CurrentLevel", "12"));
+        }
+        const std::string original = test::readBytes(prefsFile);
+        ASSERT_EQ(chmod(caseDir.path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(prefsFile.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const std::string report = inUnprivilegedChild([&]() -> std::string {
+            eng::Log childLog;
+            plat::Preferences prefs(prefsFile, &childLog, 50);
+            std::string faults;
+            if (prefs.database.persistent()) faults += "opened for writing; ";
+            if (!prefs.database.movedAside().empty()) faults += "moved aside; ";
+            if (prefs.plain.getString("CurrentLevel") != (c.valuesRead ? "12" : "")) faults += "read wrong; ";
+            if (prefs.plain.setString("CurrentLevel", "13")) faults += "a write in memory was acknowledged; ";
+            if (prefs.plain.getString("CurrentLevel") != "13") faults += "a write does not read back; ";
+            if (linesContaining(childLog, "it is left as it is").size() != 1) faults += "no log line; ";
+            return faults;
+        });
+        EXPECT_EQ(report, "");
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(prefsFile.c_str(), 0644), 0);
+        for (const auto& name : folderEntries(folder)) EXPECT_EQ(name.find("broken"), std::string::npos) << name;
+        EXPECT_EQ(test::readBytes(prefsFile), original);
+    }
+
+    std::filesystem::create_directories(file);
+    plat::Preferences prefs(file, &log);
+    EXPECT_FALSE(prefs.database.persistent());
+    EXPECT_TRUE(prefs.database.movedAside().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(folderEntries(file.parent_path()), (std::vector<std::string>{"prefs.db"}));
+}
+
+// A damaged password check is told apart from another password by the rows: values
+// that open with this password keep reading, and the check is written again.
+TEST_F(Stores, ADamagedPasswordCheckIsToldApartFromAnotherPassword) {
+    {
+        plat::Preferences prefs(file, &log);
+        prefs.secure.initialise(kPassword, kSalt);
+        ASSERT_TRUE(prefs.secure.setInt("monnaie", 50));
+    }
+    rawSql(file, [](sqlite3* db) { exec(db, "UPDATE meta SET value = x'00' || substr(value, 2)"); });
+    {
+        plat::Preferences prefs(file, &log);
+        prefs.secure.initialise(kPassword, kSalt);
+        EXPECT_EQ(prefs.secure.getInt("monnaie"), 50);
+        EXPECT_EQ(linesContaining(log, "another password").size(), 0u);
+        EXPECT_EQ(linesContaining(log, "the password check is damaged but 1 of 1 values open").size(), 1u);
+    }
+    eng::Log later;
+    plat::Preferences prefs(file, &later);
+    prefs.secure.initialise(kPassword, kSalt);
+    EXPECT_EQ(prefs.secure.getInt("monnaie"), 50);
+    EXPECT_EQ(later.all(), std::vector<std::string>{}) << "the check was written again";
+}
+
+// Instances started together on one file all open it for writing, and every write
+// each one acknowledges is in the file afterwards.
+TEST_F(Stores, InstancesStartedTogetherStoreEveryAcknowledgedWrite) {
+    constexpr int kWrites = 15;
+    for (int instances : {2, 4}) {
+        SCOPED_TRACE(std::to_string(instances) + " instances");
+        test::TempDir caseDir;
+        const auto shared = caseDir / "prefs.db";
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int n = 0; n < instances; ++n) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(gate[1]);
+                char go;
+                if (read(gate[0], &go, 1) < 0) _exit(3);
+                plat::Preferences prefs(shared, nullptr);
+                prefs.secure.initialise(kPassword, kSalt);
+                std::ofstream acknowledged(caseDir / ("ack-" + std::to_string(n)));
+                for (int i = 0; i < kWrites; ++i) {
+                    const std::string key = "k" + std::to_string(n) + "-" + std::to_string(i);
+                    if (prefs.plain.setInt(key, i)) acknowledged << "plain " << key << "\n" << std::flush;
+                    if (prefs.secure.setInt(key, i)) acknowledged << "secure " << key << "\n" << std::flush;
+                }
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);  // every child starts at once
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        plat::Preferences prefs(shared, &log);
+        prefs.secure.initialise(kPassword, kSalt);
+        int acknowledged = 0;
+        for (int n = 0; n < instances; ++n) {
+            std::ifstream in(caseDir / ("ack-" + std::to_string(n)));
+            std::string store, key;
+            while (in >> store >> key) {
+                ++acknowledged;
+                const int i = std::stoi(key.substr(key.find('-') + 1));
+                auto& from = store == "plain" ? static_cast<eng::KeyValueStore&>(prefs.plain) : prefs.secure;
+                EXPECT_EQ(from.read(key), std::optional<eng::StoredValue>(i)) << store << " " << key;
+            }
+        }
+        EXPECT_EQ(acknowledged, instances * kWrites * 2) << "every instance could write";
+    }
+}
+
 }  // namespace
+
+// The disk refuses the second row written from the moment it is armed, as a full disk
+// would in the middle of several writes.
+void refuseSecondWrite(const std::filesystem::path& file, const char* table) {
+    rawSql(file, [&](sqlite3* db) {
+        exec(db, "CREATE TABLE gate(n INTEGER); INSERT INTO gate VALUES (0);");
+        exec(db, std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + table +
+                     " BEGIN UPDATE gate SET n = n + 1;"
+                     " SELECT RAISE(ABORT, 'database or disk is full') WHERE (SELECT n FROM gate) >= 2; END;");
+    });
+}
+
+TEST_F(Stores, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    for (const char* table : {"plain", "secure"}) {
+        SCOPED_TRACE(table);
+        eng::Log tlog;
+        std::filesystem::remove_all(file.parent_path());
+        auto storeOf = [&](plat::Preferences& p) -> eng::KeyValueStore& {
+            if (std::string(table) == "plain") return p.plain;
+            return p.secure;
+        };
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            storeOf(prefs).setInt("indices", 2);
+            storeOf(prefs).setString("SolPlayer", ",B40");
+        }
+        refuseSecondWrite(file, table);
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            eng::KeyValueStore& store = storeOf(prefs);
+            EXPECT_FALSE(store.writeAll({{"indices", 1}, {"SolPlayer", std::string(",B40,B41")}}));
+            EXPECT_EQ(store.getInt("indices"), 2) << "the first write is rolled back";
+            EXPECT_EQ(store.getString("SolPlayer"), ",B40");
+            EXPECT_EQ(linesContaining(tlog, "written together were not stored").size(), 1u);
+        }
+        rawSql(file, [](sqlite3* db) { exec(db, "DROP TRIGGER refuse;"); });
+        {
+            plat::Preferences prefs(file, &tlog);
+            prefs.secure.initialise(kPassword, kSalt);
+            EXPECT_TRUE(storeOf(prefs).writeAll({{"indices", 1}, {"SolPlayer", std::string(",B40,B41")}}));
+        }
+        plat::Preferences prefs(file, &tlog);
+        prefs.secure.initialise(kPassword, kSalt);
+        EXPECT_EQ(storeOf(prefs).getInt("indices"), 1) << "both writes are kept across reopening";
+        EXPECT_EQ(storeOf(prefs).getString("SolPlayer"), ",B40,B41");
+    }
+}
+
+TEST_F(Stores, SeveralEncryptedKeysBeforeInitialiseAreNotStored) {
+    plat::Preferences prefs(file, &log);
+    EXPECT_FALSE(prefs.secure.writeAll({{"indices", 1}}));
+    prefs.secure.initialise(kPassword, kSalt);
+    EXPECT_FALSE(prefs.secure.read("indices").has_value());
+    EXPECT_EQ(linesContaining(log, "before the store was initialised").size(), 1u);
+}

@@ -1,6 +1,6 @@
 // Moves that do not change colour: their specials do not act, and what the grid's lists
-// still hold is carried into the next move (a stale hint colour); the try-it grid's tap
-// on the selected colour, which marks nothing.
+// still hold is carried into the next move. A hint takes the hinted cell as HitObject and
+// the try-it grid's tap on the selected colour marks nothing, so neither carries anything.
 #include <gtest/gtest.h>
 
 #include "rules/resolve.h"
@@ -13,36 +13,25 @@ using test::board;
 using test::names;
 using test::normal;
 
-TEST(Carried, AHintOfTheLastTappedColourLeavesItsExplosionForTheNextMove) {
+TEST(Carried, AHintAfterANoColourTapTakesTheHintedCellAsHitObject) {
     const Board start = board("GGGGGB/GGGGGG/GGGGGG/GGGGGG/GGGGGG/RXGGGG");
     // A tap with no colour selected records the blue cell as HitObject.
     const MoveResult first = test::tap(start, "5.5:-");
     ASSERT_EQ(first.memory.hitObject, Kind::Blue);
 
-    // The hint selects blue and floods the red cell: HitObject is still blue, so the
-    // move does not change colour. The region turns blue but the explosive does nothing,
-    // and the explosion recolour stops at once: no end-of-move test.
+    // The hint selects blue and floods the red cell. The red cell becomes HitObject, as a
+    // tap on it would make it, so the move changes colour: the explosive blasts and the
+    // end-of-move test follows.
     const Result<MoveResult, Refusal> hint = resolveHint(start, test::move("0.0:B"), first.memory);
     ASSERT_TRUE(hint);
-    EXPECT_FALSE(hint->changesColour);
+    EXPECT_TRUE(hint->changesColour);
     EXPECT_TRUE(hint->counted);
-    EXPECT_TRUE(hint->sequence.empty());
-    EXPECT_FALSE(hint->endOfMoveTest);
-    EXPECT_EQ(hint->after.text(), normal("GGGGGB/GGGGGG/GGGGGG/GGGGGG/GGGGGG/BXGGGG"));
-    EXPECT_EQ(names(hint->memory.selectedCubesToExplode),
-              (std::vector<std::string>{"1.0", "0.0", "2.0", "1.1", "2.1", "0.1"}));
-    EXPECT_EQ(names(hint->memory.orderAnim), std::vector<std::string>{"1.0"});
-    EXPECT_TRUE(hint->memory.canAnim);
-
-    // The next move, far from the explosive, plays the carried blast and turns every
-    // carried cell to its own colour.
-    const MoveResult next = test::tap(hint->after, "5.5:W", hint->memory);
-    EXPECT_EQ(countOf(next, Action::Blast), 1);
-    EXPECT_TRUE(next.endOfMoveTest);
-    EXPECT_EQ(next.after.text(), normal("GGGGGW/GGGGGG/GGGGGG/GGGGGG/WWWGGG/WWWGGG"));
+    EXPECT_EQ(countOf(*hint, Action::Blast), 1);
+    EXPECT_TRUE(hint->endOfMoveTest);
+    EXPECT_EQ(hint->after.text(), normal("GGGGGB/GGGGGG/GGGGGG/GGGGGG/BBBGGG/BBBGGG"));
     GridMemory settled;
-    settled.hitObject = Kind::Blue;
-    EXPECT_EQ(next.memory, settled);
+    settled.hitObject = Kind::Red;
+    EXPECT_EQ(hint->memory, settled) << "nothing is carried into the next move";
 }
 
 TEST(Carried, TryItTapOnTheSelectedColourMarksNothingAndIsNotCounted) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +32,7 @@ public:
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
 
-    Board make(int colours, int strokes, int specials) {
+    Board make(int colours, int strokes, int specials, bool twisters = true) {
         const Kind palette[] = {Kind::Yellow, Kind::Blue, Kind::Red, Kind::Green, Kind::White};
         const int offset = below(5);
         const auto colour = [&](int i) { return palette[(offset + i) % 5]; };
@@ -44,7 +47,8 @@ public:
         const Kind specialKinds[] = {Kind::Explosive,   Kind::Pumpkin,    Kind::CrunchYellow,
                                      Kind::CrunchBlue,  Kind::CrunchRed,  Kind::CrunchGreen,
                                      Kind::CrunchWhite, Kind::Ice,        Kind::Twister};
-        for (int s = 0; s < specials; ++s) b.set(static_cast<CellIndex>(below(CellCount)), specialKinds[below(9)]);
+        for (int s = 0; s < specials; ++s)
+            b.set(static_cast<CellIndex>(below(CellCount)), specialKinds[below(twisters ? 9 : 8)]);
         return b;
     }
 
@@ -87,7 +91,7 @@ struct Explored {
     [[nodiscard]] bool exact(const Node& n, int depth) const { return n.distance <= depth - n.depth; }
 };
 
-Explored explore(const Board& root, ColourSet offered, int depth) {
+Explored explore(const Board& root, ColourSet offered, int depth, Grid grid) {
     Explored e;
     std::unordered_map<Board, std::size_t> index;
     e.nodes.push_back({root, 0, {}});
@@ -97,7 +101,7 @@ Explored explore(const Board& root, ColourSet offered, int depth) {
         const Board b = e.nodes[i].board;
         const int d = e.nodes[i].depth;
         for (Move m : offeredMoves(b, offered)) {
-            const MoveResult r = resolveTap(b, m).value();
+            const MoveResult r = resolveTap(b, m, {}, grid).value();
             e.memorySettled = e.memorySettled && settled(r.memory) && r.endOfMoveTest;
             auto [it, fresh] = index.emplace(r.after, e.nodes.size());
             if (fresh) e.nodes.push_back({r.after, d + 1, {}});
@@ -119,20 +123,21 @@ Explored explore(const Board& root, ColourSet offered, int depth) {
 }
 
 // The number of winning sequences of exactly `moves` region taps that pass no won board.
-std::uint64_t countLines(const Board& b, ColourSet offered, int moves) {
+std::uint64_t countLines(const Board& b, ColourSet offered, int moves, Grid grid) {
     if (isWon(b)) return moves == 0 ? 1 : 0;
     if (moves == 0) return 0;
     std::uint64_t total = 0;
-    for (Move m : offeredMoves(b, offered)) total += countLines(resolveTap(b, m)->after, offered, moves - 1);
+    for (Move m : offeredMoves(b, offered))
+        total += countLines(resolveTap(b, m, {}, grid)->after, offered, moves - 1, grid);
     return total;
 }
 
 // Replays moves from the start with the memory carried, as the grid plays them.
-bool replayWins(const Board& start, const std::vector<Move>& moves) {
+bool replayWins(const Board& start, const std::vector<Move>& moves, Grid grid = Grid::Story) {
     Board b = start;
     GridMemory memory;
     for (Move m : moves) {
-        Result<MoveResult, Refusal> r = resolveTap(b, m, memory);
+        Result<MoveResult, Refusal> r = resolveTap(b, m, memory, grid);
         if (!r) return false;
         b = r->after;
         memory = r->memory;
@@ -143,6 +148,7 @@ bool replayWins(const Board& start, const std::vector<Move>& moves) {
 struct Family {
     const char* name;
     int colours, strokes, specials, offered, depth, boards;
+    bool twisters = true;
 };
 
 // Small boards of each shape of interest; the depth keeps the exhaustive search short.
@@ -153,30 +159,71 @@ constexpr Family families[] = {
     {"many specials", 3, 5, 6, 5, 4, 14},
     {"specials, three offered", 4, 6, 4, 3, 5, 20},
     {"specials, one offered", 2, 4, 4, 1, 5, 20},
+    {"specials but no twister", 3, 6, 4, 5, 4, 20, false},
+    {"explosives, ice and crunch, no twister", 4, 8, 3, 4, 4, 20, false},
 };
 
 TEST(Successors, AreTheMoveResolutionsBoards) {
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
     BoardMaker maker(7);
     for (int t = 0; t < 300; ++t) {
         const Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(10));
         const ColourSet offered = maker.offered(1 + maker.below(5));
         SuccessorList list;
-        successors(b, offered, list);
+        successors(b, offered, list, grid);
         const std::vector<Move> expected = offeredMoves(b, offered);
         ASSERT_EQ(list.size(), expected.size()) << b.text();
         for (std::size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(list[i].move, expected[i]);
-            EXPECT_EQ(list[i].after, resolveTap(b, expected[i])->after) << b.text() << moveText(expected[i]);
+            EXPECT_EQ(list[i].after, resolveTap(b, expected[i], {}, grid)->after) << b.text() << moveText(expected[i]);
         }
         // Any cell of a region plays the same board as its first cell.
         for (Move m : offeredMoves(b, offered, Taps::EveryCell)) {
-            const Board after = resolveTap(b, m)->after;
+            const Board after = resolveTap(b, m, {}, grid)->after;
             const bool listed = std::any_of(list.begin(), list.end(), [&](const Successor& s) {
                 return s.move.colour == m.colour && s.after == after;
             });
             EXPECT_TRUE(listed) << b.text() << moveText(m);
         }
     }
+    }
+}
+
+TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
+    const Board hard = board("RBYGWR/YGWRBY/WRBYGW/BYGWRB/GWRBYG/RBYGWR");
+    Solver fresh(ColourSet::all(), Bounds::All, 16);
+    const std::optional<int> truth = fresh.distance(hard, 6);
+    const int provedByFresh = fresh.provedLowerBound();
+    ASSERT_GT(provedByFresh, 1);
+
+    std::atomic<bool> stop{true};
+    Solver solver(ColourSet::all(), Bounds::All, 16);
+    solver.setStop(&stop);
+    EXPECT_EQ(solver.distance(hard, 6), std::nullopt);
+    EXPECT_TRUE(solver.stopped());
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
+    EXPECT_EQ(solver.countOptimal(hard, 6), 0u);
+    EXPECT_TRUE(solver.optimalFirstMoves(hard, 6).empty());
+
+    // Stopped part way, wherever that falls: the same solver then finds what a fresh one does.
+    stop = false;
+    solver.setStop(&stop);
+    std::thread raiser([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stop = true;
+    });
+    const std::optional<int> partial = solver.distance(hard, 6);
+    raiser.join();
+    // Whatever was reached before the stop is true, and nothing beyond it is claimed.
+    if (partial) {
+        EXPECT_EQ(partial, truth);
+    }
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
+    stop = false;
+    solver.setStop(&stop);
+    EXPECT_FALSE(solver.stopped());
+    EXPECT_EQ(solver.distance(hard, 6), truth);
+    EXPECT_EQ(solver.provedLowerBound(), provedByFresh);
 }
 
 TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
@@ -200,16 +247,18 @@ TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
 }
 
 TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+    SCOPED_TRACE(grid == Grid::Story ? "story rules" : "try-it rules");
     BoardMaker maker(2024);
-    int exactStates = 0, solvedRoots = 0;
+    int exactStates = 0, solvedRoots = 0, cellDistanceBites = 0;
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         for (int t = 0; t < f.boards; ++t) {
-            const Board root = maker.make(f.colours, f.strokes, f.specials);
+            const Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
             const ColourSet offered = maker.offered(f.offered);
-            const Explored e = explore(root, offered, f.depth);
+            const Explored e = explore(root, offered, f.depth, grid);
             EXPECT_TRUE(e.memorySettled);
-            Solver solver(offered, Bounds::All, 16);
+            Solver solver(offered, Bounds::All, 16, grid);
             for (const Explored::Node& n : e.nodes) {
                 const int left = f.depth - n.depth;
                 const std::optional<int> d = solver.distance(n.board, left);
@@ -222,6 +271,9 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
                 EXPECT_LE(notWonBound(n.board), n.distance) << n.board.text();
                 EXPECT_LE(colourBound(n.board, offered), n.distance) << n.board.text();
                 EXPECT_LE(diameterBound(n.board), n.distance) << n.board.text();
+                EXPECT_LE(cellDistanceBound(n.board), n.distance) << n.board.text();
+                if (cellDistanceBound(n.board) > std::max(notWonBound(n.board), colourBound(n.board, offered)))
+                    ++cellDistanceBites;
             }
             const Explored::Node& top = e.nodes.front();
             if (!e.exact(top, f.depth)) continue;
@@ -229,12 +281,12 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
             const std::optional<std::vector<Move>> line = solver.solve(root, f.depth);
             ASSERT_TRUE(line.has_value());
             EXPECT_EQ(static_cast<int>(line->size()), top.distance);
-            EXPECT_TRUE(replayWins(root, *line)) << root.text();
-            EXPECT_EQ(solver.countOptimal(root, f.depth), countLines(root, offered, top.distance)) << root.text();
+            EXPECT_TRUE(replayWins(root, *line, grid)) << root.text();
+            EXPECT_EQ(solver.countOptimal(root, f.depth), countLines(root, offered, top.distance, grid)) << root.text();
             // Each optimal first move leads to a board one move closer, and no other does.
             std::vector<Move> closer;
             for (Move m : offeredMoves(root, offered)) {
-                const Board after = resolveTap(root, m)->after;
+                const Board after = resolveTap(root, m, {}, grid)->after;
                 const auto it = std::find_if(e.nodes.begin(), e.nodes.end(),
                                              [&](const Explored::Node& n) { return n.board == after; });
                 if (it != e.nodes.end() && it->distance == top.distance - 1) closer.push_back(m);
@@ -245,11 +297,15 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     // The families must reach real work: many exact distances, a good share of solved roots.
     EXPECT_GT(exactStates, 10000);
     EXPECT_GT(solvedRoots, 60);
+    // ... and boards with specials where the cell distance says more than the colours.
+    EXPECT_GT(cellDistanceBites, 10);
+    }
 }
 
 TEST(Solver, EveryBoundAloneFindsTheSameOptimum) {
     BoardMaker maker(99);
-    const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::All};
+    const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::CellDistance,
+                              Bounds::All};
     for (int t = 0; t < 40; ++t) {
         const Board b = maker.make(3 + maker.below(2), 4 + maker.below(6), maker.below(6));
         std::optional<int> first;
@@ -297,6 +353,12 @@ TEST(Solver, HandMadeBoards) {
         const Board b = board(c.board);
         Solver solver(c.offered, Bounds::All, 16);
         EXPECT_EQ(solver.distance(b, 6), c.moves);
+        // Found: the distance itself; not found: proved beyond the limit.
+        if (c.moves) {
+            EXPECT_EQ(solver.provedLowerBound(), *c.moves);
+        } else {
+            EXPECT_GT(solver.provedLowerBound(), 6);
+        }
         const std::optional<std::vector<Move>> line = solver.solve(b, 6);
         ASSERT_EQ(line.has_value(), c.moves.has_value());
         if (!line) continue;

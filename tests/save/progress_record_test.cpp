@@ -95,6 +95,9 @@ TEST(ProgressRecord, DamageReadsAsTheDocumentedFallbackAndIsLogged) {
         {"no Data", R"({"data":[5,0,0,0,0,0,0,0]})", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"Data not an array", R"({"Data":"5,0,0,0,0,0,0,0"})", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
         {"empty", "", {1, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"deep extra member",
+         R"({"Data":[5,0,0,0,0,0,0,0],"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {1, 0, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +115,10 @@ TEST(ProgressRecord, AWinOverAnUnreadableRecordStartsFromTheDefault) {
     game::recordLevelWin(s.data, 0, 1);
     EXPECT_EQ(s.data.sauvegarde(), R"({"Data":["2",0,0,0,0,0,0,0]})");
 
+    s.data.sauvegarde(R"({"Data":[3,0,0,0,0,0,0,0],"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    game::recordLevelWin(s.data, 0, 1);
+    EXPECT_EQ(s.data.sauvegarde(), R"({"Data":["2",0,0,0,0,0,0,0]})") << "a record too deep to read is replaced";
+
     s.data.sauvegarde(R"({"Data":[19,0]})");
     game::recordLevelWin(s.data, 0, 19);
     EXPECT_EQ(s.data.sauvegarde(), R"({"Data":["20","1",0,0,0,0,0,0]})");
@@ -124,3 +131,26 @@ TEST(ProgressRecord, TheProgressLineJoinsTheSlots) {
 }
 
 }  // namespace
+
+TEST(ProgressRecord, LevelsWonCountEachSlotWithinZeroToFortyOne) {
+    struct Case {
+        const char* what;
+        game::Progress progress;
+        int won;
+        std::size_t logLines;
+    } cases[] = {
+        {"a new player", {1, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+        {"every level", {41, 41, 41, 41, 41, 41, 41, 41}, 320, 0},
+        {"midway", {41, 12, 1, 0, 0, 0, 0, 0}, 51, 0},
+        {"tampered to the largest int", {2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647,
+                                         2147483647, 2147483647}, 320, 1},
+        {"tampered below zero", {-2147483647 - 1, 5, -3, 0, 0, 0, 0, 0}, 4, 1},
+        {"42 counts as 41", {42, 0, 0, 0, 0, 0, 0, 0}, 40, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Log log;
+        EXPECT_EQ(game::levelsWon(c.progress, &log), c.won);
+        EXPECT_EQ(log.all().size(), c.logLines);
+    }
+}

@@ -150,11 +150,15 @@ TEST_F(Panels, CancelGivesPlayBackWhileThePanelClosesAndLeavesRestartModeLater) 
     EXPECT_NEAR(now() - pressed, 0.8, 1e-6);
 }
 
-TEST_F(Panels, ReturnIsNotDebouncedAndReopensTheQuitPanelEachTime) {
+TEST_F(Panels, ReturnIsNotDebouncedButOpensTheQuitPanelOnlyWhilePlayIsAllowed) {
     shared::CanPlay = true;
     engine->create("ButtonQuit").add<Buttons>();
     invoke("ButtonQuit", "Return");
     EXPECT_FALSE(shared::CanPlay());
+    EXPECT_EQ(plays("CanvasQuit/Image", "QuitScreen"), 1);
+    invoke("ButtonQuit", "Return");
+    EXPECT_EQ(plays("CanvasQuit/Image", "QuitScreen"), 1) << "the question is open: play is closed";
+    shared::CanPlay = true;  // the question was cancelled
     invoke("ButtonQuit", "Return");
     EXPECT_EQ(plays("CanvasQuit/Image", "QuitScreen"), 2);
     EXPECT_TRUE(buttonsAt("ButtonQuit").CanClick);

@@ -71,6 +71,7 @@ TEST_F(Texts, TheShippedTablesHoldTheSameKeysAndEveryKeyOfTheScheme) {
 }
 
 TEST_F(Texts, ABrokenTableIsLoggedAndItsBadPartsLeaveTheirKeysShowing) {
+    const std::string deep = R"([["game.qui.yes", "Yes"], )" + std::string(70000, '[') + std::string(70000, ']') + "]";
     struct Case {
         const char* table;  // nullptr: no table at all
         const char* key;
@@ -84,9 +85,10 @@ TEST_F(Texts, ABrokenTableIsLoggedAndItsBadPartsLeaveTheirKeysShowing) {
         {R"([["game.qui.yes"], ["game.qui.no", "No"], [1, "x"], "text", ["a", "b", "c"], ["game.x", 3]])", "game.qui.no",
          "No", {"entry 0 is not", "entry 2 is not", "entry 3 is not", "entry 4 is not", "entry 5 is not"}},
         {nullptr, "game.qui.no", "game.qui.no", {"cannot be read"}},
+        {deep.c_str(), "game.qui.yes", "game.qui.yes", {"nested deeper than 64 levels"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table ? c.table : "(missing)");
+        SCOPED_TRACE(c.table ? std::string(c.table).substr(0, 80) : "(missing)");
         if (c.table) resources.texts["lang.en"] = c.table;
         else resources.texts.erase("lang.en");
         newRun("English");

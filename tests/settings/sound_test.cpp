@@ -64,7 +64,9 @@ TEST_F(Sound, OnAFirstRunTheButtonStoresOffAndSilencesMusicAndEffectsAtOnce) {
     run("wait 2");
     EXPECT_EQ(run("sounds"), R"({"sounds":[]})") << "the grid's effects go through the muted menu source";
 
-    run("press Canvas/ButtonSound");
+    EXPECT_NE(run("press Canvas/ButtonSound").find(R"("why":"covered by CanvasQuit/Blocker")"), std::string::npos)
+        << "the win panel's blocker lies over the button";
+    EXPECT_EQ(run("key M"), R"({"handled":true,"key":"M"})") << "the M key is the sound button";
     EXPECT_EQ(plain.getString("Music"), "On");
     EXPECT_FALSE(Music_Dont_Destroy::AudioSourceBase()->mute);
     EXPECT_FALSE(Music_Level::Instance->source->mute);

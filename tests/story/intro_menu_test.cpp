@@ -117,3 +117,43 @@ TEST_F(Menus, ElevenQuickTapsShowAtMostTenSplashesButEachPlaysASound) {
     run("wait 1.1");
     for (auto* o : engine->find("ObjectPooler")->children()) EXPECT_FALSE(o->activeSelf());
 }
+
+// The intro's object survives loads but its splash templates go with the intro's scene:
+// a tap after leaving the intro early must find no template to copy.
+TEST_F(Menus, ATapAfterLeavingTheIntroEarlyCopiesNoFreedSplash) {
+    plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
+    shared::BeginGameLevel = 1;
+    run("scene Interstitielle");
+    run("wait 1.1");
+    run("scene MainMenu");
+    run("wait 1.1");
+    for (int tap = 0; tap < 3; ++tap) {
+        run("tap 0 300");
+        run("frames 2");
+        // The menu's own splashes live under its pooler; the intro's would be roots.
+        for (auto* root : engine->roots())
+            EXPECT_NE(root->name().rfind("Blob", 0), 0u) << root->name() << " copied after its scene was freed";
+        run("wait 1.05");
+    }
+}
+
+TEST_F(Menus, TheIntroSceneStartedOnItsOwnPlaysTheIntro) {
+    ASSERT_EQ(shared::BeginGameLevel(), 0);
+    run("scene Interstitielle");
+    run("wait 0.55");
+    EXPECT_EQ(sign(), "One");
+    EXPECT_EQ(shared::BeginGameLevel(), 1);
+    run("wait 0.6");
+    run("tap 0 0");
+    EXPECT_EQ(sign(), "Two") << "taps lead on";
+}
+
+TEST_F(Menus, TheMainMenuListsTheControlsAPlayerCanReach) {
+    run("boot");
+    run("wait 2.1");
+    ASSERT_EQ(engine->activeScene(), "MainMenu");
+    const std::string controls = run("controls");
+    EXPECT_NE(controls.find(R"("Canvas/PlayButton")"), std::string::npos) << controls;
+    engine->find("Canvas/PlayButton")->get<eng::Button>()->interactable = false;
+    EXPECT_EQ(run("controls").find(R"("Canvas/PlayButton")"), std::string::npos) << "a refusing button is not listed";
+}

@@ -1,5 +1,5 @@
 // A new player's first session, from start-up to a second play, on the shipped
-// resources: intro, chapter map, the first level won with its stored solution, the
+// resources: intro, chapter map, Renaud's welcome on the level selection, the first level won with its stored solution, the
 // unlock on the level selection, back to the menu.
 #include "engine/primitives.h"
 #include "platform/file_resources.h"
@@ -39,6 +39,17 @@ TEST_F(Journey, ANewPlayerMeetsTheStoryWinsTheFirstLevelAndComesBackToTheMap) {
     run("press BlueSquare");
     ASSERT_TRUE(runUntilScene("LevelSelection", 2));
     run("wait 0.3");
+    // Renaud greets the player over the level buttons, which wait under the veil.
+    EXPECT_EQ(run("press CanvasLevels/Panel/ScrollView/Content/Levels/1"),
+              R"({"accepted":false,"pressed":"CanvasLevels/Panel/ScrollView/Content/Levels/1","why":"covered by Dialogue/Voile_Bleu"})");
+    EXPECT_EQ(engine->activeScene(), "LevelSelection");
+    run("wait 2");
+    for (int tap = 0; tap < 10 && engine->find("Dialogue/Voile_Bleu")->activeSelf(); ++tap) {
+        run("tap 0 0");
+        run("wait 1.1");
+    }
+    run("wait 3");
+    EXPECT_FALSE(engine->find("Dialogue/Voile_Bleu")->activeSelf()) << "the opening has closed";
     run("press CanvasLevels/Panel/ScrollView/Content/Levels/1");
     ASSERT_TRUE(runUntilScene("Game", 3));
     run("wait 1.2");

@@ -61,13 +61,12 @@ TEST_F(Story, AChapterPressRecordsTheChapterAndIgnoresFurtherPresses) {
     EXPECT_FALSE(engine->find("PanneauA")->activeSelf());
 }
 
-TEST_F(Story, TheTwoPlayerButtonSaysItIsComingUntilTheModeExists) {
+TEST_F(Story, TheTwoPlayerButtonOpensTheTwoPlayerMenu) {
     plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
     run("scene quartiers");
     run("press MultiPlayer");
-    EXPECT_EQ(run("notices"), R"({"notices":["Fonctionnalité à venir"]})");
-    run("frames 10");
-    EXPECT_EQ(engine->activeScene(), "quartiers");
+    EXPECT_EQ(run("notices"), R"({"notices":[]})");
+    EXPECT_TRUE(runUntilScene("MultiMain", 0.2));
 }
 
 TEST_F(Story, TheLevelButtonsShowDoneNextAndLockedLevelsAndScrollToTheNext) {
@@ -167,4 +166,47 @@ TEST_F(Story, TheBackButtonReturnsToTheMapAndRemovesTheSign) {
     EXPECT_EQ(engine->activeScene(), "quartiers");
     EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr);
     EXPECT_EQ(engine->find("ButtonGestion"), nullptr);
+}
+
+TEST_F(Story, EscapeClosesTheSettingsMenuThenGoesBackScreenByScreenAndOpensNothingOnTheMainMenu) {
+    plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
+    run("scene LevelSelection");
+    run("wait 0.5");
+    EXPECT_NE(run("press ButtonGestion/Settings").find(R"("accepted":true)"), std::string::npos);
+    EXPECT_NE(run("press CanvasQuitLevel/SettingMenu/Privacy").find(R"("accepted":true)"), std::string::npos)
+        << "the menu shows, and its buttons answer, the moment it opens";
+    EXPECT_NE(run("press ButtonGestion/Back").find(R"("why":"covered by CanvasQuitLevel/Blocker")"), std::string::npos);
+    EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+    EXPECT_FALSE(engine->find("CanvasQuitLevel/SettingMenu")->activeSelf()) << "closed as its close button does";
+    EXPECT_EQ(engine->activeScene(), "LevelSelection");
+
+    const std::pair<const char*, const char*> steps[] = {{"LevelSelection", "quartiers"}, {"quartiers", "MainMenu"}};
+    for (auto [from, to] : steps) {
+        ASSERT_EQ(engine->activeScene(), from);
+        EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+        ASSERT_TRUE(runUntilScene(to, 3)) << from;
+    }
+    run("wait 1");
+    EXPECT_EQ(run("key Escape"), R"({"handled":false,"key":"Escape"})") << "the main menu has no back";
+    run("wait 1");
+    EXPECT_EQ(engine->activeScene(), "MainMenu");
+}
+
+TEST_F(Story, LeavingTheLevelSelectionRightAfterAWinEndsTheNewsOfTheWin) {
+    // Chapter 1 at level 6 (five won), straight after the win of level 5.
+    plain.setString("AvancementTest", R"({"Data":[6,0,0,0,0,0,0,0]})");
+    for (double leaveAfter : {0.2, 2.0}) {
+        SCOPED_TRACE(leaveAfter);
+        shared::CanUnlockAnim = true;
+        shared::AnimationLevelSelection = true;
+        run("scene LevelSelection");
+        EXPECT_EQ(static_cast<game::Pieces*>(engine->findComponent("Pieces"))->TotalPieces, 4) << "the new piece is on its way";
+        run("wait " + std::to_string(leaveAfter));
+        run("press ButtonGestion/Back");
+        ASSERT_TRUE(runUntilScene("quartiers", 2));
+        run("scene LevelSelection");
+        EXPECT_FALSE(shared::CanUnlockAnim());
+        EXPECT_EQ(static_cast<game::Pieces*>(engine->findComponent("Pieces"))->TotalPieces, 5) << "counted in full";
+        EXPECT_EQ(engine->find(game::SpritesGestion::kMarkers + std::string("6"))->get<eng::Animator>()->plays("UnlockLevelAnim"), 0);
+    }
 }

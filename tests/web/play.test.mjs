@@ -6,7 +6,7 @@
 // Usage: node play.test.mjs BUILD_DIR RESOURCES_DIR [SCREENSHOT_DIR]
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { serve } from '../../web/serve.mjs';
@@ -63,7 +63,10 @@ const waitScene = (page, name, seconds = 30) =>
 // A tap where the player sees the point: a touch on the phone, a click elsewhere.
 async function tapAt(page, touch, x, y) {
   if (touch) {
-    await page.touchscreen.tap(x, y);
+    // Held for a few frames, as a finger is.
+    await page.touchscreen.touchStart(x, y);
+    await sleep(80);
+    await page.touchscreen.touchEnd();
   } else {
     await page.mouse.move(x, y);
     await page.mouse.down();
@@ -114,23 +117,41 @@ async function playFirstLevel(page, touch, label) {
   await sleep(600);
   await tapObject(page, touch, 'CanvasLevels/Panel/ScrollView/Content/Levels/1');
   await waitScene(page, 'Game');
-  await sleep(1500);
+  // The launch sign covers the grid until it has lifted.
+  await waitFor('the launch sign to lift', 60, async () => {
+    const sign = await query(page, 'locate CanvasQuitLevel');
+    return !(sign.found && sign.active && sign.drawn);
+  });
+  await sleep(500);
 
   const solutions = JSON.parse(readFileSync(join(resourcesDir, 'SolA.json'), 'utf8'));
   for (const [cell, colourValue] of solutions.solutions[0]) {
     const colour = Number(colourValue);
+    // Each move is tapped once the grid takes input again, as a player waits for it.
+    await waitFor('the grid to take a move', 60, async () => (await query(page, 'values')).values['GameGrid.CanPlay']);
     await tapObject(page, touch, palette[colour]);
-    await sleep(300);
+    await waitFor(`colour ${colour} picked`, 20, async () =>
+      (await query(page, 'values')).values['PaletteButtons.ColorSelected'] === colour);
     await tapObject(page, touch, cell);
-    await sleep(2200);
+    await sleep(500);
+    if (process.env.PRISMA_WEB_DEBUG) {
+      console.log(JSON.stringify(await query(page, `locate ${cell}`)), JSON.stringify(await query(page, 'locate Grid')));
+      await page.screenshot({ path: `/tmp/web-debug-${label}.png` });
+    }
   }
-  const won = await waitFor('the win panel', 20, async () => {
-    const l = await query(page, 'locate CanvasQuit/GameWin');
-    return l.found && l.active;
+  // The win is written when the level is won, then the win panel opens over the grid.
+  const recorded = async () => {
+    const record = (await query(page, 'stored AvancementTest')).value;
+    return typeof record === 'string' && JSON.parse(record).Data[0] == 2;
+  };
+  const won = await waitFor('the win to be recorded', 60, recorded).catch(() => false);
+  check(won, `${label}: the stored solution, tapped on screen, wins level 1 and the win is recorded`);
+  const panel = await waitFor('the win panel', 30, async () => {
+    const l = await query(page, 'locate CanvasQuit/GameWin/Bot/ButtonNextLvl');
+    return l.found && l.active && l.drawn;
   }).catch(() => false);
-  check(won, `${label}: the stored solution, tapped on screen, wins level 1`);
-  const record = (await query(page, 'stored AvancementTest')).value;
-  check(typeof record === 'string' && JSON.parse(record).Data[0] == 2, `${label}: the win is recorded (${record})`);
+  check(panel, `${label}: the win panel shows its next-level button`);
+  await sleep(1200);
   return won;
 }
 
@@ -193,6 +214,7 @@ if (!chromium) {
   console.error('play.test: no chromium on PATH (Debian package chromium); set PRISMA_CHROMIUM to its path');
   process.exit(1);
 }
+if (shotDir) mkdirSync(shotDir, { recursive: true });
 const server = await serve(resolve(buildDir), 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'prismaloop-chromium-'));
@@ -208,14 +230,15 @@ const args = [
 // Chromium refuses to start as root with its sandbox; users never run it so.
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', userDataDir: profile, args });
+const only = process.env.PRISMA_WEB_SCENARIO;  // "desktop" or "phone": one scenario only
 try {
-  await scenario(browser, base, {
+  if (only !== 'phone') await scenario(browser, base, {
     label: 'desktop',
     touch: false,
     viewport: { width: 540, height: 960 },
     shots: shotDir ? resolve(shotDir) : null,
   });
-  await scenario(browser, base, {
+  if (only !== 'desktop') await scenario(browser, base, {
     label: 'phone',
     touch: true,
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },

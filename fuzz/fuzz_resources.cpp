@@ -1,0 +1,52 @@
+// Fuzz target: the game's own readers of every resource table, on their real scenes.
+// The first byte picks the table the input replaces: a chapter level file (read by the
+// puzzle), a solution file (read by the hint button), a translation table, or the
+// editor's default grid.
+#include "app/scenes.h"
+#include "core/solution_steps.h"
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+#include "engine/shared_value.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct Table {
+    const char* resource;
+    const char* scene;
+};
+constexpr Table kTables[] = {{"A", "Game"}, {"SolA", "Game"}, {"lang.en", "Game"}, {"Levels", "LevelEditor"}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const Table& table = kTables[data[0] % std::size(kTables)];
+    eng::SharedValues::resetAll();
+    eng::MemoryStore plain, secure;
+    eng::MemoryResources resources;
+    eng::MemoryPlatform platform;
+    platform.language = "English";
+    resources.texts[table.resource] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+    eng::Services s;
+    s.plain = &plain;
+    s.secure = &secure;
+    s.resources = &resources;
+    s.platform = &platform;
+    eng::Engine engine(s);
+    app::registerGameScenes(engine);
+    secure.initialise("", "");
+    secure.setString("JsonResource", "A");
+    plain.setString("CurrentLevel", "1");
+    plain.setString("AvancementTest", R"({"Data":[41,1,0,0,0,0,0,0]})");
+    // The hint button's first step is paid for, so that pressing it reads the solution.
+    secure.setString("SolPlayer", game::stepKey("A", 1, 0));
+    if (!engine.loadSceneNow(table.scene)) return 0;
+    for (int frame = 0; frame < 90; ++frame) engine.runFrame(1.0 / 60.0);
+    if (auto* hint = engine.findWithTagFirst("Indice"))
+        if (auto q = engine.queueClick(*hint)) engine.runFrame(1.0 / 60.0);
+    for (int frame = 0; frame < 30; ++frame) engine.runFrame(1.0 / 60.0);
+    return 0;
+}

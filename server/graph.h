@@ -1,0 +1,51 @@
+// The social graph the game logs in to on a desktop: accounts with names and friends,
+// the device login (codes confirmed in a browser, tokens kept as digests), the
+// profile, friends, pictures and scores the game reads, and the share dialogs. Module
+// "graph" of the server; operators make accounts and friendships with `admin`.
+#pragma once
+
+#include "server/context.h"
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace srv {
+
+[[nodiscard]] std::span<const Migration> graphMigrations();
+[[nodiscard]] std::span<const std::string_view> graphTables();
+void addGraphRoutes(httplib::Server& server, Context& ctx);
+
+// Seconds a login code lives, and how many wrong account names a code takes.
+inline constexpr long long kCodeLifetime = 600;
+inline constexpr int kCodeTries = 5;
+inline constexpr int kUserCodeLength = 8;
+// Letters that cannot be mistaken for one another or spell words.
+inline constexpr char kUserCodeAlphabet[] = "BCDFGHJKLMNPQRSTVWXZ";
+
+// A new account named `name` (1-64 bytes of clean text, unique); its id, or nullopt.
+std::optional<long long> createGraphAccount(Database& db, const std::string& name, long long now);
+// Makes two accounts friends of each other; false when either is missing or they are one.
+bool befriend(Database& db, long long a, long long b);
+enum class Approval { Approved, Denied, UnknownCode, UnknownAccount };
+// What the confirmation page does: approves (or denies) a pending, unexpired code for
+// `account`.
+Approval decideCode(Database& db, const std::string& userCode, std::optional<long long> account, bool allow,
+                    long long now);
+
+// The account a request's "Authorization: Bearer" token belongs to.
+[[nodiscard]] std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req);
+
+// With the setting bind_accounts on: true when a request about `fbid` must be refused,
+// because `fbid` is one of the graph's accounts and the request's token is not its own
+// (or it has none), or because it carries a token of another account.
+[[nodiscard]] bool bindingRefuses(Context& ctx, const httplib::Request& req, const std::string& fbid);
+
+// `admin account NAME`, `admin befriend ID ID`, `admin approve USER_CODE ACCOUNT_ID`;
+// nullopt when `args` is none of them.
+std::optional<int> runGraphAdmin(Database& db, const std::vector<std::string>& args, std::ostream& out,
+                                 std::ostream& err);
+
+}  // namespace srv

@@ -1,0 +1,8 @@
+// The level server's scripts.
+#pragma once
+
+#include "server/context.h"
+
+namespace srv {
+void addLevelRoutes(httplib::Server& server, Context& ctx);
+}

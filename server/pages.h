@@ -1,0 +1,29 @@
+// The server's pages: the connectivity probe, the privacy policy and terms (French and
+// English), the share picture, the store page and the test purchase pages.
+#pragma once
+
+#include "server/context.h"
+
+#include <span>
+#include <string>
+
+namespace srv {
+
+void addPageRoutes(httplib::Server& server, Context& ctx);
+
+// An HTML answer with `status`.
+void page(httplib::Response& res, int status, const std::string& html);
+
+[[nodiscard]] std::string purchasesUnavailablePage();
+[[nodiscard]] std::string purchaseOffersPage(const std::string& fbid, std::span<const long long> offers);
+[[nodiscard]] std::string purchaseConfirmPage(long long diamonds, const std::string& token);
+// `ok`: the grant went through, `detail` the new diamond balance; else `detail` names
+// the fault ("fbid", "account", "offer", "token", "used").
+[[nodiscard]] std::string purchaseMessagePage(bool ok, const std::string& detail);
+
+// The share picture: a 6 by 6 grid of the five cube colours on the game's night blue, as PNG.
+[[nodiscard]] std::string sharePicture();
+// A PNG of `width` x `height` RGB pixels; each row of `rgbRows` starts with a filter byte 0.
+[[nodiscard]] std::string encodeRgbPng(int width, int height, const std::string& rgbRows);
+
+}  // namespace srv

@@ -1,0 +1,8 @@
+// The progress server's scripts and the test purchase pages.
+#pragma once
+
+#include "server/context.h"
+
+namespace srv {
+void addProgressRoutes(httplib::Server& server, Context& ctx);
+}

@@ -1,0 +1,216 @@
+// SQLite backend: WAL, synchronous=FULL, one writer connection, and a pool of reader
+// connections, one per concurrent reader. Writers queue in the process (instead of
+// sleeping on SQLite's busy handler) and commit in groups: whoever finds no commit
+// running takes every queued write, runs each under its own savepoint, and commits them
+// with one sync of the log. A write is acknowledged only after that commit; a write
+// that fails is rolled back to its savepoint alone.
+#include "server/database.h"
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+
+namespace srv {
+namespace {
+
+class SqliteConnection : public Connection {
+public:
+    explicit SqliteConnection(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw DatabaseError("cannot open SQLite database " + path + ": " + why);
+        }
+        // Another process (an admin command) may hold the write lock for a moment.
+        sqlite3_busy_timeout(db_, 10000);
+        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    }
+    ~SqliteConnection() override {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+
+    Rows query(std::string_view sql, const Params& params) override {
+        sqlite3_stmt* stmt = prepare(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            int at = static_cast<int>(i + 1);
+            if (auto* n = std::get_if<long long>(&params[i])) sqlite3_bind_int64(stmt, at, *n);
+            else if (auto* s = std::get_if<std::string>(&params[i]))
+                sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+            else sqlite3_bind_null(stmt, at);
+        }
+        Rows rows;
+        int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c) rows.columns.emplace_back(sqlite3_column_name(stmt, c));
+        while (true) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                std::string why = sqlite3_errmsg(db_);
+                sqlite3_reset(stmt);
+                throw DatabaseError("SQLite: " + why);
+            }
+            auto& row = rows.rows.emplace_back();
+            for (int c = 0; c < columns; ++c) {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                if (text) row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                else row.emplace_back(std::nullopt);
+            }
+        }
+        sqlite3_reset(stmt);
+        return rows;
+    }
+
+    void script(std::string_view sql) override {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string why = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw DatabaseError("SQLite: " + why);
+        }
+    }
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+
+private:
+    sqlite3_stmt* prepare(std::string_view sql) {
+        for (auto& [text, stmt] : cache_)
+            if (text == sql) return stmt;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw DatabaseError("SQLite: " + std::string(sqlite3_errmsg(db_)));
+        cache_.emplace_back(std::string(sql), stmt);
+        return stmt;
+    }
+
+    sqlite3* db_ = nullptr;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> cache_;
+};
+
+class SqliteDatabase : public Database {
+public:
+    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_) {}
+
+    void read(const std::function<void(Connection&)>& work) override {
+        std::unique_ptr<SqliteConnection> c;
+        {
+            std::lock_guard lock(poolMutex_);
+            if (!idle_.empty()) {
+                c = std::move(idle_.back());
+                idle_.pop_back();
+            }
+        }
+        if (!c) c = std::make_unique<SqliteConnection>(path_);
+        struct Return {
+            SqliteDatabase* self;
+            std::unique_ptr<SqliteConnection>& c;
+            ~Return() {
+                std::lock_guard lock(self->poolMutex_);
+                self->idle_.push_back(std::move(c));
+            }
+        } back{this, c};
+        work(*c);
+    }
+
+    void write(const std::function<void(Connection&)>& work) override {
+        Pending me{&work, nullptr, false};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&me);
+        while (!me.done) {
+            if (committing_) {
+                committed_.wait(lock);
+                continue;
+            }
+            committing_ = true;
+            std::vector<Pending*> group;
+            while (!queue_.empty() && group.size() < kMaxGroup) {
+                group.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            lock.unlock();
+            commitGroup(group);
+            lock.lock();
+            committing_ = false;
+            for (Pending* p : group) p->done = true;
+            committed_.notify_all();
+        }
+        if (me.error) std::rethrow_exception(me.error);
+    }
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::string describe() const override { return "SQLite " + path_; }
+
+private:
+    struct Pending {
+        const std::function<void(Connection&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    static constexpr std::size_t kMaxGroup = 256;
+
+    void commitGroup(const std::vector<Pending*>& group) {
+        try {
+            writer_.script("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (Pending* p : group) p->error = std::current_exception();
+            return;
+        }
+        for (Pending* p : group) {
+            try {
+                writer_.script("SAVEPOINT one_write");
+                (*p->work)(writer_);
+                writer_.script("RELEASE one_write");
+            } catch (...) {
+                p->error = std::current_exception();
+                try {
+                    writer_.script("ROLLBACK TO one_write");
+                    writer_.script("RELEASE one_write");
+                } catch (const DatabaseError&) {
+                    // The transaction is gone (SQLite rolls back by itself on some
+                    // faults): the commit below fails and says so to everyone.
+                }
+            }
+        }
+        try {
+            writer_.script("COMMIT");
+        } catch (...) {
+            auto failed = std::current_exception();
+            for (Pending* p : group)
+                if (!p->error) p->error = failed;
+            try {
+                writer_.script("ROLLBACK");
+            } catch (const DatabaseError&) {
+                // Already rolled back.
+            }
+        }
+    }
+
+    std::string path_;
+    SqliteConnection writer_;  // used only by the thread committing a group
+    std::mutex queueMutex_;
+    std::condition_variable committed_;
+    std::deque<Pending*> queue_;
+    bool committing_ = false;
+    std::mutex poolMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> openSqlite(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+    }
+    return std::make_unique<SqliteDatabase>(path);
+}
+
+}  // namespace srv

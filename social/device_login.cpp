@@ -1,0 +1,91 @@
+// The login overlay and its controls.
+#include "social/device_login.h"
+
+#include "engine/engine.h"
+#include "settings/lang.h"
+#include "shared/ui.h"
+
+namespace social {
+
+namespace {
+
+std::string text(eng::Engine& e, const std::string& key) { return game::Lang::Get(e, key).value_or(key); }
+
+void setText(eng::GameObject* o, const std::string& t) {
+    if (auto* label = o ? o->get<eng::Text>() : nullptr) label->text = t;
+}
+
+eng::GameObject& buildOverlay(eng::Engine& e) {
+    using shared::button;
+    using shared::image;
+    using shared::label;
+    auto& root = e.create("DeviceLogin");
+    root.add<eng::Canvas>().sortingOrder = DeviceLogin::kSortingOrder;
+    e.dontDestroyOnLoad(root);
+    image(e, "Shade", root, 0, 0, 1080, 1920, "").get<eng::Image>()->color = {0, 0, 0, 0.55f};
+    image(e, "Panel", root, 0, -40, 960, 1240, "Panel");
+    std::string title = text(e, "game.login.title");
+    if (auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, providerName(e));
+    label(e, "Title", root, 0, 450, 860, 120, title, 56);
+    label(e, "Code", root, 0, 270, 860, 200, "", 130);
+    label(e, "Address", root, 0, 110, 860, 90, "", 40);
+    label(e, "Status", root, 0, -60, 820, 220, text(e, "game.login.starting"), 44);
+    auto& open = button(e, "Open", root, 0, -330, 620, 150, "Button");
+    open.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Open");
+    label(e, "Text", open, 0, 0, 600, 130, text(e, "game.login.open"), 54);
+    auto& cancel = button(e, "Cancel", root, 0, -500, 620, 150, "Button");
+    cancel.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Cancel");
+    label(e, "Text", cancel, 0, 0, 600, 130, text(e, "game.login.cancel"), 54);
+    return root;
+}
+
+}  // namespace
+
+std::string providerName(eng::Engine& engine) {
+    auto* settings = engine.services().settings;
+    std::string name = settings ? settings->get("social_name") : std::string();
+    return name.empty() ? "?" : name;
+}
+
+eng::SocialCallPtr DeviceLogin::Begin(eng::Engine& engine, const std::vector<std::string>& permissions) {
+    auto call = engine.services().social->logIn(permissions);
+    if (call->done) return call;
+    DeviceLogin* overlay = nullptr;
+    if (auto* o = engine.find("DeviceLogin"); o && !o->pendingDestroy()) overlay = o->get<DeviceLogin>();
+    if (!overlay) overlay = &buildOverlay(engine).add<DeviceLogin>();
+    overlay->login = call;
+    overlay->show();
+    return call;
+}
+
+void DeviceLogin::show() {
+    auto prompt = engine().services().social->loginPrompt();
+    auto& root = gameObject();
+    for (const char* part : {"Code", "Address", "Open"})
+        if (auto* o = root.find(part)) o->setActive(prompt.has_value());
+    if (!prompt) return;
+    setText(root.find("Code"), prompt->userCode);
+    setText(root.find("Address"), prompt->address);
+    setText(root.find("Status"),
+            text(engine(), prompt->browserOpened ? "game.login.waiting" : "game.login.nobrowser"));
+}
+
+void DeviceLogin::update() {
+    if (!login || login->done) {
+        engine().destroy(gameObject());
+        return;
+    }
+    show();
+}
+
+void DeviceLogin::Open() { engine().services().social->reopenLoginPage(); }
+
+void DeviceLogin::Cancel() { engine().services().social->cancelLogin(); }
+
+void DeviceLogin::inspect(eng::Inspector& in) {
+    in.op("Open", [this] { Open(); });
+    in.op("Cancel", [this] { Cancel(); });
+    in.readOnly("pending", [this] { return eng::Value{login && !login->done}; });
+}
+
+}  // namespace social

@@ -1,0 +1,212 @@
+// Every registered screen, in French and in English, at rest and with each of its panels
+// open: no label spills out of its rectangle, and no control lies over another.
+#include "frontend/fonts.h"
+#include "frontend/reach.h"
+#include "frontend/scene_layout.h"
+#include "frontend/text_fit.h"
+
+#include "app/scenes.h"
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+#include "engine/primitives.h"
+#include "engine/shared_value.h"
+#include "platform/file_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+const fe::Viewport kFrame{0, 0, 540, 960};
+
+// What a screen needs before it is entered, by scene name; screens not listed are
+// entered as they are.
+struct Visit {
+    std::string scene;
+    std::string what;
+    std::function<void(eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore& secure)> prepare;
+};
+
+void setValue(const char* name, eng::Value v) {
+    if (auto* value = eng::SharedValues::find(name)) value->set(v);
+}
+
+std::vector<Visit> visits(const std::vector<std::string>& scenes) {
+    std::vector<Visit> out;
+    for (const std::string& s : scenes) {
+        if (s == "LevelSelection") {
+            // Every chapter, so every level number from 1 to 320 is shown.
+            for (int chapter = 0; chapter < 8; ++chapter)
+                out.push_back({s, "chapter " + std::to_string(chapter + 1), [chapter](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                                   setValue("ResourcesToLoad.SceneNumber", eng::Value{static_cast<long long>(chapter)});
+                                   plain.setString("AvancementTest", R"({"Data":[41,41,41,41,41,41,41,30]})");
+                               }});
+        } else if (s == "Game") {
+            for (int chapter : {0, 7})
+                out.push_back({s, "chapter " + std::to_string(chapter + 1), [chapter](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore& secure) {
+                                   const char* letters = "ABCDEFGH";
+                                   secure.setString("JsonResource", std::string(1, letters[chapter]));
+                                   plain.setString("CurrentLevel", "40");
+                                   setValue("ResourcesToLoad.SceneNumber", eng::Value{static_cast<long long>(chapter)});
+                                   setValue("LevelPresentation.Current", eng::Value{std::to_string(40 + 40 * chapter)});
+                               }});
+        } else if (s == "EditorGame") {
+            // The try-it scene plays the editor's stored level (without one it opens its failure panel).
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               std::string record;
+                               for (int k = 0; k < 36; ++k) record += k % 7 == 0 ? "2," : "1,";
+                               plain.setString("EditorScript", record + "3");
+                           }});
+        } else if (s == "Interstitielle") {
+            for (long long level : {1, 2})
+                out.push_back({s, level == 1 ? "intro" : "ending", [level](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {
+                                   setValue("Begin_Game.Level", eng::Value{level});
+                               }});
+        } else {
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               plain.setString("AvancementTest", R"({"Data":[41,41,41,41,41,41,41,30]})");
+                           }});
+        }
+    }
+    return out;
+}
+
+bool inside(const eng::GameObject* o, const eng::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+struct LayoutWalk : ::testing::TestWithParam<const char*> {
+    std::unique_ptr<fe::Fonts> fonts;
+    void SetUp() override {
+        std::string error;
+        fonts = fe::Fonts::open(&error);
+        ASSERT_TRUE(fonts) << error;
+    }
+
+    // Checks what is drawn now; `within`, when set, limits the check to that subtree.
+    void check(const eng::Engine& e, const std::string& where, const eng::GameObject* within = nullptr) {
+        fe::DrawList drawn = fe::layoutScene(e, kFrame);
+        for (const auto& d : drawn.items) {
+            if (d.kind != fe::DrawItem::Kind::Text || (within && !inside(d.object, within))) continue;
+            fe::FittedText fit = fe::fitText(*fonts, d);
+            EXPECT_TRUE(fit.fits && !fit.ellipsized)
+                << where << ": \"" << d.name << "\" on " << d.object->path() << " needs " << fit.w << "x" << fit.h
+                << " px at " << fit.px << " px but has " << d.w << "x" << d.h << (fit.ellipsized ? " (cut)" : "");
+        }
+        std::vector<const fe::Control*> live;
+        for (const auto& c : drawn.controls)
+            if (c.interactable && (!within || inside(c.object, within))) live.push_back(&c);
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            fe::Reach r = fe::reach(drawn, *live[i]->object);
+            EXPECT_TRUE(r.reachable) << where << ": " << live[i]->object->path() << " is " << r.why;
+            for (std::size_t j = i + 1; j < live.size(); ++j) {
+                const fe::Control &a = *live[i], &b = *live[j];
+                if (inside(a.object, b.object) || inside(b.object, a.object)) continue;
+                float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(ox > 1 && oy > 1) << where << ": " << a.object->path() << " and " << b.object->path() << " overlap";
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
+    const std::string language = GetParam();
+    std::vector<std::string> scenes;
+    {
+        eng::Engine probe;
+        app::registerGameScenes(probe);
+        scenes = probe.buildScenes();
+    }
+    ASSERT_FALSE(scenes.empty());
+    for (const Visit& v : visits(scenes)) {
+        const std::string where = language + " " + v.scene + (v.what.empty() ? "" : " (" + v.what + ")");
+        eng::SharedValues::resetAll();
+        eng::MemoryStore plain, secure;
+        plat::FileResources resources;
+        eng::MemoryPlatform platform;
+        platform.language = language;
+        eng::Services s;
+        s.plain = &plain;
+        s.secure = &secure;
+        s.resources = &resources;
+        s.platform = &platform;
+        eng::Engine e(s);
+        app::registerGameScenes(e);
+        v.prepare(e, plain, secure);
+        ASSERT_TRUE(e.loadSceneNow(v.scene)) << where;
+        for (int f = 0; f < 150; ++f) e.runFrame(kDt);
+        check(e, where);
+
+        // Each panel in turn: the game's panels are "Panel" images that slide in.
+        std::vector<eng::GameObject::Id> panels;
+        e.forEachObject([&](eng::GameObject& o) {
+            if (auto* im = o.get<eng::Image>(); im && im->sprite == "Panel") panels.push_back(o.id());
+        });
+        for (auto id : panels) {
+            eng::GameObject* panel = e.findById(id);
+            if (!panel) continue;
+            for (eng::GameObject* o = panel; o; o = o->parent()) o->setActive(true);
+            if (auto* anim = panel->get<eng::Animator>()) anim->play("QuitScreen");
+            for (int f = 0; f < 40; ++f) e.runFrame(kDt);
+            if ((panel = e.findById(id))) check(e, where + " with " + panel->path() + " open", panel);
+            if ((panel = e.findById(id))) {
+                if (auto* anim = panel->get<eng::Animator>()) anim->play("UnQuitScreen");
+                else panel->setActive(false);
+            }
+            for (int f = 0; f < 30; ++f) e.runFrame(kDt);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LayoutWalk, ::testing::Values("French", "English"));
+
+TEST(TextFit, ALabelShrinksToStayOnItsLineThenEndsInAnEllipsisAndAWrappingOneBreaksBetweenWords) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    struct Case {
+        const char* text;
+        float w, h, px;
+        bool bounded;
+        // expected
+        bool wrapping, shrunk, ellipsized;
+        int lines;
+    } cases[] = {
+        {"12", 84, 84, 55, true, false, false, false, 1},             // fits as it is
+        {"320", 84, 84, 55, true, false, true, false, 1},             // a three-digit level number shrinks
+        {"Réessayer", 170, 70, 35, true, false, true, false, 1},
+        {"Un libellé bien trop long pour son bouton", 170, 70, 35, true, false, true, true, 1},
+        {"Voulez-vous vraiment quitter ce niveau ?", 400, 150, 40, true, true, false, false, 3},
+        {"Voulez-vous vraiment quitter ce niveau ?", 200, 60, 40, false, false, false, false, 1},  // no width: as it is
+    };
+    for (const auto& c : cases) {
+        fe::DrawItem d;
+        d.kind = fe::DrawItem::Kind::Text;
+        d.name = c.text;
+        d.w = d.restW = c.w, d.h = d.restH = c.h;
+        d.fontPx = c.px;
+        d.wrapPx = c.bounded ? c.w : 0;
+        fe::FittedText fit = fe::fitText(*fonts, d);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fit.wrapping, c.wrapping);
+        EXPECT_EQ(fit.shrunk, c.shrunk);
+        EXPECT_EQ(fit.ellipsized, c.ellipsized);
+        EXPECT_EQ(fit.lines, c.lines);
+        if (c.bounded) {
+            EXPECT_TRUE(fit.fits);
+            EXPECT_LE(fit.w, c.w + 0.5f);
+            EXPECT_LE(fit.h, c.h + 0.5f);
+            EXPECT_GE(fit.px, static_cast<int>(c.px * fe::kMinFontScale));
+        }
+        if (c.ellipsized) {
+            EXPECT_NE(fit.text.find("\xE2\x80\xA6"), std::string::npos);
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// A throwaway PostgreSQL cluster for the tests: initdb in a temporary folder, pg_ctl
+// on a free port with its socket in that folder (no TCP), run as the postgres user
+// when the tests run as root. Gone when the object is.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace test {
+
+class PgCluster {
+public:
+    // nullopt with `why` set when PostgreSQL is not installed or does not start.
+    static std::optional<PgCluster> start(std::string* why);
+    PgCluster(PgCluster&& o) noexcept;
+    PgCluster& operator=(PgCluster&&) = delete;
+    ~PgCluster();
+
+    // A new empty database; its postgresql:// address.
+    [[nodiscard]] std::string newDatabase(const std::string& name) const;
+
+private:
+    PgCluster() = default;
+    std::filesystem::path dir_;
+    std::string bin_;
+    int port_ = 0;
+    bool asPostgres_ = false;
+    bool running_ = false;
+};
+
+// The process-wide cluster of a test binary, started on first use.
+// nullopt (with `why`) when it cannot start.
+const PgCluster* sharedCluster(std::string* why);
+
+// True when the tests run under continuous integration, where a missing PostgreSQL
+// is a failure, not a reason to skip.
+[[nodiscard]] bool underCi();
+
+}  // namespace test

@@ -1,0 +1,136 @@
+// The in-process server and its helpers.
+#include "server_fixture.h"
+
+#include "pg_cluster.h"
+
+#include "server/accounts.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace test {
+
+std::string backendName(const testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+TestDatabase::TestDatabase(Backend backend) {
+    static std::atomic<int> serial{0};
+    if (backend == Backend::SQLite) {
+        char pattern[] = "/tmp/prisma-server-test-XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            ADD_FAILURE() << "cannot make a temporary folder";
+            return;
+        }
+        folder_ = pattern;
+        address_ = (folder_ / "server.db").string();
+        return;
+    }
+    std::string why;
+    const PgCluster* cluster = sharedCluster(&why);
+    if (!cluster) {
+        if (underCi()) ADD_FAILURE() << "PostgreSQL is required under CI: " << why;
+        else skip_ = "PostgreSQL unavailable: " + why;
+        return;
+    }
+    std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    address_ = cluster->newDatabase(name);
+    if (address_.empty()) ADD_FAILURE() << "createdb failed for " << name;
+}
+
+TestDatabase::~TestDatabase() {
+    if (!folder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+}
+
+RunningServer::RunningServer(const std::string& database, std::map<std::string, std::string> overrides,
+                             std::function<long long()> clock) {
+    overrides.emplace("listen", "127.0.0.1:0");
+    overrides.emplace("database", database);
+    overrides.emplace("workers", "160");
+    auto environment = [overrides](const std::string& variable) -> std::optional<std::string> {
+        for (const auto& [name, value] : overrides)
+            if (srv::serverEnvironmentVariable(name) == variable) return value;
+        return std::nullopt;
+    };
+    settings_ = std::make_unique<srv::ServerSettings>(srv::ServerSettings::shippedDefaults(), "", environment);
+    logFile_ = std::tmpfile();
+    log_ = std::make_unique<srv::ServerLog>(logFile_);
+    server_ = std::make_unique<srv::ReferenceServer>(*settings_, *log_, std::move(clock));
+    port_ = server_->bind();
+    thread_ = std::thread([this] { server_->serve(); });
+    // Until serve() runs, stop() would not reach it.
+    for (int i = 0; i < 5000 && !server_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+RunningServer::~RunningServer() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    if (logFile_) std::fclose(logFile_);
+}
+
+std::string RunningServer::logText() const {
+    std::fflush(logFile_);
+    std::rewind(logFile_);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, logFile_)) text.append(buffer, n);
+    std::fseek(logFile_, 0, SEEK_END);
+    return text;
+}
+
+Answer RunningServer::get(const std::string& target) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_url_encode(false);
+    auto r = client.Get(target.c_str());
+    if (!r) return {};
+    return {r->status, r->body};
+}
+
+std::string requestTarget(proto::Script script, const proto::Values& values,
+                          const std::map<std::string, std::string>& keys) {
+    const auto& e = proto::endpoint(script);
+    std::string key = e.keySetting.empty() ? std::string() : keys.at(std::string(e.keySetting));
+    auto built = proto::buildRequest(e, "http://h", values, key);
+    EXPECT_TRUE(built.ok()) << built.error;
+    return built.url.substr(std::string("http://h").size());
+}
+
+Answer RunningServer::send(proto::Script script, const proto::Values& values,
+                           const std::map<std::string, std::string>& keys) {
+    return get(requestTarget(script, values, keys));
+}
+
+std::string snapshot(srv::Database& db) {
+    std::ostringstream out;
+    db.read([&](srv::Connection& c) {
+        for (auto table : srv::accountTables()) {
+            auto rows = c.query("SELECT * FROM " + std::string(table) + " ORDER BY 1");
+            out << table << ":";
+            for (const auto& r : rows.rows) {
+                out << "\n ";
+                for (const auto& v : r) out << (v ? *v : "NULL") << "|";
+            }
+            out << "\n";
+        }
+    });
+    return out.str();
+}
+
+long long scalar(srv::Database& db, const std::string& sql, const srv::Params& params) {
+    long long v = 0;
+    db.read([&](srv::Connection& c) {
+        auto text = c.query(sql, params).first();
+        v = text.empty() ? 0 : std::stoll(text);
+    });
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
+
+}  // namespace test

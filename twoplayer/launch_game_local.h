@@ -1,0 +1,36 @@
+// The names screen: the two players type their names (or player 2 is the computer) and
+// launch a game.
+#pragma once
+
+#include "engine/object.h"
+
+#include <string>
+
+namespace game::multiplayer {
+
+class LaunchGameLocal : public eng::ComponentOf<LaunchGameLocal> {
+public:
+    static constexpr const char* kTypeName = "LaunchGameLocal";
+
+    // Set in the scene: the two name fields, and the label of the computer choice.
+    eng::GameObject* Player1 = nullptr;
+    eng::GameObject* Player2 = nullptr;
+    eng::GameObject* ComputerLabel = nullptr;
+
+    void start() override;
+    void inspect(eng::Inspector& in) override;
+
+    // Both names given: store them and load the game; otherwise nothing.
+    void LaunchGame();
+    // Player 2 becomes the computer, or a player again.
+    void VsComputer();
+
+private:
+    void showComputerChoice();
+};
+
+// A name as it is stored: leading and trailing spaces trimmed (a name of spaces only is
+// empty).
+[[nodiscard]] std::string trimName(const std::string& name);
+
+}  // namespace game::multiplayer

@@ -1,0 +1,238 @@
+// Builds the two-player scenes, laid out in canvas units (a 1080 x 1920 frame, origin at
+// the centre); the grid is in world units like the story's.
+#include "twoplayer_scenes.h"
+
+#include "core/sprites.h"
+#include "engine/engine.h"
+#include "engine/panel_blocker.h"
+#include "settings/labels.h"
+#include "settings/lang.h"
+#include "settings/music_button.h"
+#include "shared/ui.h"
+#include "twoplayer/computer_player.h"
+#include "twoplayer/launch_game_local.h"
+#include "twoplayer/local_grid.h"
+#include "twoplayer/multi_buttons.h"
+#include "twoplayer/palettes_multi_local.h"
+
+namespace game {
+
+using multiplayer::Buttons;
+using shared::button;
+using shared::image;
+using shared::label;
+using shared::uiObject;
+
+namespace {
+
+// A button bound to the scene's one two-player Buttons component, with a caption.
+eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
+                            float w, float h, const std::string& sprite, eng::GameObject& buttons,
+                            const char* operation, const char* captionKey, int fontSize) {
+    auto& o = button(e, name, parent, x, y, w, h, sprite);
+    o.get<eng::Button>()->bind(buttons, "Buttons", operation);
+    if (captionKey) label(e, "Text", o, 0, 0, w - 40, h - 30, "", fontSize).add<KeyLabel>(captionKey);
+    return o;
+}
+
+eng::GameObject& caption(eng::Engine& e, eng::GameObject& parent, float x, float y, float w, float h,
+                         const char* key, int fontSize, eng::Color colour = {1, 1, 1, 1}) {
+    auto& o = label(e, "Caption", parent, x, y, w, h, "", fontSize);
+    o.get<eng::Text>()->color = colour;
+    o.add<KeyLabel>(key);
+    return o;
+}
+
+eng::GameObject& nameField(eng::Engine& e, const std::string& name, eng::GameObject& parent, float y,
+                           const std::string& frame) {
+    auto& field = image(e, name, parent, 0, y, 820, 150, frame);
+    auto& input = field.add<eng::TextInput>();
+    input.characterLimit = 24;
+    input.fontSize = 64;
+    return field;
+}
+
+}  // namespace
+
+void buildMultiMain(eng::Engine& e) {
+    shared::mainCamera(e);
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    image(e, "Background", canvas, 0, 0, 1080, 1920, "MultiBackground");
+    caption(e, canvas, 0, 640, 980, 200, "game.multi.title", 110);
+    auto& buttons = e.create("Buttons");
+    buttons.add<Buttons>();
+    menuButton(e, "LocalButton", canvas, 0, 120, 700, 260, "ButtonLocal", buttons, "LocalButton", "game.multi.local", 76);
+    menuButton(e, "Defier_Button", canvas, 0, -220, 700, 260, "ButtonDefier", buttons, "Defier_Button",
+               "game.multi.challenge", 76);
+    // Tagged as the screen's way back: Escape presses it.
+    menuButton(e, "QuitMultiMain", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitMultiMain", nullptr, 0)
+        .setTag("QuitButton");
+}
+
+void buildMultiLocalMenu(eng::Engine& e) {
+    shared::mainCamera(e);
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    image(e, "Background", canvas, 0, 0, 1080, 1920, "MultiBackground");
+    caption(e, canvas, 0, 720, 980, 160, "game.multi.names", 84);
+
+    auto& launchObject = e.create("LaunchGameLocal");
+    auto& launch = launchObject.add<multiplayer::LaunchGameLocal>();
+    auto& panel = uiObject(e, "Panel", canvas, 0, 120, 1000, 900);
+    caption(e, panel, 0, 300, 820, 90, "game.multi.player1", 58, {1, 0.93f, 0.85f, 1});
+    auto& one = nameField(e, "Player1", panel, 190, "NameFieldPlayer1");
+    caption(e, panel, 0, 20, 820, 90, "game.multi.player2", 58, {0.92f, 0.88f, 1, 1});
+    auto& two = nameField(e, "Player2", panel, -90, "NameFieldPlayer2");
+    launch.Player1 = &one;
+    launch.Player2 = &two;
+    one.get<eng::TextInput>()->placeholder = "…";
+    two.get<eng::TextInput>()->placeholder = "…";
+    auto& vs = button(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer");
+    vs.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "VsComputer");
+    launch.ComputerLabel = &label(e, "Text", vs, 0, 0, 560, 110, "", 52);
+
+    auto& play = button(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay");
+    play.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "LaunchGame");
+    label(e, "Text", play, 0, 0, 500, 200, "", 84).add<KeyLabel>("game.multi.play");
+
+    auto& buttons = e.create("Buttons");
+    buttons.add<Buttons>();
+    menuButton(e, "QuitLocalMenu", canvas, -430, 850, 150, 150, "ButtonBack", buttons, "QuitLocalMenu", nullptr, 0)
+        .setTag("QuitButton");
+}
+
+void buildLocalGame(eng::Engine& e) {
+    shared::mainCamera(e);
+
+    auto& background = shared::worldSprite(e, "Background", "Background", false);
+    background.localPosition = {0, 0, 5};
+    background.localScale = {9.2f, 16.4f, 1};
+    auto& cubeBackground = shared::worldSprite(e, "CubeBackground", "CubeBackground", false);
+    cubeBackground.localPosition = {0, 0.9f, 1};
+    cubeBackground.localScale = {6.5f, 6.5f, 1};
+
+    // The grid has no sound source: its sounds are not heard in this mode.
+    auto& gridObject = e.create("Grid");
+    gridObject.localPosition = {0, 0, -0.1f};
+    auto& grid = gridObject.add<multiplayer::LocalGrid>();
+    gridObject.add<multiplayer::ComputerPlayer>();
+    grid.Background = &background;
+    grid.CubeBackground = &cubeBackground;
+    for (int code = 0; code <= 4; ++code) {
+        auto kind = rules::kindFromCode(code);
+        auto& cell = shared::worldSprite(e, "Cube" + std::to_string(code), cellSprite(*kind), true);
+        cell.setTag(std::string(rules::tag(*kind)));
+        cell.localScale = {0.94f, 0.94f, 1};
+        cell.add<eng::Collider2D>().size = {1 / 0.94f, 1 / 0.94f};
+        grid.CubesGen[static_cast<std::size_t>(code)] = &cell;
+    }
+    const char* blobs[] = {"BlobBleu", "BlobRouge", "BlobJaune", "BlobVert", "BlobBlanc"};
+    for (int i = 0; i < 5; ++i)
+        grid.BlobAnims[static_cast<std::size_t>(i)] = &shared::worldSprite(e, blobs[i], blobs[i], true);
+
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>().sortingOrder = 0;
+
+    // Whose turn it is, large, in the frame of that player's colour.
+    auto& frame = image(e, "TurnFrame", canvas, 0, 650, 940, 250, "TurnPlayer1");
+    frame.add<eng::Animator>();
+    caption(e, frame, 0, 80, 860, 60, "game.multi.turn", 44);
+    auto& name = label(e, "Name", frame, 0, -20, 860, 130, "", 96);
+    name.get<eng::Text>()->color = {1, 1, 1, 1};
+    grid.Name = &name;
+    grid.TurnFrame = &frame;
+
+    auto& restart = button(e, "ButtonRestart", canvas, 440, 850, 150, 150, "ButtonQuit");
+    restart.setTag("QuitButton");
+    restart.get<eng::Button>()->bind(gridObject, "LocalGrid", "Recommencer");
+    auto& sound = button(e, "ButtonSound", canvas, -440, 850, 150, 150, "Sound_Not_Mute");
+    sound.add<MusicButton>();
+    sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
+
+    // The palette, its selected colour and the hold-to-peek preview of a target colour.
+    auto& paletteObject = uiObject(e, "Palette", canvas, 0, -640, 1000, 220);
+    paletteObject.add<eng::AudioSource>();
+    auto& palette = paletteObject.add<multiplayer::PalettesMultiLocal>();
+    palette.CurrentPalette = &image(e, "CurrentPalette", canvas, -300, -400, 130, 130, "");
+    struct Entry {
+        rules::Colour colour;
+        const char* op;
+        const char* splash;
+        int gelCode;
+    } entries[] = {
+        {rules::Colour::Blue, "Bleu", "BlueEffect", 1},      {rules::Colour::Red, "Rouge", "RougeEffect", 2},
+        {rules::Colour::Yellow, "jaune", "YellowEffect", 0}, {rules::Colour::Green, "Vert", "VertEffect", 3},
+        {rules::Colour::White, "Blanc", "WhiteEffect", 4},
+    };
+    float x = -400;
+    for (const auto& en : entries) {
+        auto& b = button(e, paletteButton(en.colour), paletteObject, x, 0, 180, 180, paletteSprite(en.colour));
+        b.get<eng::Button>()->bind(paletteObject, "PalettesMultiLocal", en.op);
+        image(e, en.splash, b, 0, 0, 260, 260, "Splash").add<eng::Animator>();
+        image(e, "IceAnim2", b, 0, 0, 200, 200, "IceAnim2").add<eng::Animator>();
+        auto& gel = image(e, "Gel", b, 0, 0, 190, 190, "Gel");
+        gel.setActive(false);
+        grid.Gel[static_cast<std::size_t>(en.gelCode)] = &gel;
+        x += 200;
+    }
+    auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 130, "ButtonPeek");
+    peek.add<multiplayer::PalettePeek>();
+    caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
+    // The preview shows only while held, so its captions take their texts now rather
+    // than when it is first shown.
+    auto& preview = image(e, "PlayerPalette", canvas, 330, -420, 170, 170, "");
+    auto& whose = label(e, "Caption", preview, -270, 28, 340, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
+    whose.get<eng::Text>()->color = {1, 1, 1, 1};
+    auto& owner = label(e, "Owner", preview, -270, -30, 340, 64, "", 50);
+    owner.get<eng::Text>()->color = {1, 1, 1, 1};
+    grid.PreviewOwner = &owner;
+    palette.PlayerPalette = &preview;
+
+    // The overlay of the two panels: one at a time, over a blocker that dims the game.
+    auto& quitCanvas = e.create("CanvasQuit");
+    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
+
+    // The win panel, celebrating the winner by name.
+    auto& win = image(e, "WinScreen", quitCanvas, 0, 40, 940, 1000, "Panel");
+    win.add<eng::Animator>();
+    caption(e, win, 0, 330, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
+    auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
+    winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
+    grid.WinText = &winText;
+    // The running score: each player's name on their side, their wins in the middle.
+    auto& score = label(e, "Score", win, 0, 20, 200, 110, "", 80);
+    score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
+    grid.Score = &score;
+    auto& left = label(e, "ScoreName1", win, -280, 20, 320, 80, "", 46);
+    left.get<eng::Text>()->color = {0.93f, 0.42f, 0.12f, 1};
+    auto& right = label(e, "ScoreName2", win, 280, 20, 320, 80, "", 46);
+    right.get<eng::Text>()->color = {0.42f, 0.25f, 0.83f, 1};
+    grid.ScoreNames = {&left, &right};
+    auto& winButtons = uiObject(e, "Buttons", win, 0, -300, 900, 200);
+    winButtons.add<Buttons>();
+    menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",
+               "game.multi.again", 58);
+    auto& names = menuButton(e, "QuitWin", winButtons, -200, 0, 300, 170, "ButtonNames", winButtons, "QuitWin",
+                             "game.multi.changenames", 46);
+    grid.WinScreen = &win;
+    win.setActive(false);
+
+    // The quit panel of the restart control: back to the names screen, or on with the game.
+    auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
+    quitPanel.add<eng::Animator>();
+    caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64, {0.25f, 0.15f, 0.35f, 1});
+    auto& quitButtons = uiObject(e, "Buttons", quitPanel, 0, -220, 900, 200);
+    quitButtons.add<Buttons>();
+    menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "Button", quitButtons, "QuitWin", "game.qui.yes", 70);
+    auto& cancel = button(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button");
+    cancel.get<eng::Button>()->bind(gridObject, "LocalGrid", "CancelQuit");
+    label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+
+    // Escape cancels the quit question, and leads from the win panel to the names screen.
+    blocker.watch(quitPanel, {"QuitScreen"}, &cancel);
+    blocker.watch(win, {}, &names);
+}
+
+}  // namespace game
