@@ -2,6 +2,7 @@
 #include "runtime.h"
 #include "scenes.h"
 
+#include "engine/background_work.h"
 #include "engine/engine.h"
 #include "frontend/game_window.h"
 #include "frontend/log_file.h"
@@ -38,8 +39,13 @@ int main(int argc, char** argv) {
     if (auto e = fe::attachLogFile(engine.log(), fe::defaultStateDir()); !e.empty()) engine.log().write("Log: " + e);
     const std::filesystem::path dataDir = opt->dataDir.empty() ? plat::defaultDataDir() : std::filesystem::path(opt->dataDir);
     plat::DesktopPlatform platform(dataDir, &engine.log());
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: the editor's advice is computed at the next frame.
+    eng::InlineBackgroundWork background;
+#else
     // The editor's advice is computed on a worker thread in the game.
     plat::ThreadBackgroundWork background;
+#endif
     eng::Services services;
     services.platform = &platform;
     services.background = &background;

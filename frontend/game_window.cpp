@@ -6,11 +6,8 @@
 #include "fonts.h"
 #include "input.h"
 #include "renderer.h"
-<<<<<<< HEAD
 #include "web_page.h"
-=======
 #include "window_place.h"
->>>>>>> main
 
 #include "engine/engine.h"
 
@@ -20,10 +17,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
 
 namespace fe {
 
@@ -153,14 +146,6 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         DrawList drawn;
         bool running = true, firstFrame = true;
         Uint64 last = SDL_GetPerformanceCounter();
-<<<<<<< HEAD
-        // One pass of the loop; false once the window is to close.
-        auto iterate = [&]() -> bool {
-#ifdef __EMSCRIPTEN__
-            followPageSize(window);
-            if (backRequested()) input.quitKey();
-#endif
-=======
         bool dirty = true;  // the window needs its picture again whatever the layout says
         bool hadNotices = false;
         long long frames = 0, painted = 0;
@@ -171,8 +156,15 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             SDL_GetWindowPosition(window, &keep.rect.x, &keep.rect.y);
             SDL_GetWindowSize(window, &keep.rect.w, &keep.rect.h);
         };
+#ifdef __EMSCRIPTEN__
+        servePage(engine, drawn, window);
+#endif
         while (running) {
->>>>>>> main
+#ifdef __EMSCRIPTEN__
+            // The canvas follows the page; the browser's back gesture is Escape.
+            followPageSize(window);
+            if (backRequested()) input.escapeKey();
+#endif
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             SDL_GetWindowSize(window, &ww, &wh);
@@ -238,7 +230,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 default: break;
                 }
             }
-            if (!running) return false;
+            if (!running) break;
             // The system's text entry (and any input method) runs only while a field has the keyboard.
             if (bool typing = input.typing(); typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
                 if (typing) SDL_StartTextInput();
@@ -258,16 +250,6 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 for (auto& text : hooks.takeNotices()) notices.push_back({std::move(text), wall});
             std::erase_if(notices, [wall](const Notice& n) { return wall - n.shownAt > kNoticeSeconds; });
 
-<<<<<<< HEAD
-            if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
-#ifndef __EMSCRIPTEN__
-                SDL_Delay(16);
-#endif
-            } else {
-                drawn = renderer.draw(engine, ow, oh);
-                renderer.drawNotices(notices, wall);
-                SDL_RenderPresent(sdl);
-=======
             ++frames;
             if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
                 // An unchanged picture is not drawn again: an idle screen costs its
@@ -283,43 +265,26 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     ++painted;
                     dirty = false;
                 }
->>>>>>> main
                 if (firstFrame) {
                     log.write("Window: first frame after " + std::to_string(static_cast<int>(wall * 1000)) + " ms");
                     firstFrame = false;
                 }
-<<<<<<< HEAD
-#ifndef __EMSCRIPTEN__
-                if (!vsync) {
-                    double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
-                    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-                }
-#endif
-=======
->>>>>>> main
             }
+#ifdef __EMSCRIPTEN__
+            // In the page the browser's animation frames pace the loop.
+            afterPass();
+#else
             // The cap: the rest of this frame's period is slept, vsync or not.
             double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
             if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
-            if (hooks.quitRequested && hooks.quitRequested()) running = false;
-            return running;
-        };
-#ifdef __EMSCRIPTEN__
-        // In the page each pass waits for the browser's next animation frame.
-        servePage(engine, drawn, window);
-        while (iterate()) afterPass();
-#else
-        while (iterate()) {
-        }
-<<<<<<< HEAD
 #endif
-=======
+            if (hooks.quitRequested && hooks.quitRequested()) running = false;
+        }
         noteWindowed();
         keep.fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (!options.stateDir.empty())
             if (auto e = writeWindowPlace(options.stateDir, keep); !e.empty()) log.write("Window: " + e);
         log.write("Window: " + std::to_string(painted) + " of " + std::to_string(frames) + " frames drawn");
->>>>>>> main
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

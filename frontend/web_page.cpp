@@ -142,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     } else {
         out = {{"error", "unknown question: " + q}};
     }
-    answer = out.dump();
+    answer = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return answer.c_str();
 }
 }

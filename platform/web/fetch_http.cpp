@@ -11,6 +11,10 @@ namespace plat {
 
 struct FetchHttp::Transfer : eng::HttpRequest {
     emscripten_fetch_t* fetch = nullptr;
+    // What the browser reads while the transfer runs.
+    std::string form;
+    std::vector<std::string> headerText;
+    std::vector<const char*> headers;
     bool finishedByBrowser = false;  // set from the browser's callback
     bool done_ = false, cancelled = false;
     long status_ = 0;
@@ -39,10 +43,10 @@ struct FetchHttp::Transfer : eng::HttpRequest {
         status_ = fetch->status;
         if (status_ == 0) {
             error_ = "Could not connect to server";
-        } else if (status_ < 200 || status_ > 299) {
-            error_ = "HTTP status " + std::to_string(status_);
         } else {
+            // A refusal keeps what the server said (its error details), as on the desktop.
             body_.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+            if (status_ < 200 || status_ > 299) error_ = "HTTP status " + std::to_string(status_);
         }
         emscripten_fetch_close(fetch);
         fetch = nullptr;
@@ -65,23 +69,54 @@ FetchHttp::~FetchHttp() {
 }
 
 std::shared_ptr<eng::HttpRequest> FetchHttp::get(const std::string& url) {
+    eng::HttpMessage m;
+    m.url = url;
+    return send(m);
+}
+
+std::shared_ptr<eng::HttpRequest> FetchHttp::send(const eng::HttpMessage& message) {
     auto t = std::make_shared<Transfer>();
+    auto refuse = [&](std::string why) {
+        t->done_ = true;
+        t->error_ = std::move(why);
+        return t;
+    };
+    for (const auto& [name, value] : message.headers)
+        if ((name + value).find_first_of("\r\n") != std::string::npos) return refuse("header with a line break");
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    const bool post = message.method == eng::HttpMessage::Method::Post;
+    std::strcpy(attr.requestMethod, post ? "POST" : "GET");
+    for (const auto& [name, value] : message.headers) {
+        t->headerText.push_back(name);
+        t->headerText.push_back(value);
+    }
+    if (post) {
+        t->form = message.form;
+        t->headerText.push_back("Content-Type");
+        t->headerText.push_back("application/x-www-form-urlencoded");
+        attr.requestData = t->form.data();
+        attr.requestDataSize = t->form.size();
+    }
+    for (const std::string& h : t->headerText) t->headers.push_back(h.c_str());
+    t->headers.push_back(nullptr);
+    attr.requestHeaders = t->headers.data();
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = 30000;
     attr.userData = t.get();
     attr.onsuccess = onFinished;
     attr.onerror = onFinished;
-    t->fetch = emscripten_fetch(&attr, url.c_str());
-    if (!t->fetch) {
-        t->done_ = true;
-        t->error_ = "Could not start the request";
-        return t;
-    }
+    t->fetch = emscripten_fetch(&attr, message.url.c_str());
+    if (!t->fetch) return refuse("Could not start the request");
     active_.push_back(t);
     return t;
+}
+
+std::size_t FetchHttp::inFlight() const {
+    std::size_t n = 0;
+    for (const auto& t : active_)
+        if (!t->done_) ++n;
+    return n;
 }
 
 void FetchHttp::poll() {

@@ -17,9 +17,11 @@ public:
     FetchHttp& operator=(const FetchHttp&) = delete;
 
     std::shared_ptr<eng::HttpRequest> get(const std::string& url) override;
+    std::shared_ptr<eng::HttpRequest> send(const eng::HttpMessage& message) override;
     // The browser completes transfers between frames; poll() hands the finished ones
     // their results, so they complete at a frame boundary as on the desktop.
     void poll() override;
+    [[nodiscard]] std::size_t inFlight() const override;
 
     struct Transfer;
 

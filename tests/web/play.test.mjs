@@ -42,7 +42,8 @@ async function query(page, q) {
 async function scene(page) {
   try {
     return (await query(page, 'scene')).scene;
-  } catch {
+  } catch (e) {
+    if (process.env.PRISMA_WEB_DEBUG) console.log('  scene query failed:', String(e).slice(0, 300));
     return null;
   }
 }
@@ -114,8 +115,14 @@ async function playFirstLevel(page, touch, label) {
     await tapCentre(page, touch);
     await sleep(1200);
   }
-  await sleep(600);
-  await tapObject(page, touch, 'CanvasLevels/Panel/ScrollView/Content/Levels/1');
+  // A press while the greeting is still leaving is not taken: press again, as a player would.
+  for (let i = 0; i < 10 && (await scene(page)) !== 'Game'; i++) {
+    await sleep(1000);
+    if ((await scene(page)) === 'Game') break;
+    await tapObject(page, touch, 'CanvasLevels/Panel/ScrollView/Content/Levels/1');
+    await sleep(1500);
+    if (process.env.PRISMA_WEB_DEBUG) console.log('  veil', JSON.stringify(await query(page, 'locate Voile_Bleu')), JSON.stringify(await query(page, 'locate CanvasLevels/Panel/ScrollView/Content/Levels/1')));
+  }
   await waitScene(page, 'Game');
   // The launch sign covers the grid until it has lifted.
   await waitFor('the launch sign to lift', 60, async () => {
@@ -169,13 +176,23 @@ async function scenario(browser, base, { label, touch, viewport, shots }) {
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  if (process.env.PRISMA_WEB_DEBUG) page.on('console', (m) => console.log(`  page: ${m.text()}`));
   await page.goto(`${base}index.html?data=fresh`);
-  if (await playFirstLevel(page, touch, label)) {
+  let won = false;
+  try {
+    won = await playFirstLevel(page, touch, label);
+  } catch (e) {
+    // What the player would have seen, for whoever reads the failure.
+    await page.screenshot({ path: join(tmpdir(), `prismaloop-web-${label}-failure.png`) }).catch(() => {});
+    throw e;
+  }
+  if (won) {
     if (shots) await page.screenshot({ path: join(shots, 'web-win.png') });
   }
   await flushed(page);
 
   // A reload keeps the progress: play now leads past the intro, to the map.
+  if (process.env.PRISMA_WEB_DEBUG) console.log('  files before reload:', JSON.stringify(await page.evaluate(() => FS.readdir('/store/data/prismaloop').map((f) => [f, FS.stat('/store/data/prismaloop/' + f).size]))), await page.evaluate(() => Module.prismaFlushes));
   await page.goto(`${base}index.html`);
   await waitScene(page, 'MainMenu', 90);
   const kept = (await query(page, 'stored AvancementTest')).value;
