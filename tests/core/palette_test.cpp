@@ -69,3 +69,19 @@ TEST_F(GridFixture, IceFreezesTheMovesColourAndAFrozenButtonOnlyGivesFrost) {
     EXPECT_EQ(run("sounds"), R"({"sounds":[{"clip":"Ice_Sound","source":"Canvas/Palette","volume":10.0}]})");
     EXPECT_NE(run("object PaletteVert/IceAnim2").find(R"("anim":"IceAnime")"), std::string::npos);
 }
+
+TEST_F(GridFixture, APressInTheFrameAfterATapWaitsForTheNextMoveSoOneMoveHasOneColour) {
+    // Ice in the flood: it takes the move's colour and freezes it on the palette.
+    levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nIRRRRR\nBBRRRR\n", 3}});
+    play(1);
+    select(3);  // yellow
+    tapCell(0, 0);
+    select(1);  // blue, while the yellow move is marked but not begun
+    EXPECT_EQ(shared::ColorSelected(), 3) << "refused";
+    ASSERT_GE(framesUntilPlayable(300), 0);
+    EXPECT_EQ(tag(0, 0), "Jaune");
+    EXPECT_FALSE(shared::paletteUsable(3)) << "the ice froze the move's colour";
+    EXPECT_TRUE(shared::paletteUsable(1));
+    select(1);
+    EXPECT_EQ(shared::ColorSelected(), 1) << "taken once the move is over";
+}
