@@ -39,6 +39,7 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
     engine.registerScene("Bibliotheque", game::buildBibliotheque);
+    engine.registerScene("SaveLevel", game::buildSaveLevel);
     engine.registerScene("MultiMain", [](eng::Engine& e) {
         game::buildMultiMain(e);
         social::friendsReturnTo("MultiMain");

@@ -136,6 +136,9 @@ void buildEditorGame(eng::Engine& e) {
     auto& copyCode = button(e, "CopyCodeButton", succes, 320, -282, 210, 64, "Button");
     copyCode.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "CopyLevelCode");
     label(e, "Text", copyCode, 0, 0, 196, 56, "", 26).add<KeyLabel>("game.editor.code.copy");
+    auto& save = button(e, "SaveButton", succes, 320, 452, 220, 76, "Button");
+    save.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "WaitAnimSendButton2");
+    label(e, "Text", save, 0, 0, 206, 66, "", 30).add<KeyLabel>("game.editor.register");
     auto& back = button(e, "BackButton", succes, 0, -400, 160, 160, "ButtonBack");
     back.add<Buttons>();
     back.get<eng::Button>()->bind(back, "Buttons", "ValidQuitEditorGame");

@@ -129,6 +129,8 @@ void QuitEditor::inspect(eng::Inspector& in) {
     in.op("QuitEditorMenu", [this] { QuitEditorMenu(); });
     in.op("ReturnToEditor", [this] { ReturnToEditor(); });
     in.op("Envoyer", [this] { Envoyer(); });
+    in.op("WaitAnimSendButton2", [this] { WaitAnimSendButton2(); });
+    in.field("NumberOfLevels", NumberOfLevels);
     in.op("Envoyer2", [this] { Envoyer2(); });
     in.op("MailSend", [this] { MailSend(); });
     in.op("CopyLevelCode", [this] { CopyLevelCode(); });

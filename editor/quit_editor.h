@@ -37,6 +37,9 @@ public:
     void ReturnToEditor();
     // Passing the proved level on (level_sharing.h has the texts).
     void Envoyer();
+    // The registration with the level server, started by "SaveButton".
+    void WaitAnimSendButton2();
+    int NumberOfLevels = 0;
     void Envoyer2();
     void MailSend();
     void CopyLevelCode();
@@ -49,6 +52,7 @@ private:
     eng::Task FailFlow(std::string scene);
     eng::Task ModifyFlow();
     eng::Task SendFlow();
+    eng::Task RegisterFlow();
     // The success panel while a send waits, and back again after a failure.
     void waitOnPanel(bool waiting);
     eng::Task Uncover(std::string panel, std::string state, double firstWait, double secondWait);

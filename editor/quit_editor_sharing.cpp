@@ -5,6 +5,7 @@
 #include "engine/primitives.h"
 #include "settings/lang.h"
 #include "settings/toast_show.h"
+#include "protocol/answers.h"
 #include "save/keys.h"
 #include "save/server_requests.h"
 
@@ -144,6 +145,83 @@ eng::Task QuitEditor::SendFlow() {
     co_await eng::Wait{0.5};
     eng::playState(panel("Succes"), "ReturnWinScreen");
     co_await eng::Wait{1.0};
+    engine().destroy(gameObject());
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+// The player's level document stored when none exists: nine empty slots and the name
+// of the first.
+std::string defaultLevelDocument() {
+    std::string out = "{\"Levels\":{";
+    for (int slot = 1; slot <= 9; ++slot) out += (slot > 1 ? ",\"" : "\"") + std::to_string(slot) + "\":[null]";
+    return out + "},\"Name\":{\"1\":[\"Level 1 name !!!\"]}}";
+}
+
+bool httpAddress(const std::string& base) {
+    return base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+}
+}  // namespace
+
+void QuitEditor::WaitAnimSendButton2() {
+    Toast = engine().find("Toast");
+    if (!beginLeaving()) return;
+    if (eng::GameObject* succes = panel("Succes")) setUsable(*succes, false);
+    startSequence(RegisterFlow());
+}
+
+eng::Task QuitEditor::RegisterFlow() {
+    auto failed = [this](const std::string& step, const std::string& why) {
+        // The script and the fault only: never a key or a signed address.
+        engine().log().write("QuitEditor: registration stopped at " + step + ": " + why);
+        waitOnPanel(false);
+        leaving_ = false;
+        ToastShow::MyShowToastMethod(engine(), kOffline);
+    };
+    co_await eng::Wait{0.5};
+    waitOnPanel(true);
+    const eng::Services& services = engine().services();
+    const std::string base = services.settings ? serverBase(*services.settings, proto::Role::Level) : std::string{};
+    if (!httpAddress(base)) {
+        failed("the level server", "level_server is not an http(s) address");
+        co_return;
+    }
+    ServerReply reply;
+    co_await awaitReply(sendProbe(engine()), &reply);
+    if (!reply.ok) {
+        failed("the connectivity probe", reply.error);
+        co_return;
+    }
+    co_await eng::Wait{0.1};
+    const std::string device = services.platform ? services.platform->deviceId() : std::string{};
+    proto::Values values{{"deviceid", device}};
+    ServerReply first;
+    co_await awaitReply(sendRequest(engine(), proto::Script::RegisterFirst, values), &first);
+    if (!first.ok || first.status != 200 || !proto::uploadAccepted(first.body)) {
+        failed("Set_Get_DeviceId.php (first key)", first.ok ? "answered " + std::to_string(first.status) + " " + first.body.substr(0, 40) : first.error);
+        co_return;
+    }
+    if (services.secure && services.secure->getString(keys::PlayerLevels).empty())
+        services.secure->setString(keys::PlayerLevels, defaultLevelDocument());
+    ServerReply second;
+    co_await awaitReply(sendRequest(engine(), proto::Script::RegisterSecond, values), &second);
+    if (!second.ok || second.status != 200 || !proto::uploadAccepted(second.body)) {
+        failed("Set_Get_DeviceId.php (second key)", second.ok ? "answered " + std::to_string(second.status) + " " + second.body.substr(0, 40) : second.error);
+        co_return;
+    }
+    ServerReply count;
+    co_await awaitReply(sendRequest(engine(), proto::Script::Levelsnbredeviceid, values), &count);
+    const proto::LevelCountAnswer answer = proto::readLevelCountAnswer(count.body);
+    if (!count.ok || count.status != 200 || !answer.count) {
+        failed("Levelsnbredeviceid.php", count.ok ? answer.fault : count.error);
+        co_return;
+    }
+    NumberOfLevels = *answer.count;
+    if (services.secure) services.secure->setInt(keys::NbrLvlPlayer, NumberOfLevels);
+    (void)engine().loadSceneAsync("SaveLevel");
     engine().destroy(gameObject());
 }
 

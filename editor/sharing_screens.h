@@ -12,10 +12,14 @@ class Engine;
 namespace game {
 
 void buildBibliotheque(eng::Engine& engine);
+void buildSaveLevel(eng::Engine& engine);
 
 class SharingScreen : public eng::ComponentOf<SharingScreen> {
 public:
     static constexpr const char* kTypeName = "SharingScreen";
+    // The Text that says how many levels the makers hold from this device, or null.
+    eng::GameObject* CountLine = nullptr;
+    void start() override;
     void BackToEditor();
     void inspect(eng::Inspector& in) override;
 };

@@ -5,6 +5,9 @@
 #include "editor/level_sharing.h"
 #include "engine/memory_services.h"
 #include "rules/level_code.h"
+#include "save/server_requests.h"
+
+#include <functional>
 
 namespace test {
 namespace {
@@ -169,6 +172,94 @@ TEST_F(Sharing, SendOfflineGivesThePanelBackAndOnlineOpensTheLibraryAlone) {
     EXPECT_EQ(stored(), uniform(1, "3"));
     EXPECT_EQ(json("press Canvas/BackButton")["accepted"], true);
     EXPECT_TRUE(runUntilScene("LevelEditor", 1));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+struct Registration : Sharing {
+    void SetUp() override {
+        settings.values["level_server"] = "http://levels.test/";
+        settings.values["registration_key_first"] = "k1k1";
+        settings.values["registration_key_second"] = "second-key-for-tests";
+        Sharing::SetUp();
+    }
+    std::string url(proto::Script script) {
+        return game::requestUrl(settings, script, {{"deviceid", platform.device}}, nullptr).value_or("?");
+    }
+    void answerAll(const std::string& countBody) {
+        http.replies["http://probe.test/"] = {200, "ok", ""};
+        http.replies[url(proto::Script::RegisterFirst)] = {200, "", ""};
+        http.replies[url(proto::Script::RegisterSecond)] = {200, "", ""};
+        http.replies[url(proto::Script::Levelsnbredeviceid)] = {200, countBody, ""};
+    }
+};
+
+TEST_F(Registration, StoresTheDefaultDocumentOnceAndTheLevelCount) {
+    answerAll("[{\"lvlnbre\":3}]");
+    winPanel(uniform(1, "3"));
+    run("press CanvasQuit/Succes/SaveButton");
+    ASSERT_TRUE(runUntilScene("SaveLevel", 3));
+    run("frames 2");
+    EXPECT_EQ(secure.getString("PlayerLevels"),
+              "{\"Levels\":{\"1\":[null],\"2\":[null],\"3\":[null],\"4\":[null],\"5\":[null],\"6\":[null],"
+              "\"7\":[null],\"8\":[null],\"9\":[null]},\"Name\":{\"1\":[\"Level 1 name !!!\"]}}");
+    EXPECT_EQ(secure.getInt("NbrLvlPlayer"), 3);
+    for (eng::GameObject* o : engine->persistentRoots()) EXPECT_NE(o->name(), "CanvasQuit");
+    EXPECT_NE(json("object Canvas/Text")["text"].get<std::string>().find('3'), std::string::npos);
+
+    // A second run keeps the stored document.
+    secure.setString("PlayerLevels", "{\"Levels\":{\"1\":[\"mine\"]}}");
+    answerAll("[{\"lvlnbre\":\"4\"}]");
+    winPanel(uniform(1, "3"));
+    run("press CanvasQuit/Succes/SaveButton");
+    ASSERT_TRUE(runUntilScene("SaveLevel", 3));
+    EXPECT_EQ(secure.getString("PlayerLevels"), "{\"Levels\":{\"1\":[\"mine\"]}}");
+    EXPECT_EQ(secure.getInt("NbrLvlPlayer"), 4);
+}
+
+TEST_F(Registration, EveryFailedStepGivesThePanelBackAndStoresNoCount) {
+    const struct {
+        const char* name;
+        std::function<void(Registration&)> breakIt;
+    } cases[] = {
+        {"probe refused", [](Registration& t) { t.http.replies.erase("http://probe.test/"); }},
+        {"first refused", [](Registration& t) { t.http.replies.erase(t.url(proto::Script::RegisterFirst)); }},
+        {"first 500", [](Registration& t) { t.http.replies[t.url(proto::Script::RegisterFirst)] = {500, "", ""}; }},
+        {"first Error", [](Registration& t) { t.http.replies[t.url(proto::Script::RegisterFirst)] = {200, "Error", ""}; }},
+        {"second refused", [](Registration& t) { t.http.replies.erase(t.url(proto::Script::RegisterSecond)); }},
+        {"second Error", [](Registration& t) { t.http.replies[t.url(proto::Script::RegisterSecond)] = {200, "Error", ""}; }},
+        {"count refused", [](Registration& t) { t.http.replies.erase(t.url(proto::Script::Levelsnbredeviceid)); }},
+        {"count 500", [](Registration& t) { t.http.replies[t.url(proto::Script::Levelsnbredeviceid)].status = 500; }},
+        {"count empty", [](Registration& t) { t.answerAll(""); }},
+        {"count []", [](Registration& t) { t.answerAll("[]"); }},
+        {"count [{}]", [](Registration& t) { t.answerAll("[{}]"); }},
+        {"count not a number", [](Registration& t) { t.answerAll("[{\"lvlnbre\":\"x\"}]"); }},
+        {"count {}", [](Registration& t) { t.answerAll("{}"); }},
+        {"server not http", [](Registration& t) { t.settings.values["level_server"] = "ftp://levels.test/"; }},
+        {"server unset", [](Registration& t) { t.settings.values["level_server"] = ""; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.values["level_server"] = "http://levels.test/";
+        answerAll("[{\"lvlnbre\":3}]");
+        c.breakIt(*this);
+        secure.setString("PlayerLevels", "{\"Levels\":{}}");
+        secure.setInt("NbrLvlPlayer", 7);
+        winPanel(uniform(1, "3"));
+        notices();
+        run("press CanvasQuit/Succes/SaveButton");
+        run("wait 2");
+        EXPECT_EQ(engine->activeScene(), "EditorGame");
+        EXPECT_EQ(notices(), std::vector<std::string>{"Vérifiez votre connection"});
+        EXPECT_TRUE(interactable(*this, "CanvasQuit/Succes/SaveButton"));
+        EXPECT_TRUE(interactable(*this, "CanvasQuit/Succes/SendButton"));
+        EXPECT_EQ(secure.getInt("NbrLvlPlayer"), 7);
+        EXPECT_EQ(secure.getString("PlayerLevels"), "{\"Levels\":{}}");
+    }
 }
 
 }  // namespace
