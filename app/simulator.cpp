@@ -272,7 +272,10 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         auto handled = keys_->key(fe::layoutScene(engine_, frame), name);
         if (!handled) throw CommandError("unknown key " + name);
         frames(1);
-        return json{{"key", name}, {"handled", *handled}}.dump(-1, ' ', false, json::error_handler_t::replace);
+        keys_->afterFrame();
+        json out{{"key", name}, {"handled", *handled}};
+        if (!keys_->cursor().empty()) out["cursor"] = keys_->cursor();
+        return out.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "down" || cmd == "up") {
         std::string path = need(rest, "path");

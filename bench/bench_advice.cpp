@@ -123,11 +123,28 @@ void BM_AdvicePaintedWithSpecials(benchmark::State& state) {
     report(state, t.all);
 }
 
-// The painted boards, plain and with specials, that no six moves win: the whole depth is searched.
+// Painted boards with random cells repainted (three to five colours, half with
+// specials). Only those no six moves win are timed: the whole depth is searched or cut
+// by the bounds.
+std::vector<rules::Board> noisyBoards(std::uint64_t seed, int count) {
+    std::mt19937_64 rng(seed);
+    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    std::vector<rules::Board> out;
+    for (int n = 0; n < count; ++n) {
+        rules::Board b = paintedBoards(seed + static_cast<std::uint64_t>(n), 1, n % 2 == 1).front();
+        const int colours = 3 + below(3);
+        // Repaint random cells, from a few to about half the grid.
+        for (int k = 0, cells = 6 + below(18 + n % 30); k < cells; ++k) {
+            const auto at = static_cast<rules::CellIndex>(below(rules::CellCount));
+            if (rules::isPlain(b.at(at))) b.set(at, static_cast<rules::Kind>(below(colours)));
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
 void BM_AdviceBeyondSixMoves(benchmark::State& state) {
-    std::vector<rules::Board> boards = paintedBoards(1, 300, false);
-    const std::vector<rules::Board> more = paintedBoards(2, 300, true);
-    boards.insert(boards.end(), more.begin(), more.end());
+    const std::vector<rules::Board> boards = noisyBoards(3, 2000);
     Timing t;
     for (auto _ : state) t = advise(boards);
     report(state, t.beyondSix);

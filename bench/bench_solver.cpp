@@ -1,16 +1,21 @@
 // The solver over the 320 shipped levels: time per level (median, 99th percentile,
 // maximum), boards expanded per second, and a plain exhaustive search (every legal move,
-// no bound, no table) on the levels it finishes, as a time ratio. The shipped files are
-// read from PRISMA_RESOURCES, or from resources/ beside this source.
+// no bound, no table) on the levels it finishes, as a time ratio; then 1,000 seeded
+// random boards of the kind an author paints in the editor, solved under the try-it
+// rules up to 6 moves. The shipped files are read from PRISMA_RESOURCES, or from
+// resources/ beside this source.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/tools/level_files.h"
@@ -21,7 +26,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Times are the thread's CPU time: the search is single-threaded and pure, and a shared,
+// busy machine would otherwise charge it for other processes' turns.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() noexcept {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+    }
+};
 
 struct ShippedLevel {
     rules::Level level;
@@ -189,10 +204,135 @@ void BM_ExhaustiveAgainstSolver(benchmark::State& state) {
     state.counters["geomean_ratio"] = finished ? std::exp(logRatios / finished) : 0.0;
 }
 
+// A board as an author paints one: a base colour, a few rectangular strokes of other
+// colours, then about a third of the cells turned into specials of every kind. SplitMix64
+// with our own range mapping, so every machine draws the same boards.
+class PaintedBoards {
+public:
+    explicit PaintedBoards(std::uint64_t seed) : state_(seed) {}
+
+    rules::Board next() {
+        using rules::Kind;
+        const Kind plain[] = {Kind::Yellow, Kind::Blue, Kind::Red, Kind::Green, Kind::White};
+        const Kind crunch[] = {Kind::CrunchYellow, Kind::CrunchBlue, Kind::CrunchRed, Kind::CrunchGreen,
+                               Kind::CrunchWhite};
+        rules::Board b;
+        // Half the authors paint strokes over a base colour, the other half cell by cell.
+        const bool cellByCell = below(2) == 0;
+        const Kind base = plain[below(5)];
+        for (rules::CellIndex cell = 0; cell < rules::CellCount; ++cell)
+            b.set(cell, cellByCell ? plain[below(5)] : base);
+        for (int s = 0, strokes = cellByCell ? 0 : 4 + below(9); s < strokes; ++s) {
+            const Kind kind = plain[below(5)];
+            const int c0 = below(rules::Column), r0 = below(rules::Row), w = 1 + below(4), h = 1 + below(4);
+            for (int c = c0; c < std::min(rules::Column, c0 + w); ++c)
+                for (int r = r0; r < std::min(rules::Row, r0 + h); ++r) b.set(rules::Cell{c, r}, kind);
+        }
+        for (rules::CellIndex cell = 0; cell < rules::CellCount; ++cell) {
+            if (below(3) != 0) continue;
+            switch (below(5)) {
+                case 0: b.set(cell, Kind::Explosive); break;
+                case 1: b.set(cell, Kind::Pumpkin); break;
+                case 2: b.set(cell, crunch[below(5)]); break;
+                case 3: b.set(cell, Kind::Ice); break;
+                default: b.set(cell, Kind::Twister); break;
+            }
+        }
+        return b;
+    }
+
+private:
+    int below(int n) { return static_cast<int>(draw() % static_cast<std::uint64_t>(n)); }
+    std::uint64_t draw() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_;
+};
+
+// The editor's adviser: the fewest moves within 6 under the try-it rules, the search
+// exhausted on the boards that need more. One solver, its table cleared per board.
+void BM_PaintedBoardsTryIt(benchmark::State& state) {
+    constexpr int Boards = 1000;
+    PaintedBoards painter(20261223);
+    std::vector<rules::Board> boards;
+    for (int i = 0; i < Boards; ++i) boards.push_back(painter.next());
+    rules::Solver solver(rules::ColourSet::all(), rules::Bounds::All, 20, rules::Grid::TryIt);
+    std::vector<double> times;
+    int within = 0;
+    for (auto _ : state) {
+        times.clear();
+        within = 0;
+        for (const rules::Board& b : boards) {
+            solver.clearTable();
+            const Clock::time_point start = Clock::now();
+            const std::optional<int> d = solver.distance(b, 6);
+            times.push_back(seconds(start));
+            within += d ? 1 : 0;
+        }
+    }
+    state.counters["boards"] = Boards;
+    state.counters["within_6"] = within;
+    state.counters["median_ms"] = percentile(times, 0.5) * 1e3;
+    state.counters["p99_ms"] = percentile(times, 0.99) * 1e3;
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1e3;
+}
+
+// How soon a raised stop flag ends a long search: the flag is raised from another
+// thread at varied moments into the slowest shipped level's count, and the time from
+// the raise to the return is wall time (what the adviser waits), worst case kept.
+void BM_StopLatency(benchmark::State& state) {
+    const std::vector<ShippedLevel>& levels = shippedLevels();
+    if (levels.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    const ShippedLevel* slowest = &levels.front();
+    double slowestTime = 0.0;
+    for (const ShippedLevel& l : levels) {
+        rules::Solver& solver = solverFor(l.offered);
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(solver.distance(l.level.board, l.level.budget));
+        if (seconds(start) > slowestTime) {
+            slowestTime = seconds(start);
+            slowest = &l;
+        }
+    }
+    using Wall = std::chrono::steady_clock;
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        for (int trial = 0; trial < 40; ++trial) {
+            std::atomic<bool> stop{false};
+            std::atomic<Wall::rep> raisedAt{0};
+            rules::Solver solver(slowest->offered);
+            solver.setStop(&stop);
+            std::thread raiser([&, trial] {
+                std::this_thread::sleep_for(std::chrono::microseconds(100 + 250 * trial));
+                raisedAt = Wall::now().time_since_epoch().count();
+                stop = true;
+            });
+            benchmark::DoNotOptimize(solver.countOptimal(slowest->level.board, slowest->level.budget));
+            const Wall::rep returned = Wall::now().time_since_epoch().count();
+            raiser.join();
+            // A search that ended before the raise waited for nothing.
+            if (solver.stopped())
+                latencies.push_back(std::chrono::duration<double>(Wall::duration(returned - raisedAt)).count());
+        }
+    }
+    state.counters["stopped"] = static_cast<double>(latencies.size());
+    state.counters["median_us"] = latencies.empty() ? 0.0 : percentile(latencies, 0.5) * 1e6;
+    state.counters["max_us"] =
+        latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()) * 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SolveAndCountShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExhaustiveAgainstSolver)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PaintedBoardsTryIt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

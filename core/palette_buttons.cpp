@@ -2,6 +2,7 @@
 #include "palette_buttons.h"
 
 #include "core/sprites.h"
+#include "core/grid_machine.h"
 #include "engine/engine.h"
 #include "save/keys.h"
 #include "shared/values.h"
@@ -68,9 +69,24 @@ void PaletteButtons::update() {
     shared::Can_Change_Palette_Active = false;
 }
 
+namespace {
+// A tap taken this frame marks its move at once but drops the play gate only when the
+// move's sequence begins, in the grid's next update: until then a new colour would
+// split the move (the flood in one colour, the specials it reached in the other).
+bool moveMarkedNotBegun(const eng::Engine& engine) {
+    bool marked = false;
+    engine.forEachObject([&](eng::GameObject& o) {
+        if (marked || !o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (auto* grid = dynamic_cast<const GridMachine*>(c.get()); grid && grid->CanChange) marked = true;
+    });
+    return marked;
+}
+}  // namespace
+
 void PaletteButtons::press(int k) {
     eng::GameObject* button = engine().find(kColours[k].button);
-    const bool open = gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay);
+    const bool open = (gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay)) && !moveMarkedNotBegun(engine());
     if (shared::paletteUsable(k) && open) {
         source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
         shared::ColorSelected = k;

@@ -19,6 +19,8 @@ public:
     std::shared_ptr<eng::AsyncLoad> LoadLevelSelection, FailReturn, RetryLevelWin;
     eng::GameObject *SendButton = nullptr, *ModifyButton = nullptr;
     eng::GameObject* NameObject = nullptr;  // the level-name text input of the success panel
+    // The success panel's level code, shown on its Text when the panel opens.
+    eng::GameObject* LevelCode = nullptr;
 
     void update() override;
     void inspect(eng::Inspector& in) override;
@@ -30,6 +32,11 @@ public:
     void ModifyLevel();
     void QuitEditorMenu();
     void ReturnToEditor();
+    // Passing the proved level on (level_sharing.h has the texts).
+    void Envoyer2();
+    void MailSend();
+    void CopyLevelCode();
+    void ShowLevelCode();
 
     // A way out has started: the scene is being left.
     [[nodiscard]] bool leaving() const { return leaving_; }

@@ -34,6 +34,24 @@ struct SdlVideo {
     }
 };
 
+// The keys of play, by the names the input router takes.
+const char* gameKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_1: case SDLK_KP_1: return "1";
+    case SDLK_2: case SDLK_KP_2: return "2";
+    case SDLK_3: case SDLK_KP_3: return "3";
+    case SDLK_4: case SDLK_KP_4: return "4";
+    case SDLK_5: case SDLK_KP_5: return "5";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "Return";
+    case SDLK_SPACE: return "Space";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string readClipboard() {
@@ -190,6 +208,10 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.sym == SDLK_ESCAPE) input.escapeKey();
                     else if (ev.key.keysym.sym == SDLK_m) input.soundKey();
+                    else if (const char* name = gameKey(ev.key.keysym.sym)) {
+                        input.key(drawn, name);
+                        dirty = true;  // the cursor may have moved
+                    }
                     else if (ev.key.keysym.sym == SDLK_F11) {
                         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                         if (!full) noteWindowed();
@@ -212,6 +234,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             Viewport frame = letterbox(ow, oh);
             engine.setScreenSize(static_cast<int>(frame.w), static_cast<int>(frame.h));
             engine.runFrame(dt);
+            input.afterFrame();
             audio.update(engine);
             double wall = seconds(nowTicks - started);
             if (hooks.takeNotices)
@@ -223,6 +246,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 // An unchanged picture is not drawn again: an idle screen costs its
                 // engine frame and its layout only.
                 DrawList next = layoutScene(engine, letterbox(ow, oh));
+                input.drawCursor(next);
                 const bool noticesShown = !notices.empty() || hadNotices;
                 hadNotices = !notices.empty();
                 if (dirty || noticesShown || !sameLook(next, renderer.lastDrawn())) {

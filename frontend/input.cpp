@@ -4,6 +4,9 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/panel_blocker.h"
+#include "reach.h"
+
+#include <algorithm>
 #include "engine/primitives.h"
 
 namespace fe {
@@ -42,10 +45,88 @@ void InputRouter::release() {
     }
 }
 
-std::optional<bool> InputRouter::key(const DrawList&, std::string_view name) {
+std::optional<bool> InputRouter::key(const DrawList& drawn, std::string_view name) {
     if (name == "Escape") return escapeKey();
     if (name == "M") return soundKey();
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') return paletteKey(drawn, name[0] - '0');
+    struct Step {
+        std::string_view name;
+        int dc, dr;
+    } steps[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, 1}, {"Down", 0, -1}};
+    for (const Step& s : steps)
+        if (name == s.name) {
+            if (!engine_.find("0.0")) return false;  // no grid on this screen
+            if (cursorC_ < 0) cursorC_ = 0, cursorR_ = 0;
+            else cursorC_ = std::clamp(cursorC_ + s.dc, 0, 5), cursorR_ = std::clamp(cursorR_ + s.dr, 0, 5);
+            return true;
+        }
+    if (name == "Return" || name == "Space") return tapKey(drawn);
     return std::nullopt;
+}
+
+bool InputRouter::paletteKey(const DrawList& drawn, int k) {
+    // The palette's buttons as the player sees them, left to right.
+    eng::GameObject* palette = engine_.find("Palette");
+    if (!palette || !palette->activeInHierarchy()) return false;
+    std::vector<const Control*> buttons;
+    for (const Control& c : drawn.controls)
+        if (c.object->parent() == palette) buttons.push_back(&c);
+    std::sort(buttons.begin(), buttons.end(), [](const Control* a, const Control* b) { return a->x0 < b->x0; });
+    if (k > static_cast<int>(buttons.size())) return false;
+    eng::GameObject& b = *buttons[static_cast<std::size_t>(k - 1)]->object;
+    if (!reach(drawn, b).reachable) return false;
+    engine_.queuePointerDown(b);
+    engine_.queueClick(b);
+    control_ = b.id();
+    keyTap_ = true;
+    return true;
+}
+
+bool InputRouter::tapKey(const DrawList& drawn) {
+    if (cursorC_ < 0) return false;
+    eng::GameObject* cell = engine_.find(cursor());
+    if (!cell) return false;
+    for (const DrawItem& d : drawn.items) {
+        if (d.object != cell || d.ui) continue;
+        // Where the mouse would press: a control over the cube takes it (an open panel's
+        // blocker), and the world never sees it.
+        if (controlAt(drawn, d.cx, d.cy)) return false;
+        auto screen = toEngineScreen(drawn.viewport, d.cx, d.cy);
+        if (!screen) return false;
+        engine_.queueScreenPress(*screen);
+        worldPress_ = true;
+        keyTap_ = true;
+        return true;
+    }
+    return false;
+}
+
+void InputRouter::afterFrame() {
+    if (!keyTap_) return;
+    keyTap_ = false;
+    release();
+}
+
+std::string InputRouter::cursor() const {
+    return cursorC_ < 0 ? std::string() : std::to_string(cursorC_) + "." + std::to_string(cursorR_);
+}
+
+void InputRouter::drawCursor(DrawList& list) const {
+    if (cursorC_ < 0) return;
+    const eng::GameObject* cell = engine_.find(cursor());
+    for (const DrawItem& d : list.items)
+        if (d.object == cell && !d.ui && d.kind == DrawItem::Kind::Sprite) {
+            DrawItem ring = d;
+            ring.name = "#cursor";
+            ring.w = ring.restW = d.restW * 1.08f;
+            ring.h = ring.restH = d.restH * 1.08f;
+            ring.rotation = 0;
+            ring.color = {1, 1, 1, 1};
+            ring.fill = 1;
+            ring.night = 0;
+            list.items.push_back(ring);
+            return;
+        }
 }
 
 bool InputRouter::escapeKey() {

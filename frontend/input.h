@@ -9,6 +9,7 @@
 #include "engine/object.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -31,9 +32,18 @@ public:
     // gives it the keyboard; a press anywhere else takes the keyboard back.
     void press(const DrawList& drawn, float x, float y);
     void release();
-    // A key of the game by name, as the window maps them: "Escape", "M". Whether it did
-    // something; nullopt for a name that is no key of the game.
+    // A key of the game by name, as the window maps them: "Escape", "M", "1".."5" (the
+    // palette's colours in screen order), "Left", "Right", "Up", "Down" (the cell
+    // cursor), "Return" or "Space" (a tap on the cursor's cube). Whether it did
+    // something; nullopt for a name that is no key of the game. Presses go where the
+    // mouse's would, over the layout drawn last.
     std::optional<bool> key(const DrawList& drawn, std::string_view name);
+    // To call once the frame after a key's tap has run: releases that tap.
+    void afterFrame();
+    // The cell cursor ("C.R"), empty until an arrow key is used.
+    [[nodiscard]] std::string cursor() const;
+    // Adds the cursor's ring over its cube to a layout, when the cube is drawn.
+    void drawCursor(DrawList& list) const;
     // Escape: closes the panel on top as its cancel control does (an open panel
     // without one stays open); with no panel open, performs the screen's back button
     // (the object tagged "QuitButton"). False when there was nothing to do.
@@ -57,6 +67,10 @@ private:
     eng::Engine& engine_;
     eng::GameObject::Id focused_ = 0;  // the text field that has the keyboard
     eng::GameObject::Id control_ = 0;  // the control that took the press being held
+    int cursorC_ = -1, cursorR_ = 0;
+    bool keyTap_ = false;  // a tap made by a key, released after its frame
+    bool paletteKey(const DrawList& drawn, int k);
+    bool tapKey(const DrawList& drawn);
     bool worldPress_ = false;
 };
 

@@ -617,6 +617,12 @@ void paintNotice(Painter& pt) {
     pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.04f}, r - 0.02f); }, rgb(0x2A1A2E, 0.88f));
 }
 
+// The keyboard's cell cursor: a bright ring just outside the cube.
+void paintCursor(Painter& pt) {
+    P half = pt.halfExtent();
+    pt.fill([&](P p) { return std::abs(sdBox(p, half - P{0.05f, 0.05f}, 0.12f)) - 0.03f; }, rgb(0xFFFFFF));
+}
+
 // The sheet under an open panel: plain, its colour and alpha are the blocker's.
 void paintBlocker(Painter& pt) {
     P half = pt.halfExtent();
@@ -654,6 +660,7 @@ const std::vector<Entry>& catalogue() {
         e.push_back({kNightSprite, plain(paintNightCube)});
         e.push_back({kNoticeSprite, plain(paintNotice)});
         e.push_back({"Blocker", plain(paintBlocker)});
+        e.push_back({"#cursor", plain(paintCursor)});
         e.push_back({"Explosive", plain(paintExplosive)});
         e.push_back({"Halloween", plain(paintHalloween)});
         e.push_back({"IceBlock", plain(paintIce)});

@@ -15,13 +15,15 @@ int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexc
     if (masks.won()) return 0;
     const ColourSet usable = usableColours(board, offered);
     if (usable.empty()) return Unreachable;
-    const CellSet outside = ~around(masks.explosive) & AllCells;
-    ColourSet left;
-    for (Colour colour : Colours) {
-        const int i = number(colour) - 1;
-        if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left.insert(colour);
-    }
-    const int bound = left.size() - ((left & usable).empty() ? 0 : 1);
+    const CellSet outside = masks.explosive == 0 ? AllCells : ~around(masks.explosive) & AllCells;
+    // Bit n for the colour numbered n, as ColourSet holds them.
+    unsigned left = 0;
+    for (int i = 0; i < 5; ++i)
+        if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left |= 2u << i;
+    constexpr std::uint8_t ones[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
+                                       3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4,
+                                       3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6};
+    const int bound = ones[left] - ((left & usable.bits()) == 0 ? 0 : 1);
     return std::max(bound, 1);
 }
 
@@ -68,6 +70,54 @@ struct RegionGraph {
     }
 };
 
+// Shortest distances from one cell in the metric of cellDistanceBound, by layers: the
+// cells at distance t, closed over the free steps, feed the layers t + 1 and t + 2.
+class CellMetric {
+public:
+    explicit CellMetric(const KindMasks& masks) noexcept : masks_(masks) {
+        zone_ = around(masks.explosive);
+        soft_ = zone_ | masks.special;
+    }
+
+    // The largest distance from `from` and one cell that far.
+    [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
+        CellSet seen = 0, last = 0;
+        CellSet pending[3] = {cellBit(from), 0, 0};  // ring of layers t, t + 1, t + 2
+        int lastDepth = 0;
+        for (int t = 0; seen != AllCells; ++t) {
+            CellSet layer = pending[t % 3] & ~seen;
+            pending[t % 3] = 0;
+            if (layer == 0) {
+                if ((pending[0] | pending[1] | pending[2]) == 0) break;
+                continue;
+            }
+            layer = closeFree(layer, seen);
+            seen |= layer;
+            last = layer;
+            lastDepth = t;
+            pending[(t + 1) % 3] |= (sides(layer & soft_) | (sides(layer) & soft_)) & ~seen;
+            pending[(t + 2) % 3] |= sides(layer) & ~seen;
+        }
+        return {lastDepth, firstCell(last)};
+    }
+
+private:
+    // The cells joined to `set` by steps of cost 0, outside `seen`.
+    [[nodiscard]] CellSet closeFree(CellSet set, CellSet seen) const noexcept {
+        for (;;) {
+            CellSet grown = set | (sides(set & zone_) & zone_);
+            for (int i = 0; i < 5; ++i) grown |= sides(set & masks_.plain[i]) & masks_.plain[i];
+            grown &= ~seen;
+            if (grown == set) return set;
+            set = grown;
+        }
+    }
+
+    const KindMasks& masks_;
+    CellSet zone_ = 0;
+    CellSet soft_ = 0;
+};
+
 }  // namespace
 
 int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
@@ -94,6 +144,23 @@ int diameterBound(const KindMasks& masks) noexcept {
     return (diameter + 1) / 2;
 }
 
+int cellDistanceBound(const Board& board) noexcept { return cellDistanceBound(KindMasks(board)); }
+
+int cellDistanceBound(const KindMasks& masks) noexcept {
+    if (masks.special == 0 || masks.twister != 0) return 0;
+    const CellMetric metric(masks);
+    int distance = 0;
+    CellIndex from = firstCell(AllCells & ~masks.special);
+    if (from >= CellCount) from = 0;
+    for (int sweep = 0; sweep < 4; ++sweep) {
+        const auto [eccentricity, far] = metric.farthest(from);
+        if (eccentricity <= distance && sweep > 0) break;
+        distance = std::max(distance, eccentricity);
+        from = far;
+    }
+    return (distance + 3) / 4;
+}
+
 int lowerBound(const Board& board, ColourSet offered, Bounds which) noexcept {
     return lowerBound(board, KindMasks(board), offered, which, Unreachable);
 }
@@ -103,6 +170,7 @@ int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bo
     if (has(which, Bounds::NotWon)) bound = masks.won() ? 0 : 1;
     if (has(which, Bounds::Colours)) bound = std::max(bound, colours(board, masks, offered));
     if (has(which, Bounds::Diameter) && bound <= enough) bound = std::max(bound, diameterBound(masks));
+    if (has(which, Bounds::CellDistance) && bound <= enough) bound = std::max(bound, cellDistanceBound(masks));
     return bound;
 }
 

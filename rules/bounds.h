@@ -41,11 +41,34 @@ inline constexpr int Unreachable = 1000;
 [[nodiscard]] int diameterBound(const Board& board) noexcept;
 [[nodiscard]] int diameterBound(const KindMasks& masks) noexcept;
 
+// Boards with special cells but no twister (0 on any other; a plain board has the
+// diameter bound, which says as much there): a quarter of the largest
+// distance between two cells, rounded up, in a metric that no move can shrink by more
+// than 4. A step between side neighbours costs 0 between plain cells of one colour or
+// when both cells lie within Z (the 3x3 squares around the explosives), 2 between plain
+// cells of different colours outside Z, and 1 otherwise (a special cell or Z on at least
+// one side).
+// Without a twister every cell a move changes, and every neighbour of one, lies within
+// 2 of the tapped region R: the region itself (0); the specials beside it (1), which
+// break, burst or freeze into a colour and so join the regions beside them (2); the
+// explosives beside R and every blast they chain to (0, since R's cells beside an
+// explosive lie in Z and Z is joined within itself at 0); and the regions of the
+// selected colour beside any of those (2). Z only shrinks, and a cell only leaves it
+// once blasted. So every step whose cost a move lowers lies in the ball of radius 2
+// around R, and any shortest path after the move, cut where it first and last meets
+// that ball, gives a path before it at most 4 longer. A won board is one region, at
+// distance 0 throughout. Twisters are left out: one recolours its whole colour class,
+// and nothing bounds how far that reaches. As with the diameter, the largest distance
+// is taken from below, from a few sweeps.
+[[nodiscard]] int cellDistanceBound(const Board& board) noexcept;
+[[nodiscard]] int cellDistanceBound(const KindMasks& masks) noexcept;
+
 enum class Bounds : std::uint8_t {
     NotWon = 1,
     Colours = 2,
     Diameter = 4,
-    All = 7,
+    CellDistance = 8,
+    All = 15,
 };
 [[nodiscard]] constexpr bool has(Bounds set, Bounds bound) noexcept {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bound)) != 0;

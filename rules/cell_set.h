@@ -61,6 +61,7 @@ struct KindMasks {
     CellSet crunch[5] = {};  // crunch cells by the colour they break into, same index
     CellSet special = 0;     // every cell that is not a plain colour
     CellSet explosive = 0;
+    CellSet twister = 0;
 
     KindMasks() noexcept = default;
     explicit KindMasks(const Board& board) noexcept;

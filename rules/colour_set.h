@@ -28,7 +28,13 @@ public:
     constexpr void insert(Colour colour) noexcept {
         if (colour != Colour::None) bits_ = static_cast<std::uint8_t>(bits_ | (1u << number(colour)));
     }
-    [[nodiscard]] constexpr int size() const noexcept { return std::popcount(bits_); }
+    // Only bits 1 to 5 are ever set: a nibble table each side, since std::popcount
+    // becomes a library call on targets without a population-count instruction, and the
+    // search asks this of every board it meets.
+    [[nodiscard]] constexpr int size() const noexcept {
+        constexpr std::uint8_t ones[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+        return ones[bits_ & 15u] + ones[bits_ >> 4];
+    }
     [[nodiscard]] constexpr bool empty() const noexcept { return bits_ == 0; }
     // Bit n stands for the colour numbered n (1 to 5).
     [[nodiscard]] constexpr std::uint8_t bits() const noexcept { return bits_; }

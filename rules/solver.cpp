@@ -104,9 +104,14 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
 std::optional<int> Solver::deepen(const Board& board, int maxMoves, std::vector<Move>* line) {
     const KindMasks masks(board);
     const int h = bound(board);
+    proved_ = h;
     // Each failed limit leaves its proofs in the table, which cut the next limit's search.
-    for (int limit = h; limit <= maxMoves && !stopping(); ++limit)
+    for (int limit = h; limit <= maxMoves && !stopping(); ++limit) {
         if (search(board, masks, limit, h, line)) return limit;
+        // A search cut short refuted nothing.
+        if (stopped_) break;
+        proved_ = limit + 1;
+    }
     return std::nullopt;
 }
 

@@ -46,6 +46,12 @@ public:
         stopped_ = false;
     }
     [[nodiscard]] bool stopped() const noexcept { return stopped_; }
+    // What the last distance, solve, count or first-move search proved of the distance
+    // from its board, stopped or not: it is at least this. The root's bound to begin
+    // with, raised past each move limit fully refuted; the distance itself once found;
+    // maxMoves + 1 when no line within maxMoves exists (Unreachable for a board no line
+    // wins).
+    [[nodiscard]] int provedLowerBound() const noexcept { return proved_; }
 
     // The fewest moves that win from the board, when that is at most maxMoves (0 for a
     // board already won).
@@ -89,6 +95,7 @@ private:
     Grid grid_;
     const std::atomic<bool>* stop_ = nullptr;
     bool stopped_ = false;
+    int proved_ = 0;
     TranspositionTable table_;
     struct Counted {
         int remaining;

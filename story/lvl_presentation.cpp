@@ -31,6 +31,9 @@ void LvlPresentation::LevelEditorLaunch() {
         engine().services().platform->showNotice("Fonctionnalité à venir");
         return;
     }
+    // One launch: a second press while the sign covers the screen would load twice.
+    if (editorLaunching_) return;
+    editorLaunching_ = true;
     startSequence(leave("Editor", "AnimEditorPanneau", "LevelEditor"));
 }
 

@@ -25,6 +25,8 @@ public:
 private:
     eng::Task leave(const char* sign, const char* state, const char* scene);
     eng::Task arrive(const char* state, double firstWait);
+
+    bool editorLaunching_ = false;
 };
 
 // The level number on the sign, kept equal to LevelPresentation.Current.

@@ -69,3 +69,41 @@ TEST_F(GridFixture, IceFreezesTheMovesColourAndAFrozenButtonOnlyGivesFrost) {
     EXPECT_EQ(run("sounds"), R"({"sounds":[{"clip":"Ice_Sound","source":"Canvas/Palette","volume":10.0}]})");
     EXPECT_NE(run("object PaletteVert/IceAnim2").find(R"("anim":"IceAnime")"), std::string::npos);
 }
+
+TEST_F(GridFixture, APressInTheFrameAfterATapWaitsForTheNextMoveSoOneMoveHasOneColour) {
+    // Ice in the flood: it takes the move's colour and freezes it on the palette.
+    levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nIRRRRR\nBBRRRR\n", 3}});
+    play(1);
+    select(3);  // yellow
+    tapCell(0, 0);
+    select(1);  // blue, while the yellow move is marked but not begun
+    EXPECT_EQ(shared::ColorSelected(), 3) << "refused";
+    ASSERT_GE(framesUntilPlayable(300), 0);
+    EXPECT_EQ(tag(0, 0), "Jaune");
+    EXPECT_FALSE(shared::paletteUsable(3)) << "the ice froze the move's colour";
+    EXPECT_TRUE(shared::paletteUsable(1));
+    select(1);
+    EXPECT_EQ(shared::ColorSelected(), 1) << "taken once the move is over";
+}
+
+TEST_F(GridFixture, TheKeyboardPicksColoursInScreenOrderMovesACursorAndTapsItsCube) {
+    levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRBRRRR\n", 2}});
+    play(1);
+    EXPECT_EQ(run("key 4"), R"({"handled":true,"key":"4"})");
+    EXPECT_EQ(shared::ColorSelected(), 4) << "the fourth button from the left: green";
+    EXPECT_EQ(run("key 2"), R"({"handled":true,"key":"2"})");
+    EXPECT_EQ(shared::ColorSelected(), 2);
+    EXPECT_EQ(run("key Return"), R"({"handled":false,"key":"Return"})") << "no cursor yet";
+    EXPECT_EQ(run("key Up"), R"({"cursor":"0.0","handled":true,"key":"Up"})") << "the first arrow shows the cursor";
+    EXPECT_EQ(run("key Left"), R"({"cursor":"0.0","handled":true,"key":"Left"})") << "it stays on the grid";
+    EXPECT_EQ(run("key Right"), R"({"cursor":"1.0","handled":true,"key":"Right"})");
+    EXPECT_EQ(run("key Space"), R"({"cursor":"1.0","handled":true,"key":"Space"})");
+    ASSERT_GE(framesUntilPlayable(300), 0);
+    EXPECT_EQ(tag(1, 0), "Rouge") << "the cursor's cube took the picked colour";
+    EXPECT_TRUE(grid().Win);
+
+    // Over the win panel, the keys reach nothing below it.
+    run("wait 1.5");
+    EXPECT_EQ(run("key 1"), R"({"cursor":"1.0","handled":false,"key":"1"})");
+    EXPECT_EQ(run("key Return"), R"({"cursor":"1.0","handled":false,"key":"Return"})");
+}

@@ -121,6 +121,22 @@ TEST_F(Flows, BackToTheEditorFromAFailureAndLeavingWithNoChapterRecorded) {
     EXPECT_TRUE(runUntilScene("quartiers", 3)) << "no chapter recorded: the chapter map";
 }
 
+TEST_F(Flows, TheLevelSelectionOpensTheEditorOnceHoweverOftenItsButtonIsPressed) {
+    // A player past the first level: no greeting covers the screen.
+    run(R"(set plain AvancementTest text {"Data":[5,0,0,0,0,0,0,0]})");
+    run("scene LevelSelection");
+    run("wait 1");
+    EXPECT_EQ(json("press EditorButton")["accepted"], true);
+    run("frames 5");
+    // The sign covers the button now; the press arrives all the same as the direct call.
+    run("invoke CanvasQuitLevel LvlPresentation.LevelEditorLaunch");
+    EXPECT_EQ(plays("CanvasQuitLevel/Editor", "AnimEditorPanneau"), 1);
+    EXPECT_TRUE(runUntilScene("LevelEditor", 3));
+    run("wait 2");
+    EXPECT_EQ(tags(), std::vector<std::string>(36, "EditorCube"));
+    EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr) << "the sign goes once the editor is uncovered";
+}
+
 TEST_F(Flows, AStaleTryIsNeverLoaded) {
     paintAndTry(oneMove(), "1");
     // The count goes before the record is written: the cover lifts and nothing loads.

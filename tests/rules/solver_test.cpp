@@ -32,7 +32,7 @@ public:
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
 
-    Board make(int colours, int strokes, int specials) {
+    Board make(int colours, int strokes, int specials, bool twisters = true) {
         const Kind palette[] = {Kind::Yellow, Kind::Blue, Kind::Red, Kind::Green, Kind::White};
         const int offset = below(5);
         const auto colour = [&](int i) { return palette[(offset + i) % 5]; };
@@ -47,7 +47,8 @@ public:
         const Kind specialKinds[] = {Kind::Explosive,   Kind::Pumpkin,    Kind::CrunchYellow,
                                      Kind::CrunchBlue,  Kind::CrunchRed,  Kind::CrunchGreen,
                                      Kind::CrunchWhite, Kind::Ice,        Kind::Twister};
-        for (int s = 0; s < specials; ++s) b.set(static_cast<CellIndex>(below(CellCount)), specialKinds[below(9)]);
+        for (int s = 0; s < specials; ++s)
+            b.set(static_cast<CellIndex>(below(CellCount)), specialKinds[below(twisters ? 9 : 8)]);
         return b;
     }
 
@@ -147,6 +148,7 @@ bool replayWins(const Board& start, const std::vector<Move>& moves, Grid grid = 
 struct Family {
     const char* name;
     int colours, strokes, specials, offered, depth, boards;
+    bool twisters = true;
 };
 
 // Small boards of each shape of interest; the depth keeps the exhaustive search short.
@@ -157,6 +159,8 @@ constexpr Family families[] = {
     {"many specials", 3, 5, 6, 5, 4, 14},
     {"specials, three offered", 4, 6, 4, 3, 5, 20},
     {"specials, one offered", 2, 4, 4, 1, 5, 20},
+    {"specials but no twister", 3, 6, 4, 5, 4, 20, false},
+    {"explosives, ice and crunch, no twister", 4, 8, 3, 4, 4, 20, false},
 };
 
 TEST(Successors, AreTheMoveResolutionsBoards) {
@@ -189,12 +193,15 @@ TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
     const Board hard = board("RBYGWR/YGWRBY/WRBYGW/BYGWRB/GWRBYG/RBYGWR");
     Solver fresh(ColourSet::all(), Bounds::All, 16);
     const std::optional<int> truth = fresh.distance(hard, 6);
+    const int provedByFresh = fresh.provedLowerBound();
+    ASSERT_GT(provedByFresh, 1);
 
     std::atomic<bool> stop{true};
     Solver solver(ColourSet::all(), Bounds::All, 16);
     solver.setStop(&stop);
     EXPECT_EQ(solver.distance(hard, 6), std::nullopt);
     EXPECT_TRUE(solver.stopped());
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
     EXPECT_EQ(solver.countOptimal(hard, 6), 0u);
     EXPECT_TRUE(solver.optimalFirstMoves(hard, 6).empty());
 
@@ -205,12 +212,18 @@ TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         stop = true;
     });
-    (void)solver.distance(hard, 6);
+    const std::optional<int> partial = solver.distance(hard, 6);
     raiser.join();
+    // Whatever was reached before the stop is true, and nothing beyond it is claimed.
+    if (partial) {
+        EXPECT_EQ(partial, truth);
+    }
+    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
     stop = false;
     solver.setStop(&stop);
     EXPECT_FALSE(solver.stopped());
     EXPECT_EQ(solver.distance(hard, 6), truth);
+    EXPECT_EQ(solver.provedLowerBound(), provedByFresh);
 }
 
 TEST(Successors, EveryStoryTapLeavesOnlyTheNightAndTheTapBehind) {
@@ -237,11 +250,11 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     for (Grid grid : {Grid::Story, Grid::TryIt}) {
     SCOPED_TRACE(grid == Grid::Story ? "story rules" : "try-it rules");
     BoardMaker maker(2024);
-    int exactStates = 0, solvedRoots = 0;
+    int exactStates = 0, solvedRoots = 0, cellDistanceBites = 0;
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         for (int t = 0; t < f.boards; ++t) {
-            const Board root = maker.make(f.colours, f.strokes, f.specials);
+            const Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
             const ColourSet offered = maker.offered(f.offered);
             const Explored e = explore(root, offered, f.depth, grid);
             EXPECT_TRUE(e.memorySettled);
@@ -258,6 +271,9 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
                 EXPECT_LE(notWonBound(n.board), n.distance) << n.board.text();
                 EXPECT_LE(colourBound(n.board, offered), n.distance) << n.board.text();
                 EXPECT_LE(diameterBound(n.board), n.distance) << n.board.text();
+                EXPECT_LE(cellDistanceBound(n.board), n.distance) << n.board.text();
+                if (cellDistanceBound(n.board) > std::max(notWonBound(n.board), colourBound(n.board, offered)))
+                    ++cellDistanceBites;
             }
             const Explored::Node& top = e.nodes.front();
             if (!e.exact(top, f.depth)) continue;
@@ -281,12 +297,15 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     // The families must reach real work: many exact distances, a good share of solved roots.
     EXPECT_GT(exactStates, 10000);
     EXPECT_GT(solvedRoots, 60);
+    // ... and boards with specials where the cell distance says more than the colours.
+    EXPECT_GT(cellDistanceBites, 10);
     }
 }
 
 TEST(Solver, EveryBoundAloneFindsTheSameOptimum) {
     BoardMaker maker(99);
-    const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::All};
+    const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::CellDistance,
+                              Bounds::All};
     for (int t = 0; t < 40; ++t) {
         const Board b = maker.make(3 + maker.below(2), 4 + maker.below(6), maker.below(6));
         std::optional<int> first;
@@ -334,6 +353,12 @@ TEST(Solver, HandMadeBoards) {
         const Board b = board(c.board);
         Solver solver(c.offered, Bounds::All, 16);
         EXPECT_EQ(solver.distance(b, 6), c.moves);
+        // Found: the distance itself; not found: proved beyond the limit.
+        if (c.moves) {
+            EXPECT_EQ(solver.provedLowerBound(), *c.moves);
+        } else {
+            EXPECT_GT(solver.provedLowerBound(), 6);
+        }
         const std::optional<std::vector<Move>> line = solver.solve(b, 6);
         ASSERT_EQ(line.has_value(), c.moves.has_value());
         if (!line) continue;

@@ -110,6 +110,19 @@ TEST_F(Sync, ALevelWonWhileTheFetchWasOutCountsInTheMerge) {
     EXPECT_TRUE(requested(uploadUrl("7,1,0,0,0,0,0,0")));
 }
 
+TEST_F(Sync, AnUploadAnsweredErrorIsAFailureAndTheObjectStays) {
+    plain.setString(game::keys::AvancementTest, R"({"Data":[5,0,0,0,0,0,0,0]})");
+    http.replies[fetchUrl("5,0,0,0,0,0,0,0")] = {200, record(R"(["3","1","0","0","0","0","0","0"])"), ""};
+    http.replies[uploadUrl("5,1,0,0,0,0,0,0")] = {200, "Error", ""};
+    game::SaveBDD::RequestSync(*engine);
+    frames(5);
+    EXPECT_TRUE(logged("erreur : the server refused the upload"));
+    EXPECT_EQ(progress(), R"({"Data":[5,1,0,0,0,0,0,0]})") << "the merge itself stands";
+    run("wait 3");
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->phase, "idle");
+}
+
 TEST_F(Sync, ADeviceBoundToAnotherAccountLogsItOutAndSendsNothing) {
     secure.setString(game::keys::FBID, "999");
     game::SaveBDD::RequestSync(*engine);
@@ -136,6 +149,13 @@ TEST_F(Sync, AnswersThatStopTheSyncLeaveEverythingAsItWas) {
         {"no id", {200, R"({"Data":["3","1","0","0","0","0","0","0"],"forcebdd":["0"],"monnaie":["1"],"indices":["1"]})", ""},
          "erreur : "},
         {"not JSON", {200, "<html>", ""}, "erreur : "},
+        {"an id that is not decimal", {200, record(R"(["3","1","0","0","0","0","0","0"])", "0", R"(["7a"])"), ""},
+         "erreur : "},
+        {"diamonds that are not decimal",
+         {200, R"({"Data":["3","1","0","0","0","0","0","0"],"forcebdd":["0"],"monnaie":["x"],"indices":["1"],"id":["7"]})",
+          ""},
+         "erreur : "},
+        {"a fetch answered Error", {200, "Error", ""}, "erreur : "},
     };
     const std::string local = R"({"Data":[5,0,0,0,0,0,0,0]})";
     for (const auto& c : cases) {

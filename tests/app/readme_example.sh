@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs the simulator example of the README exactly as printed: the indented lines after
+# "Example:", from a folder whose build/ is this build. Fails unless the example runs
+# without an error and wins the level's cube for red.
+set -eu
+readme="$1" build="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$build" "$work/build"
+awk '/^Example:/ {on = 1; next} on && /^    / {sub(/^    /, ""); print; seen = 1; next} on && seen && !/^    / {exit}' \
+  "$readme" > "$work/example.sh"
+test -s "$work/example.sh" || { echo "no example found in $readme" >&2; exit 1; }
+cd "$work"
+sh example.sh > out.txt
+cat out.txt
+! grep -q '"error"' out.txt
+tail -n 1 out.txt | grep -q '"tag":"Rouge"'

@@ -1,0 +1,120 @@
+// Passing a proved level on from the success panel: the copied form, the mail link and
+// the level code, in the panel and as texts.
+#include "editor_fixture.h"
+
+#include "editor/level_sharing.h"
+#include "engine/memory_services.h"
+#include "rules/level_code.h"
+
+namespace test {
+namespace {
+
+// Percent-decoding, to read back what a mail program will show.
+std::string decode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string escape(const std::string& text) {
+    eng::MemoryHttp http;
+    return http.escape(text);
+}
+
+TEST(MailLink, DecodesToTheSubjectAndBodyWithNoRawSpaceLineFeedOrNonAscii) {
+    const std::string record = uniform(1, "3");
+    const rules::Result<std::string, std::string> link = game::sharing::mailLink("levels@example.org", record, escape);
+    ASSERT_TRUE(link) << link.error();
+    const std::string& url = link.value();
+    for (unsigned char ch : url) {
+        EXPECT_GT(ch, 0x20) << url;
+        EXPECT_LT(ch, 0x7F) << url;
+    }
+    const std::string head = "mailto:levels@example.org?subject=";
+    ASSERT_EQ(url.compare(0, head.size(), head), 0) << url;
+    const std::size_t body = url.find("&body=");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(decode(url.substr(head.size(), body - head.size())), "Level a intégrer");
+    const std::string rule(22, '_');
+    EXPECT_EQ(decode(url.substr(body + 6)),
+              "\r\n\r\n\r\n\r\n\r\n" + rule +
+                  "\r\n\r\nMerci de ne pas modifier ceci ET depréciser le chapitre correspondant au level\r\n\r\n"
+                  "Level: " + record + "\r\n\r\n" + rule);
+    // The body a player pastes back imports the same level.
+    const rules::Result<rules::Record, rules::ImportError> back = rules::importLevel(decode(url.substr(body + 6)));
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(rules::writeRecord(back->level.board, back->count), record);
+}
+
+TEST(MailLink, OnlyOnePlainAddressMakesALink) {
+    for (const char* bad : {"", "levels", "@example.org", "levels@", "a@b@c", "levels@example.org?cc=x@y.z",
+                            "a@b.c&body=x", "a@b.c#x", "a%40@b.c", "a@b.c,d@e.f", "a b@c.d", "a@b.c\n", "a\t@b.c"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(game::sharing::mailLink(bad, uniform(1, "3"), escape));
+    }
+    EXPECT_TRUE(game::sharing::mailLink("first.last+levels@mail.example.org", uniform(1, "3"), escape));
+}
+
+struct Sharing : EditorTest {
+    eng::MemorySettings settings;
+    void SetUp() override {
+        settings.values["level_mailbox"] = "levels@example.org";
+        configured = &settings;
+        EditorTest::SetUp();
+    }
+    // The success panel of a won try of `rec`, as the try leaves it.
+    void winPanel(const std::string& rec) {
+        run("set plain EditorScript text " + rec);
+        run("scene EditorGame");
+        run("frames 2");
+        run("invoke CanvasQuit QuitEditor.LevelValidate");
+        run("wait 1");
+    }
+};
+
+TEST_F(Sharing, CopyPutsTheExportedFormAndTheCodeOnTheClipboard) {
+    const std::string rec = record({2, 1, 1, 1, 1, 1, 1, 3, 6, 7, 13, 14, 8, 9, 10, 11, 12, 4, 0, 0, 0, 0, 0, 0, 1, 1,
+                                    1, 1, 1, 1, 2, 2, 2, 2, 2, 2},
+                                   "5");
+    winPanel(rec);
+    EXPECT_EQ(json("press CanvasQuit/Succes/CopyButton")["accepted"], true);
+    EXPECT_EQ(platform.clip, "{" + rec + "}");
+    const std::string code = json("object CanvasQuit/Succes/LevelCode")["text"].get<std::string>();
+    EXPECT_EQ(code.size(), rules::LevelCodeLength);
+    EXPECT_EQ(json("press CanvasQuit/Succes/CopyCodeButton")["accepted"], true);
+    EXPECT_EQ(platform.clip, code);
+    const rules::Result<rules::Record, rules::ImportError> back = rules::importLevel(platform.clip);
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(rules::writeRecord(back->level.board, back->count), rec);
+}
+
+TEST_F(Sharing, MailOpensTheLinkOrSaysWhyNot) {
+    winPanel(uniform(1, "3"));
+    EXPECT_EQ(json("press CanvasQuit/Succes/MailButton")["accepted"], true);
+    ASSERT_EQ(platform.opened.size(), 1u);
+    EXPECT_EQ(platform.opened[0].rfind("mailto:levels@example.org?subject=Level%20a%20int%C3%A9grer&body=", 0), 0u)
+        << platform.opened[0];
+
+    // A platform that refuses the link: a notice, not silence.
+    platform.canOpen = false;
+    notices();
+    run("press CanvasQuit/Succes/MailButton");
+    EXPECT_EQ(notices().size(), 1u);
+
+    // A mailbox that is not one plain address opens nothing.
+    platform.canOpen = true;
+    settings.values["level_mailbox"] = "levels@example.org?bcc=someone@else.org";
+    run("press CanvasQuit/Succes/MailButton");
+    EXPECT_EQ(platform.opened.size(), 1u);
+    EXPECT_EQ(notices().size(), 1u);
+}
+
+}  // namespace
+}  // namespace test
