@@ -115,7 +115,12 @@ void buildEditorGame(eng::Engine& e) {
     // The send button's ways out belong with the sharing of levels.
     auto& send = button(e, "SendButton", succes, 210, -160, 330, 150, "Button");
     label(e, "Text", send, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.send");
+    send.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "Envoyer");
     quit.SendButton = &send;
+    quit.NameTxtField = &nameLabel;
+    auto& waiting = image(e, "WaitSend", succes, 0, 60, 120, 120, "ResetRing");
+    waiting.setActive(false);
+    quit.WaitSend = &waiting;
     auto& modify = button(e, "ModifyButton", succes, -210, -160, 330, 150, "Button");
     modify.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "ModifyLevel");
     label(e, "Text", modify, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.modify");

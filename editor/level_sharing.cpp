@@ -6,6 +6,17 @@
 
 namespace game::sharing {
 
+std::size_t nameLength(std::string_view name) {
+    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    while (!name.empty() && space(name.front())) name.remove_prefix(1);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
+    std::size_t count = 0;
+    // Continuation bytes (10xxxxxx) belong to the character before them.
+    for (unsigned char ch : name)
+        if ((ch & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 std::string exportedForm(std::string_view record) {
     std::string out = "{";
     out += record;

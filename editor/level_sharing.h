@@ -13,6 +13,10 @@ namespace game::sharing {
 
 inline constexpr const char* kSubject = "Level a intégrer";
 
+// The length of a typed level name in characters (UTF-8 code points), the spaces around
+// it left out: "Élan" is 4.
+[[nodiscard]] std::size_t nameLength(std::string_view name);
+
 // "{" + record + "}", byte for byte.
 [[nodiscard]] std::string exportedForm(std::string_view record);
 

@@ -116,6 +116,10 @@ void QuitEditor::inspect(eng::Inspector& in) {
     in.field("ModifyButton", ModifyButton);
     in.field("NameObject", NameObject);
     in.field("LevelCode", LevelCode);
+    in.field("NameTxtField", NameTxtField);
+    in.field("CreatorName", CreatorName);
+    in.field("WaitSend", WaitSend);
+    in.field("Toast", Toast);
     in.readOnly("leaving", [this] { return eng::Value{leaving_}; });
     in.op("LevelValidate", [this] { LevelValidate(); });
     in.op("Fail", [this] { Fail(); });
@@ -124,6 +128,7 @@ void QuitEditor::inspect(eng::Inspector& in) {
     in.op("ModifyLevel", [this] { ModifyLevel(); });
     in.op("QuitEditorMenu", [this] { QuitEditorMenu(); });
     in.op("ReturnToEditor", [this] { ReturnToEditor(); });
+    in.op("Envoyer", [this] { Envoyer(); });
     in.op("Envoyer2", [this] { Envoyer2(); });
     in.op("MailSend", [this] { MailSend(); });
     in.op("CopyLevelCode", [this] { CopyLevelCode(); });

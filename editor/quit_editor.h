@@ -21,6 +21,9 @@ public:
     eng::GameObject* NameObject = nullptr;  // the level-name text input of the success panel
     // The success panel's level code, shown on its Text when the panel opens.
     eng::GameObject* LevelCode = nullptr;
+    // Shown with the name entry, hidden while a send waits; the waiting indicator.
+    eng::GameObject *NameTxtField = nullptr, *CreatorName = nullptr, *WaitSend = nullptr;
+    eng::GameObject* Toast = nullptr;
 
     void update() override;
     void inspect(eng::Inspector& in) override;
@@ -33,6 +36,7 @@ public:
     void QuitEditorMenu();
     void ReturnToEditor();
     // Passing the proved level on (level_sharing.h has the texts).
+    void Envoyer();
     void Envoyer2();
     void MailSend();
     void CopyLevelCode();
@@ -44,6 +48,9 @@ public:
 private:
     eng::Task FailFlow(std::string scene);
     eng::Task ModifyFlow();
+    eng::Task SendFlow();
+    // The success panel while a send waits, and back again after a failure.
+    void waitOnPanel(bool waiting);
     eng::Task Uncover(std::string panel, std::string state, double firstWait, double secondWait);
     // Starts the one way out this overlay serves; false when one has started already.
     bool beginLeaving();

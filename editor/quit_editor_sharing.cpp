@@ -6,6 +6,7 @@
 #include "settings/lang.h"
 #include "settings/toast_show.h"
 #include "save/keys.h"
+#include "save/server_requests.h"
 
 namespace game {
 
@@ -75,6 +76,75 @@ void QuitEditor::CopyLevelCode() {
     }
     platform->setClipboard(*code);
     notice(engine(), "game.editor.code.copied");
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+constexpr char kPressState[] = "QuitButtons-1.2 scales";
+constexpr char kShortName[] = "5 caractères minimum !";
+constexpr char kOffline[] = "Vérifiez votre connection";
+
+void setUsable(eng::GameObject& o, bool usable) {
+    if (auto* b = o.get<eng::Button>()) b->interactable = usable;
+    if (auto* t = o.get<eng::TextInput>()) t->interactable = usable;
+    for (auto* child : o.children()) setUsable(*child, usable);
+}
+}  // namespace
+
+void QuitEditor::waitOnPanel(bool waiting) {
+    // Every control of the panel: two flows at once would race two loads.
+    if (eng::GameObject* succes = panel("Succes")) setUsable(*succes, !waiting);
+    if (NameTxtField) NameTxtField->setActive(!waiting);
+    if (CreatorName) CreatorName->setActive(!waiting);
+    if (WaitSend) WaitSend->setActive(waiting);
+}
+
+void QuitEditor::Envoyer() {
+    Toast = engine().find("Toast");
+    if (leaving()) return;
+    const eng::TextInput* input = NameObject ? NameObject->get<eng::TextInput>() : nullptr;
+    const std::size_t length = sharing::nameLength(input ? input->text : std::string{});
+    eng::playState(SendButton, kPressState);
+    if (length < 5) {
+        ToastShow::MyShowToastMethod(engine(), kShortName);
+        return;
+    }
+    if (!beginLeaving()) return;
+    if (eng::GameObject* succes = panel("Succes")) setUsable(*succes, false);
+    startSequence(SendFlow());
+}
+
+eng::Task QuitEditor::SendFlow() {
+    co_await eng::Wait{0.5};
+    waitOnPanel(true);
+    ServerReply probe;
+    co_await awaitReply(sendProbe(engine()), &probe);
+    if (!probe.ok) {
+        engine().log().write("QuitEditor: the connectivity probe failed: " + probe.error);
+        waitOnPanel(false);
+        leaving_ = false;
+        ToastShow::MyShowToastMethod(engine(), kOffline);
+        co_return;
+    }
+    co_await eng::Wait{0.1};
+    std::shared_ptr<eng::AsyncLoad> load = carryAndLoad("Bibliotheque");
+    eng::AsyncLoad* pending = load.get();
+    if (!pending) {
+        engine().log().write("QuitEditor: the scene \"Bibliotheque\" cannot be loaded");
+        waitOnPanel(false);
+        leaving_ = false;
+        co_return;
+    }
+    if (!pending->isDone) co_await eng::WaitUntil{[pending] { return pending->isDone; }};
+    // The carried panel would cover the library and every later screen: it leaves as
+    // after a modify.
+    co_await eng::Wait{0.5};
+    eng::playState(panel("Succes"), "ReturnWinScreen");
+    co_await eng::Wait{1.0};
+    engine().destroy(gameObject());
 }
 
 }  // namespace game

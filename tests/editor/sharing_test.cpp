@@ -64,9 +64,12 @@ TEST(MailLink, OnlyOnePlainAddressMakesALink) {
 
 struct Sharing : EditorTest {
     eng::MemorySettings settings;
+    eng::MemoryHttp http;
     void SetUp() override {
         settings.values["level_mailbox"] = "levels@example.org";
+        settings.values["connectivity_probe"] = "http://probe.test/";
         configured = &settings;
+        network = &http;
         EditorTest::SetUp();
     }
     // The success panel of a won try of `rec`, as the try leaves it.
@@ -114,6 +117,58 @@ TEST_F(Sharing, MailOpensTheLinkOrSaysWhyNot) {
     run("press CanvasQuit/Succes/MailButton");
     EXPECT_EQ(platform.opened.size(), 1u);
     EXPECT_EQ(notices().size(), 1u);
+}
+
+bool interactable(EditorTest& t, const std::string& path) {
+    return t.json("object " + path)["interactable"].get<bool>();
+}
+bool active(EditorTest& t, const std::string& path) { return t.json("object " + path)["active"].get<bool>(); }
+
+TEST_F(Sharing, SendCountsCharactersOfTheName) {
+    winPanel(uniform(1, "3"));
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {{"", false}, {"Élan", false}, {"abcd", false}, {"Élans", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices();
+        run(std::string("type CanvasQuit/Succes/NameObject ") + c.name);
+        run("press CanvasQuit/Succes/SendButton");
+        const std::vector<std::string> shown = notices();
+        if (c.accepted) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_FALSE(interactable(*this, "CanvasQuit/Succes/CopyButton")) << "one flow at a time";
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], "5 caractères minimum !");
+            EXPECT_TRUE(interactable(*this, "CanvasQuit/Succes/SendButton"));
+        }
+    }
+}
+
+TEST_F(Sharing, SendOfflineGivesThePanelBackAndOnlineOpensTheLibraryAlone) {
+    winPanel(uniform(1, "3"));
+    run("type CanvasQuit/Succes/NameObject Élans");
+    notices();
+    run("press CanvasQuit/Succes/SendButton");
+    run("wait 0.3");
+    EXPECT_FALSE(interactable(*this, "CanvasQuit/Succes/MailButton")) << "one flow at a time";
+    run("wait 0.8");
+    EXPECT_EQ(notices(), std::vector<std::string>{"Vérifiez votre connection"});
+    EXPECT_TRUE(interactable(*this, "CanvasQuit/Succes/SendButton"));
+    EXPECT_TRUE(interactable(*this, "CanvasQuit/Succes/ModifyButton"));
+    EXPECT_TRUE(active(*this, "CanvasQuit/Succes/NameTxtField"));
+    EXPECT_FALSE(active(*this, "CanvasQuit/Succes/WaitSend"));
+
+    http.replies["http://probe.test/"] = {200, "ok", ""};
+    run("press CanvasQuit/Succes/SendButton");
+    ASSERT_TRUE(runUntilScene("Bibliotheque", 3));
+    run("wait 2");
+    for (eng::GameObject* o : engine->persistentRoots()) EXPECT_NE(o->name(), "CanvasQuit") << "the panel is gone";
+    EXPECT_EQ(stored(), uniform(1, "3"));
+    EXPECT_EQ(json("press Canvas/BackButton")["accepted"], true);
+    EXPECT_TRUE(runUntilScene("LevelEditor", 1));
 }
 
 }  // namespace
