@@ -3,6 +3,7 @@
 
 #include "core/game_scene.h"
 #include "editor/editor_scenes.h"
+#include "editor/sharing_screens.h"
 #include "engine/engine.h"
 #include "screens/menu_scenes.h"
 #include "settings/unsaved_notice.h"
@@ -37,6 +38,8 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
+    engine.registerScene("Bibliotheque", game::buildBibliotheque);
+    engine.registerScene("SaveLevel", game::buildSaveLevel);
     engine.registerScene("MultiMain", [](eng::Engine& e) {
         game::buildMultiMain(e);
         social::friendsReturnTo("MultiMain");

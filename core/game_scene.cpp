@@ -194,7 +194,8 @@ void buildGameScene(eng::Engine& e) {
     texts.Quit = &label(e, "Text", quitPanel, 0, 120, 800, 300, "", Game_trad::kQuitFontSize);
     auto& confirm = panelButton(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button", "ValidQuit");
     texts.Yes = &label(e, "Text", confirm, 0, 0, 300, 130, "", 70);
-    auto& cancel = panelButton(e, "Cancel", quitPanel, 200, -220, 320, 150, "Button", "CancelQuit");
+    // Yes and No are told apart by colour as well as by their words: green and red.
+    auto& cancel = panelButton(e, "Cancel", quitPanel, 200, -220, 320, 150, "ButtonQuit", "CancelQuit");
     texts.No = &label(e, "Text", cancel, 0, 0, 300, 130, "", 70);
     auto& over = image(e, "GameOver", quitCanvas, 0, 0, 900, 800, "Panel");
     over.add<eng::Animator>();

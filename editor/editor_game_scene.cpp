@@ -115,12 +115,31 @@ void buildEditorGame(eng::Engine& e) {
     // The send button's ways out belong with the sharing of levels.
     auto& send = button(e, "SendButton", succes, 210, -160, 330, 150, "Button");
     label(e, "Text", send, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.send");
+    send.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "Envoyer");
     quit.SendButton = &send;
+    quit.NameTxtField = &nameLabel;
+    auto& waiting = image(e, "WaitSend", succes, 0, 60, 120, 120, "ResetRing");
+    waiting.setActive(false);
+    quit.WaitSend = &waiting;
     auto& modify = button(e, "ModifyButton", succes, -210, -160, 330, 150, "Button");
     modify.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "ModifyLevel");
     label(e, "Text", modify, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.modify");
     quit.ModifyButton = &modify;
-    auto& back = button(e, "BackButton", succes, 0, -360, 160, 160, "ButtonBack");
+    // Passing the level on: copy, mail, and the level code with its own copy control.
+    auto& copy = button(e, "CopyButton", succes, -300, -400, 240, 110, "Button");
+    copy.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "Envoyer2");
+    label(e, "Text", copy, 0, 0, 220, 96, "", 46).add<KeyLabel>("game.editor.copy");
+    auto& mail = button(e, "MailButton", succes, 300, -400, 240, 110, "Button");
+    mail.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "MailSend");
+    label(e, "Text", mail, 0, 0, 220, 96, "", 46).add<KeyLabel>("game.editor.mail");
+    quit.LevelCode = &label(e, "LevelCode", succes, -110, -282, 620, 50, "", 22);
+    auto& copyCode = button(e, "CopyCodeButton", succes, 320, -282, 210, 64, "Button");
+    copyCode.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "CopyLevelCode");
+    label(e, "Text", copyCode, 0, 0, 196, 56, "", 26).add<KeyLabel>("game.editor.code.copy");
+    auto& save = button(e, "SaveButton", succes, 320, 452, 220, 76, "Button");
+    save.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "WaitAnimSendButton2");
+    label(e, "Text", save, 0, 0, 206, 66, "", 30).add<KeyLabel>("game.editor.register");
+    auto& back = button(e, "BackButton", succes, 0, -400, 160, 160, "ButtonBack");
     back.add<Buttons>();
     back.get<eng::Button>()->bind(back, "Buttons", "ValidQuitEditorGame");
 

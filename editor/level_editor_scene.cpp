@@ -6,6 +6,7 @@
 #include "core/sprites.h"
 #include "editor/level_advice.h"
 #include "editor/level_editor.h"
+#include "editor/level_import.h"
 #include "editor/quit_editor.h"
 #include "editor/raycasts.h"
 #include "editor/try_it_editor.h"
@@ -132,6 +133,12 @@ void buildLevelEditor(eng::Engine& e) {
     auto& tryButton = button(e, "TryButton", canvas, 0, -840, 460, 150, "Button");
     tryButton.get<eng::Button>()->bind(editorObject, "LevelEditor", "WriteVariable");
     label(e, "Text", tryButton, 0, 0, 440, 130, "", 70).add<KeyLabel>("game.editor.try");
+
+    // Importing a shared level from the clipboard.
+    auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 130, "Button");
+    importButton.add<LevelImport>().Editor = &editorObject;
+    importButton.get<eng::Button>()->bind(importButton, "LevelImport", "Import");
+    label(e, "Text", importButton, 0, 0, 220, 110, "", 48).add<KeyLabel>("game.editor.import");
 
     auto& left = button(e, "LeftButton", canvas, -470, static_cast<float>(kStripY * 120), 110, 150, "ArrowLeft");
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");

@@ -16,7 +16,10 @@ void lockControls(eng::GameObject& o) {
 }
 }  // namespace
 
-void QuitEditor::LevelValidate() { eng::playState(panel("Succes"), "NewWinAnim"); }
+void QuitEditor::LevelValidate() {
+    ShowLevelCode();
+    eng::playState(panel("Succes"), "NewWinAnim");
+}
 
 void QuitEditor::Fail() { eng::playState(panel("Fail"), "NewLooseAnim"); }
 
@@ -112,6 +115,11 @@ void QuitEditor::inspect(eng::Inspector& in) {
     in.field("SendButton", SendButton);
     in.field("ModifyButton", ModifyButton);
     in.field("NameObject", NameObject);
+    in.field("LevelCode", LevelCode);
+    in.field("NameTxtField", NameTxtField);
+    in.field("CreatorName", CreatorName);
+    in.field("WaitSend", WaitSend);
+    in.field("Toast", Toast);
     in.readOnly("leaving", [this] { return eng::Value{leaving_}; });
     in.op("LevelValidate", [this] { LevelValidate(); });
     in.op("Fail", [this] { Fail(); });
@@ -120,6 +128,12 @@ void QuitEditor::inspect(eng::Inspector& in) {
     in.op("ModifyLevel", [this] { ModifyLevel(); });
     in.op("QuitEditorMenu", [this] { QuitEditorMenu(); });
     in.op("ReturnToEditor", [this] { ReturnToEditor(); });
+    in.op("Envoyer", [this] { Envoyer(); });
+    in.op("WaitAnimSendButton2", [this] { WaitAnimSendButton2(); });
+    in.field("NumberOfLevels", NumberOfLevels);
+    in.op("Envoyer2", [this] { Envoyer2(); });
+    in.op("MailSend", [this] { MailSend(); });
+    in.op("CopyLevelCode", [this] { CopyLevelCode(); });
 }
 
 }  // namespace game

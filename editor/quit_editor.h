@@ -19,6 +19,11 @@ public:
     std::shared_ptr<eng::AsyncLoad> LoadLevelSelection, FailReturn, RetryLevelWin;
     eng::GameObject *SendButton = nullptr, *ModifyButton = nullptr;
     eng::GameObject* NameObject = nullptr;  // the level-name text input of the success panel
+    // The success panel's level code, shown on its Text when the panel opens.
+    eng::GameObject* LevelCode = nullptr;
+    // Shown with the name entry, hidden while a send waits; the waiting indicator.
+    eng::GameObject *NameTxtField = nullptr, *CreatorName = nullptr, *WaitSend = nullptr;
+    eng::GameObject* Toast = nullptr;
 
     void update() override;
     void inspect(eng::Inspector& in) override;
@@ -30,6 +35,15 @@ public:
     void ModifyLevel();
     void QuitEditorMenu();
     void ReturnToEditor();
+    // Passing the proved level on (level_sharing.h has the texts).
+    void Envoyer();
+    // The registration with the level server, started by "SaveButton".
+    void WaitAnimSendButton2();
+    int NumberOfLevels = 0;
+    void Envoyer2();
+    void MailSend();
+    void CopyLevelCode();
+    void ShowLevelCode();
 
     // A way out has started: the scene is being left.
     [[nodiscard]] bool leaving() const { return leaving_; }
@@ -37,6 +51,10 @@ public:
 private:
     eng::Task FailFlow(std::string scene);
     eng::Task ModifyFlow();
+    eng::Task SendFlow();
+    eng::Task RegisterFlow();
+    // The success panel while a send waits, and back again after a failure.
+    void waitOnPanel(bool waiting);
     eng::Task Uncover(std::string panel, std::string state, double firstWait, double secondWait);
     // Starts the one way out this overlay serves; false when one has started already.
     bool beginLeaving();

@@ -105,6 +105,16 @@ void Audio::update(const eng::Engine& engine) {
         if (open_) start(s.source, s.clip, s.volume, s.loop);
     }
     if (!open_) return;
+    // A loop plays whenever its source plays it unmuted: one started while the sound was
+    // off, or halted when it went off, comes back the moment the sound is on again.
+    engine.forEachObject([&](eng::GameObject& o) {
+        const eng::AudioSource* src = o.get<eng::AudioSource>();
+        if (!src || !src->enabled || !src->loop || !src->isPlaying() || src->mute || src->clip.empty() || o.pendingDestroy() ||
+            !o.activeInHierarchy())
+            return;
+        const std::string path = o.path();
+        if (!loops_.count(path)) start(path, src->clip, src->volume, true);
+    });
     for (auto it = loops_.begin(); it != loops_.end();) {
         const eng::GameObject* o = engine.find(it->first);
         const eng::AudioSource* src = o ? o->get<eng::AudioSource>() : nullptr;

@@ -30,6 +30,8 @@ public:
     // Plays what the engine recorded since the last call, and stops the loops whose
     // source was stopped, muted or removed.
     void update(const eng::Engine& engine);
+    // Whether the loop of the source at `path` is sounding.
+    [[nodiscard]] bool looping(const std::string& path) const { return loops_.count(path) > 0; }
 
 private:
     void start(const std::string& source, const std::string& clip, float volume, bool loop);

@@ -94,6 +94,15 @@ void Begin_Game::update() {
     }
 }
 
+void Begin_Game::onSceneLoaded(const std::string& name) {
+    // The sign survives only the load of the chapter map it asked for, to leave over
+    // it. Any other scene (the intro left early) ends it, so that it never lingers over
+    // another screen nor doubles when the intro opens again. The load of its own scene
+    // reaches it before it survives loads, and is not one to leave.
+    if (gameObject().scene() != eng::Engine::kPersistentScene) return;
+    if (!(CanLoadQuartiers && name == "quartiers")) engine().destroy(gameObject());
+}
+
 eng::Task Begin_Game::changeOfSpeaker(int level) {
     if (level == 1) co_await eng::Wait{2.0};
     eng::playState(Panneau, "Panneau_Depart");

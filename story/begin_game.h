@@ -31,6 +31,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onSceneLoaded(const std::string& name) override;
     void inspect(eng::Inspector& in) override;
 
 private:

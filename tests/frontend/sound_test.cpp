@@ -1,9 +1,14 @@
 // The synthesized clips and the volume curve.
+#include "frontend/audio.h"
 #include "frontend/synth.h"
+
+#include "engine/engine.h"
+#include "engine/primitives.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 TEST(Synth, EveryClipThePuzzlePlaysIsShortCleanAndAudible) {
     const char* oneShots[] = {"Blob_Sound", "Interdit", "Explode_Sound", "Twister_Sound", "Crunch_Sound",
@@ -77,4 +82,33 @@ TEST(Volume, ClipsBecomeWavFilesTheMixerReads) {
     EXPECT_EQ(wav[24] | (wav[25] << 8), 22050);
     // Samples beyond full scale are clamped.
     EXPECT_EQ(static_cast<std::int16_t>(wav[50] | (wav[51] << 8)), 32767);
+}
+
+TEST(Music, ALoopStartedOrSilencedWhileTheSoundWasOffSoundsTheMomentItIsOn) {
+    // SDL's file output, into nothing: a real mixer with no sound card.
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    eng::Log log;
+    fe::Audio audio(log);
+    if (!audio.available()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    eng::Engine e;
+    auto& music = e.create("Music");
+    auto& src = music.add<eng::AudioSource>();
+    src.clip = "Menu";
+    src.loop = true;
+    src.mute = true;
+    src.play();  // while the sound is off: nothing is recorded
+    e.runFrame(1.0 / 60);
+    audio.update(e);
+    EXPECT_FALSE(audio.looping("Music"));
+    src.mute = false;
+    e.runFrame(1.0 / 60);
+    audio.update(e);
+    EXPECT_TRUE(audio.looping("Music")) << "on again: the music resumes at once";
+    src.mute = true;
+    audio.update(e);
+    EXPECT_FALSE(audio.looping("Music"));
+    src.mute = false;
+    audio.update(e);
+    EXPECT_TRUE(audio.looping("Music")) << "and again after a second switch";
 }

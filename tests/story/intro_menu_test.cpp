@@ -157,3 +157,17 @@ TEST_F(Menus, TheMainMenuListsTheControlsAPlayerCanReach) {
     engine->find("Canvas/PlayButton")->get<eng::Button>()->interactable = false;
     EXPECT_EQ(run("controls").find(R"("Canvas/PlayButton")"), std::string::npos) << "a refusing button is not listed";
 }
+
+TEST_F(Menus, TheIntroLeftEarlyEndsWithTheLoadThatLeftIt) {
+    plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
+    for (const char* next : {"MainMenu", "Interstitielle"}) {
+        SCOPED_TRACE(next);
+        run("scene Interstitielle");
+        run("wait 1.2");
+        run(std::string("scene ") + next);
+        run("frames 1");
+        int signs = 0;
+        for (auto* root : engine->roots()) signs += root->name() == "Begin_Game" && !root->pendingDestroy() ? 1 : 0;
+        EXPECT_EQ(signs, std::string(next) == "Interstitielle" ? 1 : 0);
+    }
+}

@@ -21,6 +21,11 @@ struct SimTest : ::testing::Test {
     // The resources the engine reads: the in-memory table unless a test points it elsewhere
     // before SetUp runs.
     eng::Resources* served = &resources;
+    // The build settings the engine reads: none unless a test points them somewhere
+    // before SetUp runs.
+    eng::Settings* configured = nullptr;
+    // The HTTP client the engine uses: none unless a test sets one before SetUp runs.
+    eng::HttpClient* network = nullptr;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<sim::Simulator> simulator;
 
@@ -31,6 +36,8 @@ struct SimTest : ::testing::Test {
         s.secure = &secure;
         s.resources = served;
         s.platform = &platform;
+        s.settings = configured;
+        s.http = network;
         engine = std::make_unique<eng::Engine>(s);
         app::registerGameScenes(*engine);
         simulator = std::make_unique<sim::Simulator>(*engine, platform);
