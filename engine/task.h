@@ -12,8 +12,8 @@
 #include <coroutine>
 namespace eng::coro {
 using std::coroutine_handle;
-using coro::suspend_always;
-using coro::suspend_never;
+using std::suspend_always;
+using std::suspend_never;
 }  // namespace eng::coro
 #else
 #include <experimental/coroutine>
