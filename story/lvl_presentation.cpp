@@ -6,12 +6,16 @@
 
 namespace game {
 
+void LvlPresentation::playOnSign(const char* state) {
+    if (eng::GameObject* panel = LevelToCharge.get())
+        if (auto* animator = panel->get<eng::Animator>()) animator->play(state);
+}
+
 void LvlPresentation::awake() { engine().dontDestroyOnLoad(gameObject()); }
 
 eng::Task LvlPresentation::leave(const char* sign, const char* state, const char* scene) {
-    eng::GameObject* s = engine().find(std::string("CanvasQuitLevel/") + sign);
-    LevelToCharge = s ? s->get<eng::Animator>() : nullptr;
-    if (LevelToCharge) LevelToCharge->play(state);
+    LevelToCharge = engine().find(std::string("CanvasQuitLevel/") + sign);
+    playOnSign(state);
     co_await eng::Wait{0.7};
     auto load = engine().loadSceneAsync(scene);
     if (std::string(scene) == "Game") {
@@ -39,7 +43,7 @@ void LvlPresentation::LevelEditorLaunch() {
 
 eng::Task LvlPresentation::arrive(const char* state, double firstWait) {
     co_await eng::Wait{firstWait};
-    if (LevelToCharge) LevelToCharge->play(state);
+    playOnSign(state);
     co_await eng::Wait{1.0};
     Destroy();
 }

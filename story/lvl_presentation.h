@@ -11,7 +11,9 @@ namespace game {
 class LvlPresentation : public eng::ComponentOf<LvlPresentation> {
 public:
     static constexpr const char* kTypeName = "LvlPresentation";
-    eng::Animator* LevelToCharge = nullptr;
+    // The sign's panel whose animator plays the transitions. It is held by a safe
+    // reference: the sign survives the load it covers, the panel may not.
+    eng::ObjectRef LevelToCharge;
     std::shared_ptr<eng::AsyncLoad> LoadDone, LoadEditorDone;
     bool LoadDone_On = false, LoadEditorDone_On = false;
 
@@ -25,6 +27,7 @@ public:
 private:
     eng::Task leave(const char* sign, const char* state, const char* scene);
     eng::Task arrive(const char* state, double firstWait);
+    void playOnSign(const char* state);
 
     bool editorLaunching_ = false;
 };
