@@ -126,8 +126,13 @@ std::string diff(const std::vector<std::string>& a, const std::vector<std::strin
     }
     auto changed = [&](std::size_t k) { return k < script.size() && script[k][0] != ' '; };
     std::vector<std::string> out;
+    std::size_t next = 0;  // the line after the last one shown
     for (std::size_t k = 0; k < script.size(); ++k)
-        if (changed(k) || changed(k + 1) || (k > 0 && changed(k - 1))) out.push_back(script[k]);
+        if (changed(k) || changed(k + 1) || (k > 0 && changed(k - 1))) {
+            if (k > next) out.push_back("...");
+            out.push_back(script[k]);
+            next = k + 1;
+        }
     std::string s;
     for (std::size_t k = 0; k < out.size() && k < limit; ++k) s += out[k] + "\n";
     if (out.size() > limit) s += "... (" + std::to_string(out.size() - limit) + " more lines)\n";
@@ -201,7 +206,7 @@ TEST_P(SceneTree, EachSceneBuildsTheStoredTree) {
         ASSERT_TRUE(in) << "no stored tree " << file << " (write it with PRISMA_UPDATE_SCENE_TREES=1)";
         std::stringstream stored;
         stored << in.rdbuf();
-        EXPECT_EQ(stored.str(), actual) << c.scene << " in " << language << " differs from " << file << ":\n"
+        EXPECT_TRUE(stored.str() == actual) << c.scene << " in " << language << " differs from " << file << ":\n"
                                         << diff(lines(stored.str()), lines(actual));
     }
 }
@@ -209,6 +214,6 @@ TEST_P(SceneTree, EachSceneBuildsTheStoredTree) {
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SceneTree, ::testing::Values("French", "English"));
 
 TEST(SceneTreeDiff, ShowsRemovedAndAddedLinesWithContext) {
-    const std::string d = diff({"a", "b", "c", "d"}, {"a", "x", "c", "d", "e"});
-    EXPECT_EQ(d, "  a\n- b\n+ x\n  c\n  d\n+ e\n");
+    EXPECT_EQ(diff({"a", "b", "c", "d"}, {"a", "x", "c", "d", "e"}), "  a\n- b\n+ x\n  c\n  d\n+ e\n");
+    EXPECT_EQ(diff({"a", "b", "c", "d", "e", "f"}, {"x", "b", "c", "d", "e", "y"}), "- a\n+ x\n  b\n...\n  e\n- f\n+ y\n");
 }
