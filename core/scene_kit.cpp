@@ -170,7 +170,8 @@ QuitPanel quitPanel(eng::Engine& e, eng::GameObject& overlay, const char* questi
     return {p, question, confirm, yes, cancel, no};
 }
 
-DefeatPanel defeatPanel(eng::Engine& e, eng::GameObject& overlay, const std::string& name, const DefeatButtons& buttons) {
+DefeatPanel defeatPanel(eng::Engine& e, eng::GameObject& overlay, const std::string& name,
+                        const DefeatButtons& buttons) {
     auto& p = panel(e, name, overlay, 0, 0, 900, 800);
     auto& message = shared::label(e, "Text", p, 0, 180, 800, 200, "", 70);
     auto& retry = pressButton(e, buttons.retryName, p, 100, -240, 360, 160, "ButtonRetry", buttons.retry);

@@ -203,5 +203,6 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SceneTree, ::testing::Values("French", "
 
 TEST(SceneTreeDiff, ShowsRemovedAndAddedLinesWithContext) {
     EXPECT_EQ(diff({"a", "b", "c", "d"}, {"a", "x", "c", "d", "e"}), "  a\n- b\n+ x\n  c\n  d\n+ e\n");
-    EXPECT_EQ(diff({"a", "b", "c", "d", "e", "f"}, {"x", "b", "c", "d", "e", "y"}), "- a\n+ x\n  b\n...\n  e\n- f\n+ y\n");
+    EXPECT_EQ(diff({"a", "b", "c", "d", "e", "f"}, {"x", "b", "c", "d", "e", "y"}),
+              "- a\n+ x\n  b\n...\n  e\n- f\n+ y\n");
 }
