@@ -94,7 +94,8 @@ struct DefeatButtons {
     const char* leaveSprite;
     Press leave;
 };
-DefeatPanel defeatPanel(eng::Engine& e, eng::GameObject& overlay, const std::string& name, const DefeatButtons& buttons);
+DefeatPanel defeatPanel(eng::Engine& e, eng::GameObject& overlay, const std::string& name,
+                        const DefeatButtons& buttons);
 
 // The palette "Palette" under `canvas`, with its sound source.
 eng::GameObject& paletteObject(eng::Engine& e, eng::GameObject& canvas);
