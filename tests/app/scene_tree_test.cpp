@@ -4,14 +4,12 @@
 // compared with a stored tree per scene and language. A change to a scene's content
 // shows here as a line diff; when the change is meant, rewrite the stored trees with
 // PRISMA_UPDATE_SCENE_TREES=1 and review their diff.
-#include "app/scenes.h"
 #include "core/grid_machine.h"
 #include "editor/level_editor.h"
 #include "engine/engine.h"
-#include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
-#include "platform/file_resources.h"
+#include "tests/support/game_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -168,19 +166,9 @@ const Case kCases[] = {
 };
 
 std::string sceneTrees(const Case& c, const std::string& language) {
-    eng::SharedValues::resetAll();
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
-    platform.language = language;
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
-    eng::Engine e(s);
-    app::registerGameScenes(e);
-    c.prepare(plain, secure);
+    test::GameEngine game(language);
+    eng::Engine& e = *game.engine;
+    c.prepare(game.plain, game.secure);
     if (!e.loadSceneNow(c.scene)) return "(not loaded)\n";
     std::string out = "== loaded\n" + dumpTree(e);
     for (int f = 0; f < 90; ++f) e.runFrame(kDt);
@@ -215,5 +203,6 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SceneTree, ::testing::Values("French", "
 
 TEST(SceneTreeDiff, ShowsRemovedAndAddedLinesWithContext) {
     EXPECT_EQ(diff({"a", "b", "c", "d"}, {"a", "x", "c", "d", "e"}), "  a\n- b\n+ x\n  c\n  d\n+ e\n");
-    EXPECT_EQ(diff({"a", "b", "c", "d", "e", "f"}, {"x", "b", "c", "d", "e", "y"}), "- a\n+ x\n  b\n...\n  e\n- f\n+ y\n");
+    EXPECT_EQ(diff({"a", "b", "c", "d", "e", "f"}, {"x", "b", "c", "d", "e", "y"}),
+              "- a\n+ x\n  b\n...\n  e\n- f\n+ y\n");
 }
