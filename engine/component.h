@@ -33,6 +33,9 @@ public:
     // Pointer pressed or released on this control (UI events).
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
+    // A click on `control` (this object or one under it) was refused because its button
+    // is not interactable: the player pressed something not on offer.
+    virtual void onClickRefused(GameObject& /*control*/) {}
     // Another object's 3D collider entered, stays in, or left this object's trigger zone
     // (or this object entered another's zone).
     virtual void onTriggerEnter(GameObject&) {}

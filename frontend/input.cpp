@@ -20,11 +20,14 @@ void InputRouter::press(const DrawList& drawn, float x, float y) {
     const Control* c = controlAt(drawn, x, y);
     focus(c && c->textInput && c->interactable ? c->object : nullptr);
     if (c) {
-        // A control that refuses clicks still covers what is under it.
-        if (c->interactable && c->object->get<eng::Button>()) {
-            engine_.queuePointerDown(*c->object);
+        // A control that refuses clicks still covers what is under it; its button refuses
+        // the click itself, so that the game can answer a press on what is not on offer.
+        if (c->object->get<eng::Button>()) {
+            if (c->interactable) {
+                engine_.queuePointerDown(*c->object);
+                control_ = c->object->id();
+            }
             engine_.queueClick(*c->object);
-            control_ = c->object->id();
         }
         return;
     }
@@ -74,7 +77,12 @@ bool InputRouter::paletteKey(const DrawList& drawn, int k) {
     std::sort(buttons.begin(), buttons.end(), [](const Control* a, const Control* b) { return a->x0 < b->x0; });
     if (k > static_cast<int>(buttons.size())) return false;
     eng::GameObject& b = *buttons[static_cast<std::size_t>(k - 1)]->object;
-    if (!reach(drawn, b).reachable) return false;
+    if (Reach r = reach(drawn, b); !r.reachable) {
+        // A colour not on offer refuses the key as it refuses the mouse.
+        if (r.why != "not interactable") return false;
+        engine_.queueClick(b);
+        return true;
+    }
     engine_.queuePointerDown(b);
     engine_.queueClick(b);
     control_ = b.id();
