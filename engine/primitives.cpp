@@ -297,9 +297,7 @@ void Feedback::holdSprite(const std::string& previous, double now, double delay)
 void Feedback::inspect(Inspector& in) {
     in.field("raised", raised);
     in.field("greyed", greyed);
-    in.readOnly("shakenAt", [this] { return Value{shakenAt}; });
     in.readOnly("heldSprite", [this] { return Value{heldSprite}; });
-    in.readOnly("heldUntil", [this] { return Value{heldUntil}; });
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
