@@ -29,11 +29,9 @@ void buildGameScene(eng::Engine& e) {
 
     shared::mainCamera(e);
 
-    const auto backdrop = kit::backdrop(e);
-    auto& gridObject = kit::gridObject(e, true);
-    auto& grid = gridObject.add<GameGrid>();
     // Every cell kind and every special's effect.
-    kit::gridTemplates(e, grid, backdrop, 14, true);
+    auto& grid = kit::puzzleGrid<GameGrid>(e, 14, true, true);
+    auto& gridObject = grid.gameObject();
 
     // The game's UI canvas.
     auto& canvasObject = kit::canvas(e, "Canvas", 0);
@@ -44,11 +42,11 @@ void buildGameScene(eng::Engine& e) {
     stars.add<eng::Animator>();
     grid.WinStarsWhite = &stars;
 
-    auto& restart = button(e, "ButtonRestart", canvasObject, 300, 840, 150, 150, "ButtonRestart");
-    restart.get<eng::Button>()->bind(gridObject, "GameGrid", "Recommencer");
-    auto& hint = button(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint");
-    hint.setTag("Indice");
-    hint.get<eng::Button>()->bind(gridObject, "GameGrid", "Show_Solution");
+    kit::pressButton(e, "ButtonRestart", canvasObject, 300, 840, 150, 150, "ButtonRestart",
+                     {&gridObject, "GameGrid", "Recommencer"});
+    kit::pressButton(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint",
+                     {&gridObject, "GameGrid", "Show_Solution"})
+        .setTag("Indice");
     // Beside the button rather than on it: a button with a text child drops its icon.
     auto& owned = label(e, "Owned_Steps", canvasObject, 515, 770, 80, 70, "", 46);
     owned.get<eng::Text>()->color = {1, 1, 1, 1};

@@ -134,8 +134,10 @@ eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameO
     return o;
 }
 
-eng::GameObject& caption(eng::Engine& e, eng::GameObject& button, float w, float h, int fontSize) {
-    return shared::label(e, "Text", button, 0, 0, w, h, "", fontSize);
+eng::GameObject& caption(eng::Engine& e, eng::GameObject& button, float w, float h, int fontSize, const char* key) {
+    auto& text = shared::label(e, "Text", button, 0, 0, w, h, "", fontSize);
+    if (key) text.add<KeyLabel>(key);
+    return text;
 }
 
 eng::GameObject& quitButton(eng::Engine& e, eng::GameObject& canvas) {

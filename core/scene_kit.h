@@ -42,6 +42,19 @@ void splashTemplates(eng::Engine& e, std::array<eng::GameObject*, 5>& splashes,
 // the specials' effect templates when `specials`, and the splashes.
 void gridTemplates(eng::Engine& e, GridMachine& grid, const Backdrop& backdrop, int lastCode, bool specials);
 
+// The backdrops, then the "Grid" object with the grid component `Grid` (and the
+// components `Alongside`, in that order), then its templates: the cells up to
+// `lastCode`, the specials' effects when `specials`, the splashes.
+template <class Grid, class... Alongside>
+Grid& puzzleGrid(eng::Engine& e, int lastCode, bool specials, bool heard) {
+    const auto behind = backdrop(e);
+    auto& object = gridObject(e, heard);
+    auto& grid = object.add<Grid>();
+    (object.add<Alongside>(), ...);
+    gridTemplates(e, grid, behind, lastCode, specials);
+    return grid;
+}
+
 // A root object with a screen canvas at `sortingOrder`.
 eng::GameObject& canvas(eng::Engine& e, const std::string& name, int sortingOrder);
 // The overlay "CanvasQuit" the panels slide in on, over the game's canvas.
@@ -61,8 +74,9 @@ struct Press {
 inline Press flow(const char* operation) { return {nullptr, "Buttons", operation}; }
 eng::GameObject& pressButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
                              float w, float h, const std::string& sprite, const Press& press);
-// A button's caption "Text", centred on it.
-eng::GameObject& caption(eng::Engine& e, eng::GameObject& button, float w, float h, int fontSize);
+// A button's caption "Text", centred on it; showing the text of `key` when given.
+eng::GameObject& caption(eng::Engine& e, eng::GameObject& button, float w, float h, int fontSize,
+                         const char* key = nullptr);
 
 // The hud's way back "ButtonQuit" at the top left, tagged as the screen's back button.
 eng::GameObject& quitButton(eng::Engine& e, eng::GameObject& canvas);

@@ -22,10 +22,7 @@ using shared::label;
 void buildEditorGame(eng::Engine& e) {
     shared::mainCamera(e);
 
-    const auto backdrop = kit::backdrop(e);
-    auto& gridObject = kit::gridObject(e, true);
-    auto& grid = gridObject.add<EditorGridNew>();
-    kit::gridTemplates(e, grid, backdrop, 14, true);
+    auto& grid = kit::puzzleGrid<EditorGridNew>(e, 14, true, true);
 
     auto& canvasObject = kit::canvas(e, "Canvas", 0);
     grid.NbreCoups = &kit::moveCounter(e, canvasObject);
@@ -55,32 +52,32 @@ void buildEditorGame(eng::Engine& e) {
     nameInput.color = {1, 1, 1, 1};
     quit.NameObject = &name;
     // The send button's ways out belong with the sharing of levels.
-    auto& send = button(e, "SendButton", succes, 210, -160, 330, 150, "Button");
-    label(e, "Text", send, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.send");
-    send.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "Envoyer");
+    auto& send = kit::pressButton(e, "SendButton", succes, 210, -160, 330, 150, "Button",
+                                  {&quitCanvas, "QuitEditor", "Envoyer"});
+    kit::caption(e, send, 310, 130, 64, "game.editor.send");
     quit.SendButton = &send;
     quit.NameTxtField = &nameLabel;
     auto& waiting = image(e, "WaitSend", succes, 0, 60, 120, 120, "ResetRing");
     waiting.setActive(false);
     quit.WaitSend = &waiting;
-    auto& modify = button(e, "ModifyButton", succes, -210, -160, 330, 150, "Button");
-    modify.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "ModifyLevel");
-    label(e, "Text", modify, 0, 0, 310, 130, "", 64).add<KeyLabel>("game.editor.modify");
+    auto& modify = kit::pressButton(e, "ModifyButton", succes, -210, -160, 330, 150, "Button",
+                                    {&quitCanvas, "QuitEditor", "ModifyLevel"});
+    kit::caption(e, modify, 310, 130, 64, "game.editor.modify");
     quit.ModifyButton = &modify;
     // Passing the level on: copy, mail, and the level code with its own copy control.
-    auto& copy = button(e, "CopyButton", succes, -300, -400, 240, 110, "Button");
-    copy.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "Envoyer2");
-    label(e, "Text", copy, 0, 0, 220, 96, "", 46).add<KeyLabel>("game.editor.copy");
-    auto& mail = button(e, "MailButton", succes, 300, -400, 240, 110, "Button");
-    mail.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "MailSend");
-    label(e, "Text", mail, 0, 0, 220, 96, "", 46).add<KeyLabel>("game.editor.mail");
+    auto& copy = kit::pressButton(e, "CopyButton", succes, -300, -400, 240, 110, "Button",
+                                  {&quitCanvas, "QuitEditor", "Envoyer2"});
+    kit::caption(e, copy, 220, 96, 46, "game.editor.copy");
+    auto& mail = kit::pressButton(e, "MailButton", succes, 300, -400, 240, 110, "Button",
+                                  {&quitCanvas, "QuitEditor", "MailSend"});
+    kit::caption(e, mail, 220, 96, 46, "game.editor.mail");
     quit.LevelCode = &label(e, "LevelCode", succes, -110, -282, 620, 50, "", 22);
-    auto& copyCode = button(e, "CopyCodeButton", succes, 320, -282, 210, 64, "Button");
-    copyCode.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "CopyLevelCode");
-    label(e, "Text", copyCode, 0, 0, 196, 56, "", 26).add<KeyLabel>("game.editor.code.copy");
-    auto& save = button(e, "SaveButton", succes, 320, 452, 220, 76, "Button");
-    save.get<eng::Button>()->bind(quitCanvas, "QuitEditor", "WaitAnimSendButton2");
-    label(e, "Text", save, 0, 0, 206, 66, "", 30).add<KeyLabel>("game.editor.register");
+    auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 320, -282, 210, 64, "Button",
+                                      {&quitCanvas, "QuitEditor", "CopyLevelCode"});
+    kit::caption(e, copyCode, 196, 56, 26, "game.editor.code.copy");
+    auto& save = kit::pressButton(e, "SaveButton", succes, 320, 452, 220, 76, "Button",
+                                  {&quitCanvas, "QuitEditor", "WaitAnimSendButton2"});
+    kit::caption(e, save, 206, 66, 30, "game.editor.register");
     kit::pressButton(e, "BackButton", succes, 0, -400, 160, 160, "ButtonBack", kit::flow("ValidQuitEditorGame"));
 
     const auto fail = kit::defeatPanel(e, quitCanvas, "Fail",

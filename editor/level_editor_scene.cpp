@@ -21,7 +21,6 @@ namespace game {
 using shared::button;
 using shared::image;
 using shared::label;
-using shared::uiObject;
 using shared::worldSprite;
 
 namespace {
@@ -102,15 +101,15 @@ void buildLevelEditor(eng::Engine& e) {
     input.color = {1, 1, 1, 1};
     editor.CoupsInputs = &count;
 
-    auto& tryButton = button(e, "TryButton", canvas, 0, -840, 460, 150, "Button");
-    tryButton.get<eng::Button>()->bind(editorObject, "LevelEditor", "WriteVariable");
-    label(e, "Text", tryButton, 0, 0, 440, 130, "", 70).add<KeyLabel>("game.editor.try");
+    auto& tryButton = kit::pressButton(e, "TryButton", canvas, 0, -840, 460, 150, "Button",
+                                       {&editorObject, "LevelEditor", "WriteVariable"});
+    kit::caption(e, tryButton, 440, 130, 70, "game.editor.try");
 
     // Importing a shared level from the clipboard.
     auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 130, "Button");
     importButton.add<LevelImport>().Editor = &editorObject;
     importButton.get<eng::Button>()->bind(importButton, "LevelImport", "Import");
-    label(e, "Text", importButton, 0, 0, 220, 110, "", 48).add<KeyLabel>("game.editor.import");
+    kit::caption(e, importButton, 220, 110, 48, "game.editor.import");
 
     auto& left = button(e, "LeftButton", canvas, -470, static_cast<float>(kStripY * 120), 110, 150, "ArrowLeft");
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");

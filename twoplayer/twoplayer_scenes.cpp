@@ -28,9 +28,8 @@ namespace {
 eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
                             float w, float h, const std::string& sprite, eng::GameObject& buttons,
                             const char* operation, const char* captionKey, int fontSize) {
-    auto& o = button(e, name, parent, x, y, w, h, sprite);
-    o.get<eng::Button>()->bind(buttons, "Buttons", operation);
-    if (captionKey) label(e, "Text", o, 0, 0, w - 40, h - 30, "", fontSize).add<KeyLabel>(captionKey);
+    auto& o = kit::pressButton(e, name, parent, x, y, w, h, sprite, {&buttons, "Buttons", operation});
+    if (captionKey) kit::caption(e, o, w - 40, h - 30, fontSize, captionKey);
     return o;
 }
 
@@ -88,13 +87,13 @@ void buildMultiLocalMenu(eng::Engine& e) {
     launch.Player2 = &two;
     one.get<eng::TextInput>()->placeholder = "…";
     two.get<eng::TextInput>()->placeholder = "…";
-    auto& vs = button(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer");
-    vs.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "VsComputer");
-    launch.ComputerLabel = &label(e, "Text", vs, 0, 0, 560, 110, "", 52);
+    auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer",
+                                {&launchObject, "LaunchGameLocal", "VsComputer"});
+    launch.ComputerLabel = &kit::caption(e, vs, 560, 110, 52);
 
-    auto& play = button(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay");
-    play.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "LaunchGame");
-    label(e, "Text", play, 0, 0, 500, 200, "", 84).add<KeyLabel>("game.multi.play");
+    auto& play = kit::pressButton(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay",
+                                  {&launchObject, "LaunchGameLocal", "LaunchGame"});
+    kit::caption(e, play, 500, 200, 84, "game.multi.play");
 
     auto& buttons = e.create("Buttons");
     buttons.add<Buttons>();
@@ -105,13 +104,10 @@ void buildMultiLocalMenu(eng::Engine& e) {
 void buildLocalGame(eng::Engine& e) {
     shared::mainCamera(e);
 
-    const auto backdrop = kit::backdrop(e);
-    // The grid has no sound source: its sounds are not heard in this mode.
-    auto& gridObject = kit::gridObject(e, false);
-    auto& grid = gridObject.add<multiplayer::LocalGrid>();
-    gridObject.add<multiplayer::ComputerPlayer>();
-    // The five plain colours only: no specials in this mode.
-    kit::gridTemplates(e, grid, backdrop, 4, false);
+    // The five plain colours only, no specials; the grid has no sound source: its
+    // sounds are not heard in this mode.
+    auto& grid = kit::puzzleGrid<multiplayer::LocalGrid, multiplayer::ComputerPlayer>(e, 4, false, false);
+    auto& gridObject = grid.gameObject();
 
     auto& canvas = kit::canvas(e, "Canvas", 0);
 
@@ -178,9 +174,9 @@ void buildLocalGame(eng::Engine& e) {
     auto& quitButtons = uiObject(e, "Buttons", quitPanel, 0, -220, 900, 200);
     quitButtons.add<Buttons>();
     menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "Button", quitButtons, "QuitWin", "game.qui.yes", 70);
-    auto& cancel = button(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button");
-    cancel.get<eng::Button>()->bind(gridObject, "LocalGrid", "CancelQuit");
-    label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+    auto& cancel = kit::pressButton(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button",
+                                    {&gridObject, "LocalGrid", "CancelQuit"});
+    kit::caption(e, cancel, 300, 130, 70, "game.qui.no");
 
     // Escape cancels the quit question, and leads from the win panel to the names screen.
     blocker.watch(quitPanel, {"QuitScreen"}, &cancel);
