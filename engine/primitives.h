@@ -51,6 +51,8 @@ public:
     void unbind();
     [[nodiscard]] bool bound() const { return !operation_.empty(); }
     [[nodiscard]] const std::string& boundOperation() const { return operation_; }
+    // The id of the object the operation is called on (0 when unbound).
+    [[nodiscard]] unsigned long long boundTarget() const { return target_; }
     // Performs a click now; false when refused (inactive, not interactable, unbound, or
     // the bound operation could not be found).
     bool click();
