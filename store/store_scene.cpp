@@ -12,10 +12,11 @@
 #include "store/bdd_persistant.h"
 #include "store/button_indice.h"
 #include "store/piece_indices.h"
+#include "store/scroll_snap_store.h"
 #include "store/show_store.h"
 #include "store/store_controller.h"
-#include "store/store_pages.h"
 #include "store/store_parts.h"
+#include "store/swipe_touch.h"
 
 namespace game {
 
@@ -50,15 +51,17 @@ void buildOffers(eng::Engine& e, eng::GameObject& storeObject, Store& store, End
     store.Store_Base = &base;
     texts.Store = &label(e, "Title", base, 0, 530, 800, 120, "", 80);
 
-    auto& scroll = shared::uiObject(e, "ScrollView", base, 0, 20, kStorePageWidth, 820);
+    // One page in view at a time: the view is a page wide, and the pager lays the
+    // pages side by side when it starts.
+    auto& scroll = shared::uiObject(e, "ScrollView", base, 0, 20, ScrollSnapStore::kPageWidth, 820);
     auto& view = scroll.add<eng::ScrollView>();
     view.horizontal = true;
     view.vertical = false;
     store.ScrollView = &scroll;
-    auto& content = shared::uiObject(e, "Content", scroll, storeSnapX(0, 2), 0, 0, 0);
+    auto& content = shared::uiObject(e, "Content", scroll, 0, 0, 0, 0);
     view.content = &content;
     auto page = [&](int i) -> eng::GameObject& {
-        return shared::uiObject(e, std::to_string(i), content, storePageX(i, 2), 0, kStorePageWidth, 820);
+        return shared::uiObject(e, std::to_string(i), content, 0, 0, ScrollSnapStore::kPageWidth, 820);
     };
 
     auto& offers = page(0);
@@ -76,9 +79,10 @@ void buildOffers(eng::Engine& e, eng::GameObject& storeObject, Store& store, End
     auto& buy = boundButton(e, "BuyDiamonds", more, 0, -150, 440, 200, "Button#bare", storeObject, "Store", "BuyDiamonds");
     keyLabel(e, "Text", buy, 0, 0, 400, 170, "game.store.buydiamonds", 60);
 
-    // The pager shows and hides these at the first and last pages.
-    button(e, "Prev", base, -380, 20, 140, 180, "ButtonBack");
-    button(e, "Next", base, 380, 20, 140, 180, "ButtonNext");
+    // The pager turns the pages with these and hides each at its end.
+    auto& pager = scroll.add<ScrollSnapStore>();
+    pager.prevButton = &button(e, "Prev", base, -380, 20, 140, 180, "ButtonBack");
+    pager.nextButton = &button(e, "Next", base, 380, 20, 140, 180, "ButtonNext");
 }
 
 void buildBalancesBar(eng::Engine& e, eng::GameObject& storeObject, Store& store) {
@@ -234,6 +238,18 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         boundButton(e, "Cancel", valid, 190, -200, 320, 150, "Button#bare", useMonnaie, "Piece_Indices", "Cancel");
     keyLabel(e, "Text", cancel, 0, 0, 300, 130, "game.qui.no", 70);
     blocker.watch(valid, {}, &cancel);
+
+    // On the level screen the in-game panel walks the same screens.
+    if (inGame) {
+        auto& swipe = storeObject.add<SwipeTouch>();
+        swipe.Precendent = store.ScrollView->find("Content/0");
+        swipe.Next = store.ScrollView->find("Content/1");
+        swipe.UseIndice = &useIndice;
+        swipe.ValidScreen = store.Valid_Screen;
+        swipe.ValidText = store.Valid_Text;
+        swipe.FacebookConnexion = &facebook;
+        swipe.Scroll = store.ScrollView;
+    }
 
     // The store's own way out, one screen back at a time, above its panels.
     auto& quit = boundButton(e, "Quit", storeObject, 430, 810, 130, 130, "ButtonQuit", storeObject, "Store", "Quit");

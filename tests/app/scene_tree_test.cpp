@@ -194,8 +194,11 @@ TEST_P(SceneTree, EachSceneBuildsTheStoredTree) {
         ASSERT_TRUE(in) << "no stored tree " << file << " (write it with PRISMA_UPDATE_SCENE_TREES=1)";
         std::stringstream stored;
         stored << in.rdbuf();
-        EXPECT_TRUE(stored.str() == actual) << c.scene << " in " << language << " differs from " << file << ":\n"
-                                        << diff(lines(stored.str()), lines(actual));
+        EXPECT_TRUE(stored.str() == actual)
+            << c.scene << " in " << language << " differs from " << file << ":\n"
+            << diff(lines(stored.str()), lines(actual))
+            << "(if the change is meant: PRISMA_UPDATE_SCENE_TREES=1 build/bin/scene_tree_tests, then review the "
+               "stored trees' diff)";
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     game->ask("net 10");
     EXPECT_TRUE(active(*game, "CanvasStore/Store/Store_Base"));
     EXPECT_TRUE(active(*game, "CanvasStore/Store/WarningDia"));
-    game->ask("wait 0.2");
+    game->ask("wait 1");
     // Two pages 480 apart, the content shifted by 300: page 1 is in view at x = -150.
     EXPECT_EQ(answer(*game, "object CanvasStore/Store/Store_Base/ScrollView/Content")["x"], -150);
     EXPECT_TRUE(answer(*game, "press BuyDiamonds")["accepted"]);

@@ -3,12 +3,12 @@
 
 #include "platform/file_resources.h"
 #include "save/server_requests.h"
-#include "store/store_pages.h"
+#include "engine/primitives.h"
+#include "store/scroll_snap_store.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 namespace test {
 
@@ -90,12 +90,13 @@ int StoreTest::logCount(const std::string& part) const {
 void StoreTest::markLog() { logMark = engine->log().all().size(); }
 
 int StoreTest::page() {
-    auto* content = engine->find("CanvasStore/Store/Store_Base/ScrollView/Content");
-    if (!content) return -1;
-    int pages = static_cast<int>(content->children().size());
-    for (int i = 0; i < pages; ++i)
-        if (std::abs(content->localPosition.x - game::storeSnapX(i, pages)) < 0.5f) return i;
-    return -1;
+    auto* view = engine->find("CanvasStore/Store/Store_Base/ScrollView");
+    auto* pager = view ? view->get<game::ScrollSnapStore>() : nullptr;
+    if (!pager || pager->moving()) return -1;
+    auto* content = view->get<eng::ScrollView>()->content;
+    eng::Vec2 at{content->localPosition.x, content->localPosition.y};
+    eng::Vec2 want = pager->pagePositions()[static_cast<std::size_t>(pager->currentPage())];
+    return at.x == want.x && at.y == want.y ? pager->currentPage() : -1;
 }
 
 void StoreTest::openStore() {

@@ -42,7 +42,7 @@ struct StoreTest : GridFixture {
     int logCount(const std::string& part) const;
     void markLog();
     std::size_t logMark = 0;
-    // The pager's page in view, from where its content stands; -1 between pages.
+    // The pager's page, once its content has settled on it; -1 while it moves.
     int page();
     // Opens the store from the grid's hint button and waits for its first panel.
     void openStore();

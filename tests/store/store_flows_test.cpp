@@ -63,7 +63,7 @@ TEST_F(StoreFlows, TheTenHintOfferIsConfirmedQuitThenSentWithItsPriceAndCount) {
     run("press Use_Indice_Store");
     EXPECT_EQ(screens(), "offers");
     EXPECT_TRUE(active(kBot));
-    run("wait 0.1");
+    run("wait 1");
     EXPECT_EQ(page(), 0);
     run("press Indices10");
     EXPECT_EQ(screens(), "confirm");
@@ -160,7 +160,7 @@ TEST_F(StoreFlows, EachAnswerToASpendLeavesItsScreenAndBalances) {
             EXPECT_TRUE(run("object Main_Astuce").find(R"("active":true)") != std::string::npos) << "the step is shown";
         }
         if (c.warning) {
-            run("wait 0.1");
+            run("wait 1");
             EXPECT_EQ(page(), 0);
         }
     }
@@ -204,7 +204,7 @@ TEST_F(StoreFlows, EachAnswerToAnExchangeLeavesItsScreenAndBalances) {
             EXPECT_EQ(text(kUse + "/TextIndice2"), "15");
         }
         if (c.pageAfter >= 0) {
-            run("wait 0.1");
+            run("wait 1");
             EXPECT_EQ(page(), c.pageAfter);
             EXPECT_TRUE(active(kBot));
         }
@@ -350,7 +350,7 @@ TEST_F(StoreFlows, BuyDiamondsOpensTheServersPurchasePageForTheBoundAccount) {
     openStore();
     run("press Use_Indice_Store");
     run("invoke CanvasStore/Store Store.No_Diamant");
-    run("wait 0.1");
+    run("wait 1");
     EXPECT_EQ(page(), 1);
     run("opened");
     EXPECT_TRUE(answersAccepted("press BuyDiamonds"));
@@ -402,4 +402,52 @@ TEST_F(StoreFlows, TheMapsStoreOpensOnTheOffersOrOnTheLoginPanelWithTheLocalShop
     run("press FacebookLogin");
     run("frames 3");
     EXPECT_EQ(screens(), "offers");
+}
+
+TEST_F(StoreFlows, TheInGamePanelWalksTheSameScreensAndSendsThroughTheSameServerSide) {
+    const std::string page0 = kBase + "/ScrollView/Content/0", page1 = kBase + "/ScrollView/Content/1";
+    const std::string swipe = "invoke " + std::string(kStore) + " SwipeTouch.";
+    loggedIn(0, 300);
+    openStore();
+    run("press Use_Indice_Store");
+    struct Step {
+        const char* op;
+        std::vector<std::pair<std::string, bool>> shown;  // paths and whether each is active after
+    } steps[] = {
+        {"Magasin3", {{page1, true}, {page0, false}, {kUse, false}}},
+        {"Magasin2", {{page0, true}, {page1, false}}},
+        {"Indices5", {{kValid, true}, {kBase + "/ScrollView", false}}},
+        {"NON", {{kValid, false}, {page0, true}, {page1, false}}},
+        {"Magasin", {{kBase + "/ScrollView", true}, {kValid, false}}},
+        {"FBCO", {{kFb, true}, {page0, false}, {kUse, false}}},
+        {"Magasin4", {{kUse, true}, {kFb, false}, {page0, false}, {page1, false}}},
+        {"Quit", {{kStore, false}}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.op);
+        run(swipe + s.op);
+        for (const auto& [path, on] : s.shown) EXPECT_EQ(engine->find(path)->activeSelf(), on) << path;
+    }
+    EXPECT_TRUE(shared::CanPlay());
+
+    // Quit on the level screen with a page open goes back to the hint-offer panel.
+    run(swipe + "Magasin2");
+    run(swipe + "Quit");
+    EXPECT_TRUE(engine->find(kUse)->activeSelf());
+    EXPECT_TRUE(engine->find(kStore)->activeSelf());
+
+    run(swipe + "Indices20");
+    EXPECT_EQ(text(kValid + "/Valid_Text"), "20 indices contre 240 diamants?");
+    http.replies[exchangeUrl("240", "20")] = {200, proto::writeExchangeAnswer(20, 60), ""};
+    run(swipe + "ValidIndice");
+    EXPECT_FALSE(engine->find(page0)->activeSelf()) << "all its pages put away";
+    run("frames 4");
+    EXPECT_EQ(shared::IndiceStat(), 20) << "the answer shows through the store controller";
+    EXPECT_EQ(shared::MonnaieStat(), 60);
+    EXPECT_EQ(shared::SwipeMonnaieStat(), 0) << "its own balances wait for the sync";
+
+    social.logged = false;
+    run(swipe + "UseIndiceGame");
+    EXPECT_TRUE(engine->find(kFb)->activeSelf());
+    EXPECT_EQ(storeRequests(), 1);
 }
