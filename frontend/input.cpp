@@ -19,6 +19,10 @@ std::optional<eng::Vec2> toEngineScreen(const Viewport& f, float x, float y) {
 void InputRouter::press(const DrawList& drawn, float x, float y) {
     const Control* c = controlAt(drawn, x, y);
     focus(c && c->textInput && c->interactable ? c->object : nullptr);
+    // A press never seen released ends its drag first.
+    if (maybeDrag_ && maybeDrag_->dragging)
+        if (eng::GameObject* area = engine_.findById(maybeDrag_->area))
+            engine_.queueDrag(*area, eng::DragPhase::End, maybeDrag_->last);
     maybeDrag_.reset();
     if (eng::GameObject* area = dragAreaAt(drawn, x, y)) {
         eng::Vec2 at = toCanvasUnits(drawn.viewport, x, y);
