@@ -683,6 +683,7 @@ const std::vector<Entry>& catalogue() {
         for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
         for (const auto& [name, paint] : editorArt()) e.push_back({name, paint});
         for (const auto& [name, paint] : twoPlayerArt()) e.push_back({name, paint});
+        for (const auto& [name, paint] : adsArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {
             std::string_view b = kIconButtons[i];
             e.push_back({b, [b](Painter& pt, const ArtOptions&) { paintIconButton(pt, b, true); }});
