@@ -35,8 +35,13 @@ void ScrollSnapStore::placeContent(eng::Vec2 p) {
 }
 
 void ScrollSnapStore::awake() {
-    // From its first frame the view leaves the content where the pager puts it.
-    if (auto* view = gameObject().get<eng::ScrollView>()) view->contentDriven = true;
+    // The pages stand in place from the first picture, although the set-up proper waits
+    // for the scene to start (or the view to show): a start comes a frame later, and a
+    // frame would show the pages where the scene left them.
+    layOut();
+    if (pagePositions_.empty()) return;
+    const int first = std::clamp(startingPage, 0, pageCount() - 1);
+    placeContent(pagePositions_[static_cast<std::size_t>(first)]);
 }
 
 void ScrollSnapStore::start() { setUp(); }
@@ -44,14 +49,32 @@ void ScrollSnapStore::start() { setUp(); }
 void ScrollSnapStore::setUp() {
     if (setUp_) return;
     setUp_ = true;
+    layOut();
     auto* view = gameObject().get<eng::ScrollView>();
+    if (view && view->horizontal == view->vertical) engine().log().write(kConfusingDirection);
+
+    jumpToPage(startingPage);
+
+    // The arrows turn the pages; one the scene left without a button gets one.
+    auto bindArrow = [this](eng::GameObject* arrow, const char* operation) {
+        if (!arrow) return;
+        auto* button = arrow->get<eng::Button>();
+        if (!button) button = &arrow->add<eng::Button>();
+        button->bind(gameObject(), kTypeName, operation);
+    };
+    bindArrow(nextButton, "NextScreen");
+    bindArrow(prevButton, "PreviousScreen");
+}
+
+void ScrollSnapStore::layOut() {
+    auto* view = gameObject().get<eng::ScrollView>();
+    // From now on the view leaves the content where the pager puts it.
     if (view) view->contentDriven = true;
     eng::GameObject* pages = content();
 
     // A view that scrolls both ways or neither is read as horizontal.
     const bool h = view && view->horizontal, v = view && view->vertical;
     horizontal_ = !(v && !h);
-    if (h == v) engine().log().write(kConfusingDirection);
 
     const int count = pages ? static_cast<int>(pages->children().size()) : 0;
     pagePositions_.clear();
@@ -83,17 +106,6 @@ void ScrollSnapStore::setUp() {
             fastSwipeUpperLimit_ = pageHeight;
         }
     }
-    jumpToPage(startingPage);
-
-    // The arrows turn the pages; one the scene left without a button gets one.
-    auto bindArrow = [this](eng::GameObject* arrow, const char* operation) {
-        if (!arrow) return;
-        auto* button = arrow->get<eng::Button>();
-        if (!button) button = &arrow->add<eng::Button>();
-        button->bind(gameObject(), kTypeName, operation);
-    };
-    bindArrow(nextButton, "NextScreen");
-    bindArrow(prevButton, "PreviousScreen");
 }
 
 bool ScrollSnapStore::noPage() {
