@@ -156,20 +156,14 @@ int ScrollSnapStore::nearestPage() const {
 
 void ScrollSnapStore::update() {
     setUp();
-    // The arrows: none back from the first page, none on from the last, both between.
-    auto shown = [](eng::GameObject* o) { return o && o->activeSelf(); };
-    auto hidden = [](eng::GameObject* o) { return o && !o->activeSelf(); };
-    if (pagePositions_.empty()) {
-        if (shown(prevButton)) prevButton->setActive(false);
-        if (shown(nextButton)) nextButton->setActive(false);
-    } else if (currentPage_ == 0 && shown(prevButton)) {
-        prevButton->setActive(false);
-    } else if (currentPage_ == pageCount() - 1 && shown(nextButton)) {
-        nextButton->setActive(false);
-    } else if (currentPage_ > 0 && currentPage_ < pageCount() - 1) {
-        if (hidden(nextButton)) nextButton->setActive(true);
-        else if (hidden(prevButton)) prevButton->setActive(true);
-    }
+    // The arrows: back on every page but the first, on on every page but the last. (Each
+    // is set from the page alone: with two pages there is no page in between to bring
+    // back an arrow hidden at an end.)
+    auto showOnly = [](eng::GameObject* arrow, bool shown) {
+        if (arrow && arrow->activeSelf() != shown) arrow->setActive(shown);
+    };
+    showOnly(prevButton, currentPage_ > 0 && !pagePositions_.empty());
+    showOnly(nextButton, currentPage_ < pageCount() - 1);
 
     if (!moving_) return;
     // Each frame covers the same share of what is left, so the glide slows as it nears.

@@ -450,3 +450,26 @@ TEST(ScrollSnapStore, OnAHiddenPanelThePagesStandInPlaceBeforeThePanelFirstShows
     EXPECT_EQ(pager->currentPage(), 1);
     EXPECT_EQ(content->localPosition.x, -150);
 }
+
+TEST(ScrollSnapStore, EachArrowFollowsThePageWhateverWayThePageWasReached) {
+    struct Case {
+        int pages;
+        std::vector<int> moves;  // pages moved to, one after another
+        std::vector<std::pair<bool, bool>> arrows;  // prev, next shown after each
+    } cases[] = {
+        // Two pages have no page in between to bring back an arrow hidden at an end.
+        {2, {1, 0, 1}, {{true, false}, {false, true}, {true, false}}},
+        // Straight from the last page to the first and back.
+        {3, {2, 0, 2, 1}, {{true, false}, {false, true}, {true, false}, {true, true}}},
+        {1, {0, 5}, {{false, false}, {false, false}}},
+    };
+    for (const auto& c : cases) {
+        Pager p({.pages = c.pages});
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            p.pager->SetExternalpage(c.moves[i]);
+            p.frames(1);
+            EXPECT_EQ(p.prev->activeSelf(), c.arrows[i].first) << c.pages << " pages, move " << i;
+            EXPECT_EQ(p.next->activeSelf(), c.arrows[i].second) << c.pages << " pages, move " << i;
+        }
+    }
+}
