@@ -9,7 +9,6 @@
 #include "settings/unsaved_notice.h"
 #include "social/friends_list.h"
 #include "social/social_scenes.h"
-#include "store/ads_scene.h"
 #include "store/store_scene.h"
 #include "story/story_scenes.h"
 #include "twoplayer/twoplayer_scenes.h"
@@ -34,7 +33,6 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", [](eng::Engine& e) {
         game::buildChapterMap(e);
         game::buildMapStore(e);
-        game::buildMapAdverts(e);
         // The map's adverts open the friends list.
         social::friendsReturnTo("quartiers");
     });

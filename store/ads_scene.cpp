@@ -8,14 +8,8 @@
 
 namespace game {
 
-void buildMapAdverts(eng::Engine& e) {
-    eng::GameObject* canvas = e.find("CanvasStore");
-    eng::GameObject* shop = e.find("CanvasStore/Store/UseMonnaie");
-    if (!canvas || !shop) {
-        e.log().write("The map has no store canvas with a local shop: no adverts there.");
-        return;
-    }
-    canvas->add<Ads>();
+void buildShopAdverts(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& shop) {
+    canvas.add<Ads>();
     // The shop's free row, between its last offer and its way out (canvas units, from
     // the shop's centre).
     constexpr float kRow = -275;
@@ -29,8 +23,8 @@ void buildMapAdverts(eng::Engine& e) {
         {"PubPaced", "AdsPacedButton", "game.ads.pubpaced", 205},
     };
     for (const auto& c : controls) {
-        auto& b = shared::button(e, c.name, *shop, c.x, kRow, 390, 150, "Button#bare");
-        b.get<eng::Button>()->bind(*canvas, Ads::kTypeName, c.operation);
+        auto& b = shared::button(e, c.name, shop, c.x, kRow, 390, 150, "Button#bare");
+        b.get<eng::Button>()->bind(canvas, Ads::kTypeName, c.operation);
         shared::label(e, "Text", b, 0, 0, 350, 130, "", 54).add<KeyLabel>(c.key);
     }
 }

@@ -5,11 +5,13 @@
 
 namespace eng {
 class Engine;
-}
+class GameObject;
+}  // namespace eng
 
 namespace game {
 
-// After the map's store canvas is built; logs and adds nothing when it is missing.
-void buildMapAdverts(eng::Engine& e);
+// While the map's store canvas is built: before the shop's confirmation screen, which
+// must lie over the controls.
+void buildShopAdverts(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& shop);
 
 }  // namespace game
