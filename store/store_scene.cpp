@@ -173,11 +173,11 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     facebook.setActive(false);
     opener.FbConnexion = &facebook;
     store.Facebook = &facebook;
-    texts.Facebook = &label(e, "Text", facebook, 0, 320, 800, 260, "", 54);
-    auto& login = boundButton(e, "FacebookLogin", facebook, 0, 110, 600, 150, "Button#bare", storeObject, "Store",
+    texts.Facebook = &label(e, "Text", facebook, 0, 290, 800, 330, "", 50);
+    auto& login = boundButton(e, "FacebookLogin", facebook, 0, 30, 600, 150, "Button#bare", storeObject, "Store",
                               "FacebookLogin");
     keyLabel(e, "Text", login, 0, 0, 560, 130, "game.store.login", 66);
-    keyLabel(e, "Device", facebook, 0, -50, 800, 100, "game.store.device", 48);
+    keyLabel(e, "Device", facebook, 0, -150, 800, 100, "game.store.device", 48);
 
     // The local shop, over every other panel of the store.
     const float shopHeight = inGame ? 1100 : 1400;
@@ -189,12 +189,12 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         // The device's hints pay for the step; without any, the local shop opens.
         auto& confirm = facebook.add<Button_Indice>();
         confirm.UseMonnaie = &useMonnaie;
-        auto& stored = boundButton(e, "UseStoredHint", facebook, 0, -210, 700, 150, "Button#bare", facebook,
+        auto& stored = boundButton(e, "UseStoredHint", facebook, 0, -300, 700, 150, "Button#bare", facebook,
                                    "Button_Indice", "OUI");
         keyLabel(e, "Text", stored, -60, 0, 520, 130, "game.store.usestored", 58);
         confirm.Count = &label(e, "Count", stored, 270, 0, 110, 120, "0", 70);
     } else {
-        auto& open = boundButton(e, "LocalShop", facebook, 0, -210, 700, 150, "Button#bare", useMonnaie,
+        auto& open = boundButton(e, "LocalShop", facebook, 0, -300, 700, 150, "Button#bare", useMonnaie,
                                  "Piece_Indices", "OpenBoutique");
         keyLabel(e, "Text", open, 0, 0, 660, 130, "game.store.localshop", 58);
     }
@@ -251,8 +251,10 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         swipe.Scroll = store.ScrollView;
     }
 
-    // The store's own way out, one screen back at a time, above its panels.
-    auto& quit = boundButton(e, "Quit", storeObject, 430, 810, 130, 130, "ButtonQuit", storeObject, "Store", "Quit");
+    // The store's own way out, one screen back at a time, under its panels, clear of
+    // the screen's own buttons along the top.
+    auto& quit = boundButton(e, "Quit", storeObject, 0, -830, 340, 130, "ButtonQuit#bare", storeObject, "Store", "Quit");
+    keyLabel(e, "Text", quit, 0, 0, 320, 110, "game.store.close", 60);
     blocker.watch(storeObject, {}, &quit);
 }
 

@@ -166,10 +166,11 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
 
-        // Each panel in turn: the game's panels are "Panel" images that slide in.
+        // Each panel in turn: the game's panels are "Panel" images that slide in, and the
+        // store's "StorePanel" images that show at once.
         std::vector<eng::GameObject::Id> panels;
         e.forEachObject([&](eng::GameObject& o) {
-            if (auto* im = o.get<eng::Image>(); im && im->sprite == "Panel") panels.push_back(o.id());
+            if (auto* im = o.get<eng::Image>(); im && (im->sprite == "Panel" || im->sprite == "StorePanel")) panels.push_back(o.id());
         });
         for (auto id : panels) {
             eng::GameObject* panel = e.findById(id);
