@@ -286,6 +286,37 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         frames(1);
         return ok;
     }
+    if (cmd == "drag") {
+        std::string path = need(rest, "path");
+        double dx = toNumber(need(rest, "dx"), "dx");
+        double dy = toNumber(need(rest, "dy"), "dy");
+        double s = toNumber(need(rest, "seconds"), "seconds");
+        endRest();
+        if (s < 0) throw CommandError("negative drag time");
+        auto& o = findObject(path);
+        // From the object's centre in the units it is laid out in: canvas units from its
+        // canvas's centre under a screen canvas, world units elsewhere.
+        eng::Vec3 from = o.position();
+        const eng::GameObject* canvas = nullptr;
+        for (const eng::GameObject* p = &o; p; p = p->parent())
+            if (const auto* c = p->get<eng::Canvas>(); c && c->enabled && c->screenSpace) canvas = p;
+        if (canvas) from = from - canvas->position();
+        const long long moves = std::max(1LL, static_cast<long long>(std::llround(s / kFrameTime)));
+        engine_.queueDrag(o, eng::DragPhase::Begin, {from.x, from.y});
+        frames(1);
+        eng::GameObject* taker = engine_.dragTarget();
+        json taken = taker ? json(taker->path()) : json(nullptr);
+        for (long long i = 1; i <= moves; ++i) {
+            double k = static_cast<double>(i) / static_cast<double>(moves);
+            engine_.queueDrag(o, eng::DragPhase::Move,
+                              {static_cast<float>(from.x + dx * k), static_cast<float>(from.y + dy * k)});
+            frames(1);
+        }
+        engine_.queueDrag(o, eng::DragPhase::End, {static_cast<float>(from.x + dx), static_cast<float>(from.y + dy)});
+        frames(1);
+        return json{{"dragged", path}, {"taken", taken}, {"frames", moves + 2}}.dump(-1, ' ', false,
+                                                                                    json::error_handler_t::replace);
+    }
     if (cmd == "type") {
         std::string path = need(rest, "path");
         auto* input = findObject(path).get<eng::TextInput>();

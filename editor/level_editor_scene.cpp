@@ -3,7 +3,7 @@
 // units to the world unit).
 #include "editor/editor_scenes.h"
 
-#include "core/sprites.h"
+#include "core/scene_kit.h"
 #include "editor/level_advice.h"
 #include "editor/level_editor.h"
 #include "editor/level_import.h"
@@ -11,7 +11,6 @@
 #include "editor/raycasts.h"
 #include "editor/try_it_editor.h"
 #include "engine/engine.h"
-#include "screens/buttons.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
 #include "settings/toast_show.h"
@@ -22,7 +21,6 @@ namespace game {
 using shared::button;
 using shared::image;
 using shared::label;
-using shared::uiObject;
 using shared::worldSprite;
 
 namespace {
@@ -44,43 +42,18 @@ constexpr float kStripStep = 1.5f;    // world units between items
 constexpr float kItemSide = 1.1f;     // an item's side at rest, world units
 constexpr float kSelectorY = -4.1f;   // where the selector's ray starts
 
-eng::GameObject& panelButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
-                             float w, float h, const std::string& sprite, const char* operation) {
-    auto& o = button(e, name, parent, x, y, w, h, sprite);
-    o.add<Buttons>();
-    o.get<eng::Button>()->bind(o, "Buttons", operation);
-    return o;
-}
-
 }  // namespace
 
 void buildLevelEditor(eng::Engine& e) {
     shared::mainCamera(e);
-    auto& background = worldSprite(e, "Background", "Background", false);
-    background.localPosition = {0, 0, 5};
-    background.localScale = {9.2f, 16.4f, 1};
-    auto& cubeBackground = worldSprite(e, "CubeBackground", "CubeBackground", false);
-    cubeBackground.localPosition = {0, 0.9f, 1};
-    cubeBackground.localScale = {6.5f, 6.5f, 1};
+    kit::backdrop(e);
 
     auto& editorObject = e.create("LevelEditor");
     auto& editor = editorObject.add<LevelEditor>();
     // Cell templates: a blank cell for code 5, and every painted kind with its tag.
-    for (int code = 0; code <= 14; ++code) {
-        const auto kind = rules::kindFromCode(code);
-        const std::string sprite = kind ? cellSprite(*kind) : editor.EditorSprite;
-        auto& cell = worldSprite(e, "Cube" + std::to_string(code), sprite, true);
-        cell.setTag(kind ? std::string(rules::tag(*kind)) : std::string("EditorCube"));
-        cell.localScale = {0.94f, 0.94f, 1};
-        cell.add<eng::Collider2D>().size = {1 / 0.94f, 1 / 0.94f};
-        editor.CubesGen[static_cast<std::size_t>(code)] = &cell;
-    }
-    const char* blobs[] = {"BlobBleu", "BlobRouge", "BlobJaune", "BlobVert", "BlobBlanc"};
-    for (int i = 0; i < 5; ++i) {
-        auto& splash = worldSprite(e, blobs[i], blobs[i], true);
-        splash.get<eng::SpriteRenderer>()->sortingOrder = 2;
-        editor.BlobAnims[static_cast<std::size_t>(i)] = &splash;
-    }
+    kit::cellTemplates(e, editor.CubesGen, 14, &editor.EditorSprite);
+    // The splashes show over the painted cells.
+    kit::splashTemplates(e, editor.BlobAnims, 2);
 
     // The strip under its selector: the items slide, the selector and its zone stay.
     auto& strip = e.create("PaletteStrip");
@@ -107,10 +80,8 @@ void buildLevelEditor(eng::Engine& e) {
     zone.add<collidertest>();
 
     // The editor's UI.
-    auto& canvas = e.create("Canvas");
-    canvas.add<eng::Canvas>().sortingOrder = 0;
-    auto& quit = panelButton(e, "ButtonQuit", canvas, -440, 840, 150, 150, "ButtonQuit", "Return");
-    quit.setTag("QuitButton");
+    auto& canvas = kit::canvas(e, "Canvas", 0);
+    kit::quitButton(e, canvas);
 
     auto& reset = button(e, "ResetButton", canvas, 440, 840, 150, 150, "ButtonReset");
     auto& ring = image(e, "LoadingCircularBar", reset, 0, 0, 190, 190, "ResetRing");
@@ -130,15 +101,15 @@ void buildLevelEditor(eng::Engine& e) {
     input.color = {1, 1, 1, 1};
     editor.CoupsInputs = &count;
 
-    auto& tryButton = button(e, "TryButton", canvas, 0, -840, 460, 150, "Button");
-    tryButton.get<eng::Button>()->bind(editorObject, "LevelEditor", "WriteVariable");
-    label(e, "Text", tryButton, 0, 0, 440, 130, "", 70).add<KeyLabel>("game.editor.try");
+    auto& tryButton = kit::pressButton(e, "TryButton", canvas, 0, -840, 460, 150, "Button",
+                                       {&editorObject, "LevelEditor", "WriteVariable"});
+    kit::caption(e, tryButton, 440, 130, 70, "game.editor.try");
 
     // Importing a shared level from the clipboard.
     auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 130, "Button");
     importButton.add<LevelImport>().Editor = &editorObject;
     importButton.get<eng::Button>()->bind(importButton, "LevelImport", "Import");
-    label(e, "Text", importButton, 0, 0, 220, 110, "", 48).add<KeyLabel>("game.editor.import");
+    kit::caption(e, importButton, 220, 110, 48, "game.editor.import");
 
     auto& left = button(e, "LeftButton", canvas, -470, static_cast<float>(kStripY * 120), 110, 150, "ArrowLeft");
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");
@@ -157,21 +128,15 @@ void buildLevelEditor(eng::Engine& e) {
 
     // The overlay: the try transition, the quit panel, and the two classes that carry it
     // over a scene change.
-    auto& quitCanvas = e.create("CanvasQuit");
-    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    auto& quitCanvas = kit::overlay(e);
     quitCanvas.add<TryItEditor>();
     quitCanvas.add<QuitEditor>();
     auto& texts = quitCanvas.add<Game_trad>();
-    auto& tryPanel = image(e, "TryIt", quitCanvas, 0, 0, 1080, 1920, "Panel");
-    tryPanel.add<eng::Animator>();
+    auto& tryPanel = kit::panel(e, "TryIt", quitCanvas, 0, 0, 1080, 1920);
     label(e, "Text", tryPanel, 0, 0, 900, 300, "", 90).add<KeyLabel>("game.editor.trying");
-    auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
-    quitPanel.add<eng::Animator>();
-    label(e, "Text", quitPanel, 0, 120, 800, 300, "", Game_trad::kQuitFontSize).add<KeyLabel>("game.editor.quit");
-    auto& confirm = panelButton(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button", "ValidQuitEditor");
-    texts.Yes = &label(e, "Text", confirm, 0, 0, 300, 130, "", 70);
-    auto& cancel = panelButton(e, "Cancel", quitPanel, 200, -220, 320, 150, "Button", "CancelQuit");
-    texts.No = &label(e, "Text", cancel, 0, 0, 300, 130, "", 70);
+    const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor", "Button");
+    texts.Yes = &quitPanel.yes;
+    texts.No = &quitPanel.no;
 }
 
 }  // namespace game

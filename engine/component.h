@@ -4,6 +4,7 @@
 #pragma once
 
 #include "inspector.h"
+#include "math.h"
 #include "task.h"
 
 #include <memory>
@@ -14,6 +15,15 @@ class Engine;
 class GameObject;
 
 using SequenceId = unsigned long long;
+
+// One step of a drag of the primary pointer. Positions are in the units the dragged
+// object is laid out in: canvas units from its canvas's centre under a screen canvas,
+// world units elsewhere; y up.
+struct DragEvent {
+    Vec2 position;            // where the pointer is now
+    Vec2 delta;               // since the previous step of the same drag (0 at its beginning)
+    double unscaledTime = 0;  // the engine's unscaled time of the frame the step is handled in
+};
 
 class Component {
 public:
@@ -33,6 +43,13 @@ public:
     // Pointer pressed or released on this control (UI events).
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
+    // Drags: an object takes the drags begun on it or on anything under it when one of
+    // its components says so here; every component of that object then sees the
+    // beginning, each move and the end, in the order they are attached.
+    [[nodiscard]] virtual bool takesDrags() const { return false; }
+    virtual void onBeginDrag(const DragEvent&) {}
+    virtual void onDrag(const DragEvent&) {}
+    virtual void onEndDrag(const DragEvent&) {}
     // Another object's 3D collider entered, stays in, or left this object's trigger zone
     // (or this object entered another's zone).
     virtual void onTriggerEnter(GameObject&) {}

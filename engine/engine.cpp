@@ -475,6 +475,66 @@ std::shared_ptr<ClickResult> Engine::queueClick(GameObject& obj) {
 void Engine::queuePointerDown(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, true); }
 void Engine::queuePointerUp(GameObject& obj) { queuedPointer_.emplace_back(obj.id_, false); }
 
+void Engine::queueDrag(GameObject& obj, DragPhase phase, Vec2 position) {
+    if (phase == DragPhase::Move && !queuedDrags_.empty() && queuedDrags_.back().phase == DragPhase::Move) {
+        queuedDrags_.back().position = position;
+        return;
+    }
+    queuedDrags_.push_back({obj.id_, phase, position});
+}
+
+GameObject* Engine::dragTarget() const { return dragTarget_ ? findById(dragTarget_) : nullptr; }
+
+void Engine::deliverDrag(GameObject& target, DragPhase phase, const DragEvent& ev) {
+    std::vector<Component*> cs;
+    for (auto& c : target.components_) cs.push_back(c.get());
+    for (auto* c : cs) {
+        if (!c->awoken_ || c->destroyed_ || !c->enabled) continue;
+        try {
+            if (phase == DragPhase::Begin) c->onBeginDrag(ev);
+            else if (phase == DragPhase::Move) c->onDrag(ev);
+            else c->onEndDrag(ev);
+        } catch (...) {
+            reportException(*c, phase == DragPhase::Begin ? "onBeginDrag" : phase == DragPhase::Move ? "onDrag" : "onEndDrag",
+                            std::current_exception());
+        }
+    }
+}
+
+void Engine::dispatchDrags() {
+    auto drags = std::move(queuedDrags_);
+    queuedDrags_.clear();
+    for (const QueuedDrag& d : drags) {
+        if (d.phase == DragPhase::Begin) {
+            if (GameObject* old = dragTarget(); old && !old->pendingDestroy_)
+                deliverDrag(*old, DragPhase::End, DragEvent{dragLast_, {}, time_.unscaledTime});
+            dragTarget_ = 0;
+            GameObject* o = findById(d.object);
+            if (!o || o->pendingDestroy_ || !o->activeInHierarchy() || covered(*o)) continue;
+            auto takes = [](const GameObject& g) {
+                for (auto& c : g.components_)
+                    if (c->awoken_ && !c->destroyed_ && c->enabled && c->takesDrags()) return true;
+                return false;
+            };
+            while (o && !takes(*o)) o = o->parent_;
+            if (!o) continue;
+            dragTarget_ = o->id_;
+            dragLast_ = d.position;
+            deliverDrag(*o, DragPhase::Begin, DragEvent{d.position, {}, time_.unscaledTime});
+            continue;
+        }
+        GameObject* target = dragTarget();
+        if (!target || target->pendingDestroy_) {
+            dragTarget_ = 0;
+            continue;
+        }
+        DragEvent ev{d.position, {d.position.x - dragLast_.x, d.position.y - dragLast_.y}, time_.unscaledTime};
+        dragLast_ = d.position;
+        if (d.phase == DragPhase::End) dragTarget_ = 0;
+        deliverDrag(*target, d.phase, ev);
+    }
+}
+
 const GameObject* Engine::topCover() const {
     const GameObject* top = nullptr;
     std::optional<int> topOrder;
@@ -770,6 +830,7 @@ void Engine::runFrame(double dt) {
             }
         }
     }
+    dispatchDrags();
 
     // Update of the components that existed when the frame began.
     for (std::size_t i = 0; i < n; ++i) {

@@ -60,6 +60,8 @@ struct SoundPlay {
     bool loop = false;
 };
 
+enum class DragPhase { Begin, Move, End };
+
 struct ClickResult {
     bool dispatched = false;
     bool accepted = false;
@@ -138,6 +140,14 @@ public:
     std::shared_ptr<ClickResult> queueClick(GameObject& obj);
     void queuePointerDown(GameObject& obj);
     void queuePointerUp(GameObject& obj);
+    // One drag at a time. Its beginning goes to the nearest object at or above `obj` that
+    // takes drags (see Component::takesDrags) when it is active and not covered; moves
+    // and the end go to that object while it lives. A beginning during a drag ends the
+    // old one where it last was; moves and ends without a drag are dropped. Moves queued
+    // one after another for the same frame are merged into the last.
+    void queueDrag(GameObject& obj, DragPhase phase, Vec2 position);
+    // The object taking the drag in progress, or nullptr.
+    [[nodiscard]] GameObject* dragTarget() const;
     [[nodiscard]] const PointerInput& pointer() const { return pointer_; }
     void setScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
     [[nodiscard]] int screenWidth() const { return screenW_; }
@@ -249,6 +259,16 @@ private:
     Vec2 queuedScreen_;
     std::vector<std::pair<GameObject::Id, std::shared_ptr<ClickResult>>> queuedClicks_;
     std::vector<std::pair<GameObject::Id, bool>> queuedPointer_;  // true: down
+    struct QueuedDrag {
+        GameObject::Id object = 0;
+        DragPhase phase = DragPhase::Move;
+        Vec2 position;
+    };
+    std::vector<QueuedDrag> queuedDrags_;
+    GameObject::Id dragTarget_ = 0;
+    Vec2 dragLast_;
+    void dispatchDrags();
+    void deliverDrag(GameObject& target, DragPhase phase, const DragEvent& ev);
     PointerInput pointer_;
     int screenW_ = 540, screenH_ = 960;
     std::vector<std::pair<GameObject::Id, GameObject::Id>> contacts_;  // trigger zone, other

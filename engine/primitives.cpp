@@ -177,14 +177,54 @@ void TextInput::inspect(Inspector& in) {
     in.op("SetText", Inspector::Operation([this](const std::string& t) { setText(t); }));
 }
 
-void ScrollView::layout() {
-    if (!content) return;
+float ScrollView::travel() const {
+    if (!content) return 0;
     float view = gameObject().size.y, tall = content->size.y;
-    float travel = tall > view ? tall - view : 0;
-    content->localPosition.y = (1 - 2 * normalizedPosition.y) * travel / 2;
+    return tall > view ? tall - view : 0;
+}
+
+void ScrollView::layout() {
+    if (!content || contentDriven) return;
+    content->localPosition.y = (1 - 2 * normalizedPosition.y) * travel() / 2;
+}
+
+bool ScrollView::takesDrags() const { return content && (contentDriven || (vertical && travel() > 0)); }
+
+void ScrollView::onBeginDrag(const DragEvent& ev) {
+    velocity = {};
+    dragSpeed_ = 0;
+    lastDragTime_ = ev.unscaledTime;
+}
+
+void ScrollView::onDrag(const DragEvent& ev) {
+    if (!content) return;
+    if (contentDriven) {
+        if (horizontal) content->localPosition.x += ev.delta.x;
+        if (vertical) content->localPosition.y += ev.delta.y;
+        return;
+    }
+    float t = travel();
+    if (!vertical || t <= 0) return;
+    // The content follows the pointer: moving it up by the whole travel goes from the
+    // top (1) to the bottom (0).
+    float before = normalizedPosition.y;
+    normalizedPosition.y = std::clamp(before - ev.delta.y / t, 0.f, 1.f);
+    double dt = ev.unscaledTime - lastDragTime_;
+    if (dt > 0) dragSpeed_ = static_cast<float>((normalizedPosition.y - before) / dt);
+    lastDragTime_ = ev.unscaledTime;
+    layout();
+}
+
+void ScrollView::onEndDrag(const DragEvent& ev) {
+    if (ev.delta.x != 0 || ev.delta.y != 0) onDrag(ev);
+    // A pointer held still before its release lets go of a content at rest.
+    constexpr double kStillSeconds = 0.1;
+    if (!contentDriven && ev.unscaledTime - lastDragTime_ <= kStillSeconds) velocity.y = dragSpeed_;
+    dragSpeed_ = 0;
 }
 
 void ScrollView::update() {
+    if (contentDriven) return;
     layout();
     // Velocity in normalised units per second, decaying as a flick does.
     double dt = engine().time().unscaledDeltaTime;
@@ -202,6 +242,7 @@ void ScrollView::inspect(Inspector& in) {
     in.field("y", normalizedPosition.y);
     in.field("vx", velocity.x);
     in.field("vy", velocity.y);
+    in.field("contentDriven", contentDriven);
 }
 
 void Canvas::inspect(Inspector& in) {

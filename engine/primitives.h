@@ -51,6 +51,8 @@ public:
     void unbind();
     [[nodiscard]] bool bound() const { return !operation_.empty(); }
     [[nodiscard]] const std::string& boundOperation() const { return operation_; }
+    // The id of the object the operation is called on (0 when unbound).
+    [[nodiscard]] unsigned long long boundTarget() const { return target_; }
     // Performs a click now; false when refused (inactive, not interactable, unbound, or
     // the bound operation could not be found).
     bool click();
@@ -109,19 +111,34 @@ public:
 };
 
 // A scrolling view: its `content` (a child taller than the view's own size) is placed so
-// that normalised position y 1 shows the content's top and 0 its bottom.
+// that normalised position y 1 shows the content's top and 0 its bottom. A drag moves
+// it (when the content is taller than the view), and its release lets it glide on.
+// With `contentDriven` set, another component (a pager) places the content: the view
+// neither lays it out nor lets it glide, and a drag moves the content itself, in its
+// parent's units, along the enabled axes.
 class ScrollView : public ComponentOf<ScrollView> {
 public:
     static constexpr const char* kTypeName = "ScrollView";
     Vec2 normalizedPosition{0, 1};  // 0..1 on each axis; y 1 is the top
-    Vec2 velocity;
+    Vec2 velocity;                  // normalised units per unscaled second
     bool horizontal = false;
     bool vertical = true;
+    bool contentDriven = false;
     GameObject* content = nullptr;
     // Places the content for the current position; done every frame by update().
     void layout();
     void update() override;
+    // Whether a drag can move anything: a driven content, or one taller than the view.
+    [[nodiscard]] bool takesDrags() const override;
+    void onBeginDrag(const DragEvent& ev) override;
+    void onDrag(const DragEvent& ev) override;
+    void onEndDrag(const DragEvent& ev) override;
     void inspect(Inspector& in) override;
+
+private:
+    [[nodiscard]] float travel() const;
+    float dragSpeed_ = 0;  // normalised units per unscaled second of the last move
+    double lastDragTime_ = 0;
 };
 
 // A canvas groups UI; screen-space canvases are drawn over the world, by sorting order.

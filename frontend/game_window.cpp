@@ -188,6 +188,14 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                         input.press(drawn, ev.tfinger.x * static_cast<float>(ow), ev.tfinger.y * static_cast<float>(oh));
                     }
                     break;
+                case SDL_MOUSEMOTION:
+                    if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+                        input.motion(static_cast<float>(ev.motion.x) * kx, static_cast<float>(ev.motion.y) * ky);
+                    break;
+                case SDL_FINGERMOTION:
+                    if (fingerDown && finger == ev.tfinger.fingerId)
+                        input.motion(ev.tfinger.x * static_cast<float>(ow), ev.tfinger.y * static_cast<float>(oh));
+                    break;
                 case SDL_FINGERUP:
                     if (fingerDown && finger == ev.tfinger.fingerId) {
                         fingerDown = false;
@@ -199,7 +207,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     // A press held when the window loses the keyboard and mouse ends there.
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         fingerDown = false;
-                        input.release();
+                        input.cancel();
                     }
                     if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowed();
                     dirty = true;

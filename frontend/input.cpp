@@ -19,22 +19,72 @@ std::optional<eng::Vec2> toEngineScreen(const Viewport& f, float x, float y) {
 void InputRouter::press(const DrawList& drawn, float x, float y) {
     const Control* c = controlAt(drawn, x, y);
     focus(c && c->textInput && c->interactable ? c->object : nullptr);
+    // A press never seen released ends its drag first.
+    if (maybeDrag_ && maybeDrag_->dragging)
+        if (eng::GameObject* area = engine_.findById(maybeDrag_->area))
+            engine_.queueDrag(*area, eng::DragPhase::End, maybeDrag_->last);
+    maybeDrag_.reset();
+    if (eng::GameObject* area = dragAreaAt(drawn, x, y)) {
+        eng::Vec2 at = toCanvasUnits(drawn.viewport, x, y);
+        maybeDrag_ = MaybeDrag{area->id(), drawn.viewport, at, at, false, 0};
+    }
     if (c) {
         // A control that refuses clicks still covers what is under it.
         if (c->interactable && c->object->get<eng::Button>()) {
             engine_.queuePointerDown(*c->object);
-            engine_.queueClick(*c->object);
+            if (maybeDrag_) maybeDrag_->clickOnRelease = c->object->id();
+            else engine_.queueClick(*c->object);
             control_ = c->object->id();
         }
         return;
     }
+    // The empty part of a drag area belongs to it, not to what lies under it.
+    if (maybeDrag_) return;
     if (auto screen = toEngineScreen(drawn.viewport, x, y)) {
         engine_.queueScreenPress(*screen);
         worldPress_ = true;
     }
 }
 
+void InputRouter::motion(float x, float y) {
+    if (!maybeDrag_) return;
+    MaybeDrag& d = *maybeDrag_;
+    eng::GameObject* area = engine_.findById(d.area);
+    if (!area) {
+        maybeDrag_.reset();
+        return;
+    }
+    eng::Vec2 at = toCanvasUnits(d.frame, x, y);
+    if (!d.dragging) {
+        float dx = at.x - d.start.x, dy = at.y - d.start.y;
+        if (dx * dx + dy * dy < kDragThreshold * kDragThreshold) return;
+        // Now a drag: the button under the press is let go without a click.
+        d.dragging = true;
+        d.clickOnRelease = 0;
+        if (control_) {
+            if (eng::GameObject* o = engine_.findById(control_)) engine_.queuePointerUp(*o);
+            control_ = 0;
+        }
+        engine_.queueDrag(*area, eng::DragPhase::Begin, d.start);
+    }
+    d.last = at;
+    engine_.queueDrag(*area, eng::DragPhase::Move, at);
+}
+
+void InputRouter::cancel() {
+    if (maybeDrag_) maybeDrag_->clickOnRelease = 0;
+    release();
+}
+
 void InputRouter::release() {
+    if (maybeDrag_) {
+        MaybeDrag d = *maybeDrag_;
+        maybeDrag_.reset();
+        if (eng::GameObject* area = engine_.findById(d.area); area && d.dragging)
+            engine_.queueDrag(*area, eng::DragPhase::End, d.last);
+        if (eng::GameObject* button = d.clickOnRelease ? engine_.findById(d.clickOnRelease) : nullptr)
+            engine_.queueClick(*button);
+    }
     if (control_) {
         if (eng::GameObject* o = engine_.findById(control_)) engine_.queuePointerUp(*o);
         control_ = 0;

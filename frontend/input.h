@@ -30,8 +30,18 @@ public:
     // A primary press (left button or first finger) at a point of output pixels, over
     // the layout drawn last, which is what the player sees. A press on a text field
     // gives it the keyboard; a press anywhere else takes the keyboard back.
+    // A press in a drag area (a scroll view whose content a drag can move) may become a
+    // drag: once the pointer has moved kDragThreshold canvas units away it is the area's
+    // drag, and no click. A button in such an area is therefore clicked at the release,
+    // when the press stayed a press; every other button is clicked at the press.
+    static constexpr float kDragThreshold = 24;
     void press(const DrawList& drawn, float x, float y);
+    // The held pointer moved to a point of output pixels.
+    void motion(float x, float y);
     void release();
+    // The press ends without being a click (the window lost the pointer): a drag ends
+    // where it was, a click waiting for the release is dropped.
+    void cancel();
     // A key of the game by name, as the window maps them: "Escape", "M", "1".."5" (the
     // palette's colours in screen order), "Left", "Right", "Up", "Down" (the cell
     // cursor), "Return" or "Space" (a tap on the cursor's cube). Whether it did
@@ -72,6 +82,17 @@ private:
     bool paletteKey(const DrawList& drawn, int k);
     bool tapKey(const DrawList& drawn);
     bool worldPress_ = false;
+    // A press that may become a drag: the area it would drag, where and on what frame it
+    // began, and whether it has become one.
+    struct MaybeDrag {
+        eng::GameObject::Id area = 0;
+        Viewport frame;
+        eng::Vec2 start;  // canvas units
+        eng::Vec2 last;
+        bool dragging = false;
+        eng::GameObject::Id clickOnRelease = 0;  // the button the press is on, clicked if it stays a press
+    };
+    std::optional<MaybeDrag> maybeDrag_;
 };
 
 }  // namespace fe

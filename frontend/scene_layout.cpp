@@ -32,6 +32,7 @@ struct Node {
     float dim = 0;
     bool clipped = false;  // under a scroll view: the rectangle below, in output pixels
     float cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    eng::GameObject* dragArea = nullptr;  // the nearest scroll view at or above that takes drags
 };
 
 struct Keyed {
@@ -84,6 +85,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
     std::unordered_map<const eng::GameObject*, Node> nodes;
     std::vector<Keyed> world, ui;
     std::vector<std::pair<Control, long>> controls;
+    std::vector<std::pair<DragArea, long>> dragAreas;
     std::unordered_map<const eng::GameObject*, std::pair<int, long>> canvasOrder;  // sorting order, seq
     long seq = 0;
 
@@ -150,6 +152,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             n.rotation = parent->rotation;
             n.clipped = parent->clipped;
             n.cx0 = parent->cx0, n.cy0 = parent->cy0, n.cx1 = parent->cx1, n.cy1 = parent->cy1;
+            n.dragArea = parent->dragArea;
         }
         n.alpha *= pose.alpha;
         n.dim = std::max(n.dim, look.dim);
@@ -178,6 +181,10 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             if (self.clipped) x0 = std::max(x0, self.cx0), y0 = std::max(y0, self.cy0), x1 = std::min(x1, self.cx1), y1 = std::min(y1, self.cy1);
             self.clipped = true;
             self.cx0 = x0, self.cy0 = y0, self.cx1 = x1, self.cy1 = y1;
+            if (node.ui && sv->takesDrags() && x0 < x1 && y0 < y1) {
+                self.dragArea = &o;
+                dragAreas.emplace_back(DragArea{&o, x0, y0, x1, y1, 0}, seq);
+            }
         }
 
         const auto* button = o.get<eng::Button>();
@@ -194,6 +201,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             }
             c.interactable = button ? button->interactable : field->interactable;
             c.textInput = field != nullptr;
+            c.dragArea = node.dragArea;
             if (c.x0 < c.x1 && c.y0 < c.y1) controls.emplace_back(c, seq);
         }
         if (node.alpha <= 0.002f) return;
@@ -280,13 +288,30 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
     // What an active screen cover lies over takes no press: it goes to the world.
     const std::optional<int> cover = engine.coverOrder();
     std::erase_if(controls, [&](const auto& c) { return eng::Engine::coveredBy(cover, *c.first.object); });
+    std::erase_if(dragAreas, [&](const auto& a) { return eng::Engine::coveredBy(cover, *a.first.object); });
     std::stable_sort(controls.begin(), controls.end(), [&](const auto& a, const auto& b) {
         return canvasOrder.at(nodes.at(a.first.object).canvas) < canvasOrder.at(nodes.at(b.first.object).canvas);
     });
+    // Controls and drag areas stack by canvas, then scene order (children over parents).
+    auto stackKey = [&](const eng::GameObject* o, long at) { return std::pair{canvasOrder.at(nodes.at(o).canvas), at}; };
+    std::stable_sort(dragAreas.begin(), dragAreas.end(), [&](const auto& a, const auto& b) {
+        return stackKey(a.first.object, a.second) < stackKey(b.first.object, b.second);
+    });
+    {
+        std::size_t i = 0, j = 0;
+        int next = 0;
+        while (i < controls.size() || j < dragAreas.size()) {
+            bool control = j == dragAreas.size() ||
+                           (i < controls.size() && stackKey(controls[i].first.object, controls[i].second) <
+                                                       stackKey(dragAreas[j].first.object, dragAreas[j].second));
+            (control ? controls[i++].first.stack : dragAreas[j++].first.stack) = ++next;
+        }
+    }
     out.items.reserve(world.size() + ui.size());
     for (auto& k : world) out.items.push_back(std::move(k.item));
     for (auto& k : ui) out.items.push_back(std::move(k.item));
     for (auto& c : controls) out.controls.push_back(c.first);
+    for (auto& a : dragAreas) out.dragAreas.push_back(a.first);
     return out;
 }
 
@@ -315,6 +340,19 @@ const Control* controlAt(const DrawList& list, float x, float y) {
     for (auto it = list.controls.rbegin(); it != list.controls.rend(); ++it)
         if (x >= it->x0 && x <= it->x1 && y >= it->y0 && y <= it->y1) return &*it;
     return nullptr;
+}
+
+eng::GameObject* dragAreaAt(const DrawList& list, float x, float y) {
+    const Control* c = controlAt(list, x, y);
+    if (c && c->dragArea) return c->dragArea;
+    for (auto it = list.dragAreas.rbegin(); it != list.dragAreas.rend(); ++it)
+        if (x >= it->x0 && x <= it->x1 && y >= it->y0 && y <= it->y1) return !c || it->stack > c->stack ? it->object : nullptr;
+    return nullptr;
+}
+
+eng::Vec2 toCanvasUnits(const Viewport& f, float x, float y) {
+    const float ppc = f.h / kCanvasHeight;
+    return {(x - f.x - f.w / 2) / ppc, -(y - f.y - f.h / 2) / ppc};
 }
 
 }  // namespace fe

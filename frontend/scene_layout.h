@@ -86,6 +86,17 @@ struct Control {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool interactable = false;
     bool textInput = false;  // a text field: a press gives it the keyboard
+    // The drag area it lies in (a press on it may become that area's drag), or nullptr.
+    eng::GameObject* dragArea = nullptr;
+    int stack = 0;  // higher lies over lower, among controls and drag areas alike
+};
+
+// A scroll view a drag can move (eng::ScrollView::takesDrags), as the player can reach
+// it, in output pixels.
+struct DragArea {
+    eng::GameObject* object = nullptr;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int stack = 0;
 };
 
 struct DrawList {
@@ -94,6 +105,7 @@ struct DrawList {
     eng::Color background{0.1f, 0.1f, 0.15f, 1};  // the camera's
     std::vector<DrawItem> items;       // back to front
     std::vector<Control> controls;     // bottom to top
+    std::vector<DragArea> dragAreas;   // bottom to top
     std::vector<std::string> unknownStates;  // states played that no catalogue knows
 };
 
@@ -106,5 +118,11 @@ struct DrawList {
 // The topmost control under a point of output pixels, or nullptr. A press there belongs
 // to that control even when it is not interactable: it never reaches the world.
 [[nodiscard]] const Control* controlAt(const DrawList& list, float x, float y);
+// The drag area a press at a point of output pixels would begin a drag in: the one the
+// topmost control there lies in, or else the topmost area there that no control lies
+// over; nullptr when none.
+[[nodiscard]] eng::GameObject* dragAreaAt(const DrawList& list, float x, float y);
+// A point of output pixels in canvas units: from the frame's centre, y up.
+[[nodiscard]] eng::Vec2 toCanvasUnits(const Viewport& frame, float x, float y);
 
 }  // namespace fe

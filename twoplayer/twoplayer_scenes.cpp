@@ -2,12 +2,11 @@
 // the centre); the grid is in world units like the story's.
 #include "twoplayer_scenes.h"
 
-#include "core/sprites.h"
+#include "core/scene_kit.h"
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "settings/lang.h"
-#include "settings/music_button.h"
 #include "shared/ui.h"
 #include "twoplayer/computer_player.h"
 #include "twoplayer/launch_game_local.h"
@@ -29,9 +28,8 @@ namespace {
 eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
                             float w, float h, const std::string& sprite, eng::GameObject& buttons,
                             const char* operation, const char* captionKey, int fontSize) {
-    auto& o = button(e, name, parent, x, y, w, h, sprite);
-    o.get<eng::Button>()->bind(buttons, "Buttons", operation);
-    if (captionKey) label(e, "Text", o, 0, 0, w - 40, h - 30, "", fontSize).add<KeyLabel>(captionKey);
+    auto& o = kit::pressButton(e, name, parent, x, y, w, h, sprite, {&buttons, "Buttons", operation});
+    if (captionKey) kit::caption(e, o, w - 40, h - 30, fontSize, captionKey);
     return o;
 }
 
@@ -52,14 +50,19 @@ eng::GameObject& nameField(eng::Engine& e, const std::string& name, eng::GameObj
     return field;
 }
 
+// A menu screen's camera and canvas, its backdrop and its title at `titleY`.
+eng::GameObject& menuCanvas(eng::Engine& e, float titleY, float titleH, const char* titleKey, int fontSize) {
+    shared::mainCamera(e);
+    auto& canvas = kit::canvas(e, "Canvas", 0);
+    image(e, "Background", canvas, 0, 0, 1080, 1920, "MultiBackground");
+    caption(e, canvas, 0, titleY, 980, titleH, titleKey, fontSize);
+    return canvas;
+}
+
 }  // namespace
 
 void buildMultiMain(eng::Engine& e) {
-    shared::mainCamera(e);
-    auto& canvas = e.create("Canvas");
-    canvas.add<eng::Canvas>();
-    image(e, "Background", canvas, 0, 0, 1080, 1920, "MultiBackground");
-    caption(e, canvas, 0, 640, 980, 200, "game.multi.title", 110);
+    auto& canvas = menuCanvas(e, 640, 200, "game.multi.title", 110);
     auto& buttons = e.create("Buttons");
     buttons.add<Buttons>();
     menuButton(e, "LocalButton", canvas, 0, 120, 700, 260, "ButtonLocal", buttons, "LocalButton", "game.multi.local", 76);
@@ -71,11 +74,7 @@ void buildMultiMain(eng::Engine& e) {
 }
 
 void buildMultiLocalMenu(eng::Engine& e) {
-    shared::mainCamera(e);
-    auto& canvas = e.create("Canvas");
-    canvas.add<eng::Canvas>();
-    image(e, "Background", canvas, 0, 0, 1080, 1920, "MultiBackground");
-    caption(e, canvas, 0, 720, 980, 160, "game.multi.names", 84);
+    auto& canvas = menuCanvas(e, 720, 160, "game.multi.names", 84);
 
     auto& launchObject = e.create("LaunchGameLocal");
     auto& launch = launchObject.add<multiplayer::LaunchGameLocal>();
@@ -88,13 +87,13 @@ void buildMultiLocalMenu(eng::Engine& e) {
     launch.Player2 = &two;
     one.get<eng::TextInput>()->placeholder = "…";
     two.get<eng::TextInput>()->placeholder = "…";
-    auto& vs = button(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer");
-    vs.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "VsComputer");
-    launch.ComputerLabel = &label(e, "Text", vs, 0, 0, 560, 110, "", 52);
+    auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer",
+                                {&launchObject, "LaunchGameLocal", "VsComputer"});
+    launch.ComputerLabel = &kit::caption(e, vs, 560, 110, 52);
 
-    auto& play = button(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay");
-    play.get<eng::Button>()->bind(launchObject, "LaunchGameLocal", "LaunchGame");
-    label(e, "Text", play, 0, 0, 500, 200, "", 84).add<KeyLabel>("game.multi.play");
+    auto& play = kit::pressButton(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay",
+                                  {&launchObject, "LaunchGameLocal", "LaunchGame"});
+    kit::caption(e, play, 500, 200, 84, "game.multi.play");
 
     auto& buttons = e.create("Buttons");
     buttons.add<Buttons>();
@@ -105,34 +104,12 @@ void buildMultiLocalMenu(eng::Engine& e) {
 void buildLocalGame(eng::Engine& e) {
     shared::mainCamera(e);
 
-    auto& background = shared::worldSprite(e, "Background", "Background", false);
-    background.localPosition = {0, 0, 5};
-    background.localScale = {9.2f, 16.4f, 1};
-    auto& cubeBackground = shared::worldSprite(e, "CubeBackground", "CubeBackground", false);
-    cubeBackground.localPosition = {0, 0.9f, 1};
-    cubeBackground.localScale = {6.5f, 6.5f, 1};
+    // The five plain colours only, no specials; the grid has no sound source: its
+    // sounds are not heard in this mode.
+    auto& grid = kit::puzzleGrid<multiplayer::LocalGrid, multiplayer::ComputerPlayer>(e, 4, false, false);
+    auto& gridObject = grid.gameObject();
 
-    // The grid has no sound source: its sounds are not heard in this mode.
-    auto& gridObject = e.create("Grid");
-    gridObject.localPosition = {0, 0, -0.1f};
-    auto& grid = gridObject.add<multiplayer::LocalGrid>();
-    gridObject.add<multiplayer::ComputerPlayer>();
-    grid.Background = &background;
-    grid.CubeBackground = &cubeBackground;
-    for (int code = 0; code <= 4; ++code) {
-        auto kind = rules::kindFromCode(code);
-        auto& cell = shared::worldSprite(e, "Cube" + std::to_string(code), cellSprite(*kind), true);
-        cell.setTag(std::string(rules::tag(*kind)));
-        cell.localScale = {0.94f, 0.94f, 1};
-        cell.add<eng::Collider2D>().size = {1 / 0.94f, 1 / 0.94f};
-        grid.CubesGen[static_cast<std::size_t>(code)] = &cell;
-    }
-    const char* blobs[] = {"BlobBleu", "BlobRouge", "BlobJaune", "BlobVert", "BlobBlanc"};
-    for (int i = 0; i < 5; ++i)
-        grid.BlobAnims[static_cast<std::size_t>(i)] = &shared::worldSprite(e, blobs[i], blobs[i], true);
-
-    auto& canvas = e.create("Canvas");
-    canvas.add<eng::Canvas>().sortingOrder = 0;
+    auto& canvas = kit::canvas(e, "Canvas", 0);
 
     // Whose turn it is, large, in the frame of that player's colour.
     auto& frame = image(e, "TurnFrame", canvas, 0, 650, 940, 250, "TurnPlayer1");
@@ -146,36 +123,10 @@ void buildLocalGame(eng::Engine& e) {
     auto& restart = button(e, "ButtonRestart", canvas, 440, 850, 150, 150, "ButtonQuit");
     restart.setTag("QuitButton");
     restart.get<eng::Button>()->bind(gridObject, "LocalGrid", "Recommencer");
-    auto& sound = button(e, "ButtonSound", canvas, -440, 850, 150, 150, "Sound_Not_Mute");
-    sound.add<MusicButton>();
-    sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
+    kit::soundButton(e, canvas, -440, 850);
 
     // The palette, its selected colour and the hold-to-peek preview of a target colour.
-    auto& paletteObject = uiObject(e, "Palette", canvas, 0, -640, 1000, 220);
-    paletteObject.add<eng::AudioSource>();
-    auto& palette = paletteObject.add<multiplayer::PalettesMultiLocal>();
-    palette.CurrentPalette = &image(e, "CurrentPalette", canvas, -300, -400, 130, 130, "");
-    struct Entry {
-        rules::Colour colour;
-        const char* op;
-        const char* splash;
-        int gelCode;
-    } entries[] = {
-        {rules::Colour::Blue, "Bleu", "BlueEffect", 1},      {rules::Colour::Red, "Rouge", "RougeEffect", 2},
-        {rules::Colour::Yellow, "jaune", "YellowEffect", 0}, {rules::Colour::Green, "Vert", "VertEffect", 3},
-        {rules::Colour::White, "Blanc", "WhiteEffect", 4},
-    };
-    float x = -400;
-    for (const auto& en : entries) {
-        auto& b = button(e, paletteButton(en.colour), paletteObject, x, 0, 180, 180, paletteSprite(en.colour));
-        b.get<eng::Button>()->bind(paletteObject, "PalettesMultiLocal", en.op);
-        image(e, en.splash, b, 0, 0, 260, 260, "Splash").add<eng::Animator>();
-        image(e, "IceAnim2", b, 0, 0, 200, 200, "IceAnim2").add<eng::Animator>();
-        auto& gel = image(e, "Gel", b, 0, 0, 190, 190, "Gel");
-        gel.setActive(false);
-        grid.Gel[static_cast<std::size_t>(en.gelCode)] = &gel;
-        x += 200;
-    }
+    auto& palette = kit::palette<multiplayer::PalettesMultiLocal>(e, canvas, grid.Gel, -300);
     auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 130, "ButtonPeek");
     peek.add<multiplayer::PalettePeek>();
     caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
@@ -190,13 +141,11 @@ void buildLocalGame(eng::Engine& e) {
     palette.PlayerPalette = &preview;
 
     // The overlay of the two panels: one at a time, over a blocker that dims the game.
-    auto& quitCanvas = e.create("CanvasQuit");
-    quitCanvas.add<eng::Canvas>().sortingOrder = 10;
+    auto& quitCanvas = kit::overlay(e);
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
 
     // The win panel, celebrating the winner by name.
-    auto& win = image(e, "WinScreen", quitCanvas, 0, 40, 940, 1000, "Panel");
-    win.add<eng::Animator>();
+    auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, 40, 940, 1000);
     caption(e, win, 0, 330, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
     auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
@@ -220,15 +169,14 @@ void buildLocalGame(eng::Engine& e) {
     win.setActive(false);
 
     // The quit panel of the restart control: back to the names screen, or on with the game.
-    auto& quitPanel = image(e, "Image", quitCanvas, 0, 0, 900, 700, "Panel");
-    quitPanel.add<eng::Animator>();
+    auto& quitPanel = kit::panel(e, "Image", quitCanvas, 0, 0, 900, 700);
     caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64, {0.25f, 0.15f, 0.35f, 1});
     auto& quitButtons = uiObject(e, "Buttons", quitPanel, 0, -220, 900, 200);
     quitButtons.add<Buttons>();
     menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "Button", quitButtons, "QuitWin", "game.qui.yes", 70);
-    auto& cancel = button(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button");
-    cancel.get<eng::Button>()->bind(gridObject, "LocalGrid", "CancelQuit");
-    label(e, "Text", cancel, 0, 0, 300, 130, "", 70).add<KeyLabel>("game.qui.no");
+    auto& cancel = kit::pressButton(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button",
+                                    {&gridObject, "LocalGrid", "CancelQuit"});
+    kit::caption(e, cancel, 300, 130, 70, "game.qui.no");
 
     // Escape cancels the quit question, and leads from the win panel to the names screen.
     blocker.watch(quitPanel, {"QuitScreen"}, &cancel);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 using namespace test;
 
 namespace {
@@ -217,4 +220,172 @@ TEST(Input, PointerEventsDoNotReachACoveredControl) {
     frames(e, 1);
     EXPECT_EQ(c.downs, 0);
     EXPECT_EQ(c.ups, 0);
+}
+
+namespace {
+
+// Records the drags it sees, on an object that takes them (or not).
+struct DragRecorder : eng::ComponentOf<DragRecorder> {
+    static constexpr const char* kTypeName = "DragRecorder";
+    bool takes = true;
+    std::vector<std::string> seen;
+    [[nodiscard]] bool takesDrags() const override { return takes; }
+    void note(const char* what, const eng::DragEvent& ev) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s %g,%g d%g,%g t%.4f", what, ev.position.x, ev.position.y, ev.delta.x,
+                      ev.delta.y, ev.unscaledTime);
+        seen.emplace_back(buf);
+    }
+    void onBeginDrag(const eng::DragEvent& ev) override { note("begin", ev); }
+    void onDrag(const eng::DragEvent& ev) override { note("move", ev); }
+    void onEndDrag(const eng::DragEvent& ev) override { note("end", ev); }
+};
+
+}  // namespace
+
+TEST(Input, ADragGoesToTheNearestObjectThatTakesDragsWithDeltasAndUnscaledTime) {
+    eng::Engine e;
+    e.setTimeScale(0);  // drags keep their own clock while the game is paused
+    auto& area = e.create("area");
+    auto& rec = area.add<DragRecorder>();
+    auto& row = e.create("row", &area);
+    auto& item = e.create("item", &row);
+    row.add<DragRecorder>().takes = false;  // in between, but not taking drags
+    e.queueDrag(item, eng::DragPhase::Begin, {10, 20});
+    frames(e, 1);
+    EXPECT_EQ(e.dragTarget(), &area);
+    e.queueDrag(item, eng::DragPhase::Move, {12, 20});
+    e.queueDrag(item, eng::DragPhase::Move, {15, 26});  // merged with the move before
+    frames(e, 1);
+    e.queueDrag(item, eng::DragPhase::End, {15, 30});
+    frames(e, 1);
+    EXPECT_EQ(e.dragTarget(), nullptr);
+    std::vector<std::string> expected{"begin 10,20 d0,0 t0.0167", "move 15,26 d5,6 t0.0333", "end 15,30 d0,4 t0.0500"};
+    EXPECT_EQ(rec.seen, expected);
+    EXPECT_TRUE(row.get<DragRecorder>()->seen.empty());
+}
+
+TEST(Input, DragsThatCannotBeginOrHaveNoDragAreDropped) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Engine&, eng::GameObject& area)> setUp;
+    } cases[] = {
+        {"no object above takes drags", [](eng::Engine&, eng::GameObject& a) { a.get<DragRecorder>()->takes = false; }},
+        {"the object is hidden", [](eng::Engine&, eng::GameObject& a) { a.setActive(false); }},
+        {"a screen cover lies over it",
+         [](eng::Engine& e, eng::GameObject& a) {
+             a.add<eng::Canvas>().sortingOrder = 1;
+             auto& top = e.create("top");
+             top.add<eng::Canvas>().sortingOrder = 5;
+             e.create("cover", &top).add<eng::ScreenCover>();
+         }},
+    };
+    for (const auto& c : cases) {
+        eng::Engine e;
+        auto& area = e.create("area");
+        auto& rec = area.add<DragRecorder>();
+        auto& item = e.create("item", &area);
+        c.setUp(e, area);
+        frames(e, 1);
+        e.queueDrag(item, eng::DragPhase::Begin, {0, 0});
+        e.queueDrag(item, eng::DragPhase::Move, {5, 0});
+        e.queueDrag(item, eng::DragPhase::End, {5, 0});
+        frames(e, 1);
+        EXPECT_TRUE(rec.seen.empty()) << c.what;
+        EXPECT_EQ(e.dragTarget(), nullptr) << c.what;
+    }
+    // Moves and an end with no drag begun reach nobody.
+    eng::Engine e;
+    auto& area = e.create("area");
+    auto& rec = area.add<DragRecorder>();
+    e.queueDrag(area, eng::DragPhase::Move, {5, 0});
+    e.queueDrag(area, eng::DragPhase::End, {5, 0});
+    frames(e, 1);
+    EXPECT_TRUE(rec.seen.empty());
+}
+
+TEST(Input, ANewDragEndsTheOldOneAndARemovedTargetEndsItsDrag) {
+    eng::Engine e;
+    auto& first = e.create("first");
+    auto& a = first.add<DragRecorder>();
+    auto& second = e.create("second");
+    auto& b = second.add<DragRecorder>();
+    e.queueDrag(first, eng::DragPhase::Begin, {0, 0});
+    e.queueDrag(first, eng::DragPhase::Move, {3, 0});
+    e.queueDrag(second, eng::DragPhase::Begin, {7, 7});
+    frames(e, 1);
+    ASSERT_EQ(a.seen.size(), 3u);
+    EXPECT_EQ(a.seen[2].substr(0, 8), "end 3,0 ");
+    EXPECT_EQ(e.dragTarget(), &second);
+    e.destroy(second);
+    frames(e, 1);
+    e.queueDrag(second, eng::DragPhase::Move, {9, 9});
+    frames(e, 1);
+    EXPECT_EQ(e.dragTarget(), nullptr);
+    EXPECT_EQ(b.seen.size(), 1u) << "only its beginning";
+}
+
+TEST(Input, AScrollViewFollowsADragOnlyWhenItsContentCanMove) {
+    struct Case {
+        const char* what;
+        float contentHeight;
+        bool driven;
+        eng::Vec2 move;
+        float normalisedY;   // after the drag (not driven)
+        eng::Vec3 content;   // after the drag (driven)
+    } cases[] = {
+        {"content taller than the view: up by half the travel", 1500, false, {0, 250}, 0.5f, {0, 0, 0}},
+        {"content that fits the view: no drag", 800, false, {0, 250}, 1.f, {0, 0, 0}},
+        {"dragged beyond the end: held at the end", 1500, false, {0, 5000}, 0.f, {0, 0, 0}},
+        {"driven content moves itself, vertically only", 800, true, {40, 30}, 1.f, {0, 30, 0}},
+    };
+    for (const auto& c : cases) {
+        eng::Engine e;
+        auto& viewObject = e.create("view");
+        viewObject.size = {600, 1000};
+        auto& view = viewObject.add<eng::ScrollView>();
+        auto& content = e.create("content", &viewObject);
+        content.size = {600, c.contentHeight};
+        view.content = &content;
+        view.contentDriven = c.driven;
+        frames(e, 1);
+        e.queueDrag(content, eng::DragPhase::Begin, {0, 0});
+        frames(e, 1);
+        e.queueDrag(content, eng::DragPhase::Move, c.move);
+        frames(e, 1);
+        EXPECT_FLOAT_EQ(view.normalizedPosition.y, c.normalisedY) << c.what;
+        if (c.driven) {
+            EXPECT_EQ(content.localPosition, c.content) << c.what;
+        }
+    }
+}
+
+TEST(Input, AScrollViewReleasedWhileMovingGlidesOnAndOneHeldStillDoesNot) {
+    for (bool heldStill : {false, true}) {
+        eng::Engine e;
+        auto& viewObject = e.create("view");
+        viewObject.size = {600, 1000};
+        auto& view = viewObject.add<eng::ScrollView>();
+        auto& content = e.create("content", &viewObject);
+        content.size = {600, 3000};
+        view.content = &content;
+        e.queueDrag(content, eng::DragPhase::Begin, {0, 0});
+        frames(e, 1);
+        for (int i = 1; i <= 5; ++i) {
+            e.queueDrag(content, eng::DragPhase::Move, {0, 20.f * static_cast<float>(i)});
+            frames(e, 1);
+        }
+        if (heldStill) frames(e, 12);
+        e.queueDrag(content, eng::DragPhase::End, {0, 100});
+        frames(e, 1);
+        // Let go 100 units up a travel of 2000.
+        const float letGo = 1 - 100.f / 2000;
+        frames(e, 10);
+        if (heldStill) {
+            EXPECT_FLOAT_EQ(view.normalizedPosition.y, letGo);
+            EXPECT_EQ(view.velocity.y, 0);
+        } else {
+            EXPECT_LT(view.normalizedPosition.y, letGo - 0.01f) << "glides on the way it went";
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include "engine/shared_value.h"
 #include "platform/file_resources.h"
 #include "story/dialogue.h"
+#include "tests/support/game_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -157,18 +158,9 @@ TEST(DialogueText, EveryLineFitsItsBannerInBothLanguages) {
                 auto start = game::chapterDialogue(scene, q);
                 if (!start) continue;
                 const std::string where = std::string(language) + " " + game::dialogueKey(scene + 1, start->line);
-                eng::SharedValues::resetAll();
-                eng::MemoryStore plain, secure;
-                plat::FileResources resources;
-                eng::MemoryPlatform platform;
-                platform.language = language;
-                eng::Services s;
-                s.plain = &plain;
-                s.secure = &secure;
-                s.resources = &resources;
-                s.platform = &platform;
-                eng::Engine e(s);
-                app::registerGameScenes(e);
+                test::GameEngine game(language);
+                eng::Engine& e = *game.engine;
+                eng::MemoryStore& plain = game.plain;
                 std::string data = R"({"Data":[)";
                 for (int k = 0; k < 8; ++k) data += (k ? "," : "") + std::to_string(k == scene ? q : 30);
                 plain.setString("AvancementTest", data + "]}");

@@ -11,6 +11,7 @@
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
 #include "platform/file_resources.h"
+#include "tests/support/game_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -127,19 +128,9 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
     ASSERT_FALSE(scenes.empty());
     for (const Visit& v : visits(scenes)) {
         const std::string where = language + " " + v.scene + (v.what.empty() ? "" : " (" + v.what + ")");
-        eng::SharedValues::resetAll();
-        eng::MemoryStore plain, secure;
-        plat::FileResources resources;
-        eng::MemoryPlatform platform;
-        platform.language = language;
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        eng::Engine e(s);
-        app::registerGameScenes(e);
-        v.prepare(e, plain, secure);
+        test::GameEngine game(language);
+        eng::Engine& e = *game.engine;
+        v.prepare(e, game.plain, game.secure);
         ASSERT_TRUE(e.loadSceneNow(v.scene)) << where;
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);

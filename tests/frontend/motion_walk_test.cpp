@@ -8,6 +8,7 @@
 #include "engine/memory_services.h"
 #include "engine/shared_value.h"
 #include "platform/file_resources.h"
+#include "tests/support/game_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,12 @@
 
 namespace {
 
-struct MotionWalk : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
-    std::unique_ptr<eng::Engine> engine;
+struct MotionWalk : ::testing::Test, test::GameEngine {
     std::unique_ptr<sim::Simulator> simulator;
     std::set<std::string> unknown;
 
-    void SetUp() override {
-        eng::SharedValues::resetAll();
-        platform.language = "French";
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
-        app::registerGameScenes(*engine);
-        simulator = std::make_unique<sim::Simulator>(*engine, platform);
-    }
+    MotionWalk() : test::GameEngine("French") {}
+    void SetUp() override { simulator = std::make_unique<sim::Simulator>(*engine, platform); }
     void look() {
         for (const auto& state : fe::layoutScene(*engine, {0, 0, 540, 960}).unknownStates) unknown.insert(state);
     }

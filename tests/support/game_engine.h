@@ -1,0 +1,36 @@
+// The game's scenes on in-memory stores and the shipped resources, for one system
+// language: what a walk over the screens starts each visit from, with every
+// process-wide value reset as a new run of the app has them.
+#pragma once
+
+#include "app/scenes.h"
+#include "engine/engine.h"
+#include "engine/memory_services.h"
+#include "engine/shared_value.h"
+#include "platform/file_resources.h"
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+struct GameEngine {
+    eng::MemoryStore plain, secure;
+    plat::FileResources resources;
+    eng::MemoryPlatform platform;
+    std::unique_ptr<eng::Engine> engine;
+
+    explicit GameEngine(const std::string& language) {
+        eng::SharedValues::resetAll();
+        platform.language = language;
+        eng::Services s;
+        s.plain = &plain;
+        s.secure = &secure;
+        s.resources = &resources;
+        s.platform = &platform;
+        engine = std::make_unique<eng::Engine>(s);
+        app::registerGameScenes(*engine);
+    }
+};
+
+}  // namespace test
