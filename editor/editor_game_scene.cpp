@@ -87,7 +87,7 @@ void buildEditorGame(eng::Engine& e) {
     texts.Retry = &fail.retryText;
 
     auto& quitPanel = kit::panel(e, "Image", quitCanvas, 0, 0, 900, 700);
-    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button");
+    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "ButtonYes");
 }
 
 }  // namespace game

@@ -134,7 +134,7 @@ void buildLevelEditor(eng::Engine& e) {
     auto& texts = quitCanvas.add<Game_trad>();
     auto& tryPanel = kit::panel(e, "TryIt", quitCanvas, 0, 0, 1080, 1920);
     label(e, "Text", tryPanel, 0, 0, 900, 300, "", 90).add<KeyLabel>("game.editor.trying");
-    const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor", "Button");
+    const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor");
     texts.Yes = &quitPanel.yes;
     texts.No = &quitPanel.no;
 }

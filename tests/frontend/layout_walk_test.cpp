@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,32 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
                 << where << ": \"" << d.name << "\" on " << d.object->path() << " needs " << fit.w << "x" << fit.h
                 << " px at " << fit.px << " px but has " << d.w << "x" << d.h << (fit.ellipsized ? " (cut)" : "");
         }
+        // No picture covers a label: a badge on its button (the star of a level won), or a
+        // picture beside it drawn over it.
+        for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+            const auto& t = drawn.items[i];
+            if (t.kind != fe::DrawItem::Kind::Text || (within && !inside(t.object, within))) continue;
+            const eng::GameObject* parent = t.object->parent();
+            if (!parent) continue;
+            const fe::FittedText fit = fe::fitText(*fonts, t);
+            const float tx0 = t.cx - fit.w / 2, tx1 = t.cx + fit.w / 2, ty0 = t.cy - fit.h / 2, ty1 = t.cy + fit.h / 2;
+            bool parentsOwn = true;  // the parent's first picture is what the label sits on
+            for (std::size_t j = 0; j < drawn.items.size(); ++j) {
+                const auto& p = drawn.items[j];
+                if (p.kind != fe::DrawItem::Kind::Sprite) continue;
+                bool badge = false;
+                if (p.object == parent) {
+                    if (std::exchange(parentsOwn, false)) continue;
+                    badge = true;
+                }
+                const bool over = j > i && p.object != t.object && p.object->parent() == parent;
+                if (!badge && !over) continue;
+                float ox = std::min(tx1, p.cx + p.w / 2) - std::max(tx0, p.cx - p.w / 2);
+                float oy = std::min(ty1, p.cy + p.h / 2) - std::max(ty0, p.cy - p.h / 2);
+                EXPECT_FALSE(ox > 1 && oy > 1) << where << ": \"" << t.name << "\" on " << t.object->path() << " meets "
+                                               << p.name << (badge ? " on its button" : " drawn over it");
+            }
+        }
         std::vector<const fe::Control*> live;
         for (const auto& c : drawn.controls)
             if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
@@ -139,10 +166,11 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
 
-        // Each panel in turn: the game's panels are "Panel" images that slide in.
+        // Each panel in turn: the game's panels are "Panel" images that slide in, and the
+        // store's "StorePanel" images that show at once.
         std::vector<eng::GameObject::Id> panels;
         e.forEachObject([&](eng::GameObject& o) {
-            if (auto* im = o.get<eng::Image>(); im && im->sprite == "Panel") panels.push_back(o.id());
+            if (auto* im = o.get<eng::Image>(); im && (im->sprite == "Panel" || im->sprite == "StorePanel")) panels.push_back(o.id());
         });
         for (auto id : panels) {
             eng::GameObject* panel = e.findById(id);
@@ -246,5 +274,38 @@ TEST(TextFit, ALabelShrinksToStayOnItsLineThenEndsInAnEllipsisAndAWrappingOneBre
         if (c.ellipsized) {
             EXPECT_NE(fit.text.find("\xE2\x80\xA6"), std::string::npos);
         }
+    }
+}
+
+TEST(QuitQuestion, TheRestartQuestionIsDrawnAsLargeAsTheQuitQuestionInBothLanguages) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    for (const char* language : {"French", "English"}) {
+        SCOPED_TRACE(language);
+        test::GameEngine g(language);
+        g.secure.setString("JsonResource", "A");
+        g.plain.setString("CurrentLevel", "5");
+        ASSERT_TRUE(g.engine->loadSceneNow("Game"));
+        for (int f = 0; f < 90; ++f) g.engine->runFrame(kDt);
+        eng::GameObject* question = g.engine->find("CanvasQuit/Image/Text");
+        ASSERT_NE(question, nullptr);
+        for (eng::GameObject* o = question; o; o = o->parent()) o->setActive(true);
+        g.engine->find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+        auto fittedPx = [&](bool restart) {
+            eng::SharedValues::find("GameGrid.RestartRequested")->set(eng::Value{restart});
+            for (int f = 0; f < 40; ++f) g.engine->runFrame(kDt);
+            for (const auto& d : fe::layoutScene(*g.engine, kFrame).items)
+                if (d.object == question && d.kind == fe::DrawItem::Kind::Text) {
+                    fe::FittedText fit = fe::fitText(*fonts, d);
+                    EXPECT_TRUE(fit.fits && !fit.ellipsized) << d.name;
+                    return fit.px;
+                }
+            ADD_FAILURE() << "the question is not drawn";
+            return 0;
+        };
+        const int quit = fittedPx(false), restart = fittedPx(true);
+        EXPECT_GT(quit, 30);
+        EXPECT_EQ(restart, quit);
     }
 }
