@@ -152,4 +152,14 @@ FittedText fitText(Fonts& fonts, const DrawItem& item) {
     return fit;
 }
 
+SDL_Surface* renderText(Fonts& fonts, const std::string& font, int px, const std::string& text, int wrapPx) {
+    TTF_Font* f = fonts.get(font, px);
+    if (!f || text.empty()) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    if (wrapPx > 0 || text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapPx)));
+    return TTF_RenderUTF8_Blended(f, text.c_str(), white);
+}
+
 }  // namespace fe

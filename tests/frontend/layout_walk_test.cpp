@@ -13,7 +13,10 @@
 #include "platform/file_resources.h"
 #include "tests/support/game_engine.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -200,4 +203,40 @@ TEST(TextFit, ALabelShrinksToStayOnItsLineThenEndsInAnEllipsisAndAWrappingOneBre
             EXPECT_NE(fit.text.find("\xE2\x80\xA6"), std::string::npos);
         }
     }
+}
+
+// The drawn picture of a fitted label has the lines its fit chose: every text of both
+// tables, in boxes as narrow as a dialogue's and as wide as a panel's.
+TEST(TextFit, EveryShippedTextIsDrawnInTheLinesItsFitChose) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    plat::FileResources shipped;
+    int checked = 0;
+    for (const char* table : {"lang.fr", "lang.en"}) {
+        auto rows = nlohmann::json::parse(shipped.load(table).value_or("[]"));
+        ASSERT_FALSE(rows.empty()) << table;
+        for (const auto& row : rows) {
+            const std::string text = row.at(1).get<std::string>();
+            for (float width : {300.f, 410.f, 480.f}) {
+                fe::DrawItem d;
+                d.kind = fe::DrawItem::Kind::Text;
+                d.name = text;
+                d.font = "Bold";
+                d.w = d.restW = d.wrapPx = width;
+                d.h = d.restH = 400;
+                d.fontPx = 26;
+                fe::FittedText fit = fe::fitText(*fonts, d);
+                // As the renderer draws a label: only its fit breaks its lines.
+                SDL_Surface* s = fe::renderText(*fonts, "Bold", fit.px, fit.text);
+                if (!s) continue;
+                const int lineSkip = TTF_FontLineSkip(fonts->get("Bold", fit.px));
+                EXPECT_EQ(s->h / lineSkip, fit.lines) << table << " at " << width << " px: " << fit.text;
+                EXPECT_LE(s->w, width + 0.5f) << table << ": " << fit.text;
+                SDL_FreeSurface(s);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
