@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/sqlite_store.h"
 #include "social/device_social.h"
+#include "store/house_ads.h"
 
 namespace app {
 
@@ -22,7 +23,9 @@ struct Runtime::Impl {
                    &e.log()),
           prefs(openPreferences(e, dataDir), &e.log()),
           resources(o.resources),
-          social(e) {}
+          social(e),
+          ads(e),
+          useAds(&ads) {}
 
     static std::filesystem::path openPreferences(eng::Engine& e, const std::filesystem::path& dir) {
         std::string error;
@@ -40,6 +43,9 @@ struct Runtime::Impl {
     plat::CurlHttp http;
 #endif
     social::DeviceSocial social;
+    // The adverts of this run: the house provider answers the whole process.
+    game::HouseAds ads;
+    game::UseAdsService useAds;
 };
 
 Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)

@@ -30,7 +30,10 @@ void registerGameScenes(eng::Engine& engine) {
         game::buildGameStore(e);
         social::addShareButton(e);
     });
-    engine.registerScene("quartiers", game::buildChapterMap);
+    engine.registerScene("quartiers", [](eng::Engine& e) {
+        game::buildChapterMap(e);
+        game::buildMapStore(e);
+    });
     engine.registerScene("LevelSelection", [](eng::Engine& e) {
         game::buildLevelSelection(e);
         social::addConnectionPanel(e);

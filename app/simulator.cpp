@@ -409,6 +409,28 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         endRest();
         return objectEntry(findObject(path)).dump(-1, ' ', false, json::error_handler_t::replace);
     }
+    if (cmd == "drawn") {
+        std::string path = need(rest, "path");
+        endRest();
+        auto& target = findObject(path);
+        // What the window draws for the object in this frame, back to front, in output
+        // pixels of the frame at the screen size (y down).
+        const fe::Viewport frame{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+        json items = json::array();
+        for (const fe::DrawItem& d : fe::layoutScene(engine_, frame).items) {
+            if (d.object != &target) continue;
+            json item{{"kind", d.kind == fe::DrawItem::Kind::Text ? "text" : "sprite"},
+                      {"name", d.name},
+                      {"x", rounded(d.cx)},
+                      {"y", rounded(d.cy)},
+                      {"w", rounded(d.w)},
+                      {"h", rounded(d.h)},
+                      {"rotation", rounded(d.rotation)},
+                      {"color", hexColor(d.color)}};
+            items.push_back(std::move(item));
+        }
+        return json{{"path", path}, {"items", std::move(items)}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
     if (cmd == "tree") {
         std::string path = token(rest);
         endRest();

@@ -1,9 +1,12 @@
 // The shared move machinery: cells, tap, marking, frame steps, sequence, night, splash.
 #include "grid_machine.h"
 
+#include "core/palette_machine.h"
 #include "core/sprites.h"
 #include "engine/engine.h"
 #include "rules/level.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -95,6 +98,7 @@ bool GridMachine::buildCells(const rules::Board& board, std::string* why) {
                 else if (field == "RealCrunchAnim") tmpl = RealCrunchAnim;
                 if (tmpl) engine().instantiate(*tmpl, {x, y, z}).setName(std::string(ov->namePrefix) + name);
             }
+            cell.add<eng::Feedback>();
             records_.push_back(std::make_unique<Cube>(&cell));
             Fondu.push_back(records_.back().get());
             records_.push_back(std::make_unique<Cube>(&cell));
@@ -131,6 +135,9 @@ void GridMachine::tap(eng::GameObject* hit) {
     if (!hit) return;
     std::string t = hit->tag();
     int k = selectedColour();
+    // A cube tapped with no colour picked: the palette says so (drawing only).
+    if (k == 0 && rules::parseCellName(hit->name()))
+        if (PaletteMachine* palette = PaletteMachine::active(engine())) palette->refuse();
     if (policy_.rules == rules::Grid::Story && k != 0 && t == colourTag(k)) {
         play(Interdit, 1);
         return;
@@ -222,9 +229,11 @@ void GridMachine::update() {
                 CanChange = false;
                 return;
             }
-            if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) sr->sprite = selectedSprite;
+            std::string before;
+            if (auto* sr = cube->GO->get<eng::SpriteRenderer>()) before = sr->sprite, sr->sprite = selectedSprite;
             playOn(cube->GO, "Moove");
             cube->GO->setTag(selectedTag);
+            ripple(*cube->GO, before);
             if (CanBlob) {
                 startSequence(BlobsAnims(PosX, PosY, k - 1));
                 CanBlob = false;
@@ -279,6 +288,17 @@ void GridMachine::update() {
         auto world = engine().pointer().world;
         tap(engine().raycast2D({world.x, world.y}));
     }
+}
+
+// The flood is drawn spreading from the tapped cube: each cube shows its old sprite,
+// and starts its motion, kRippleStep seconds later per step of grid distance. The tag,
+// the sprite and the state played are set at once as before.
+void GridMachine::ripple(eng::GameObject& cell, const std::string& before) {
+    auto* feedback = cell.get<eng::Feedback>();
+    if (!feedback || before.empty()) return;
+    const eng::Vec3 at = cell.position();
+    const double steps = std::round(std::abs(at.x - PosX)) + std::round(std::abs(at.y - PosY));
+    feedback->holdSprite(before, engine().time().time, kRippleStep * steps);
 }
 
 // ---- the move's sequence ----

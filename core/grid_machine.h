@@ -38,6 +38,9 @@ class GridMachine : public eng::Component {
 public:
     static constexpr int Column = 6;
     static constexpr int Row = 6;
+    // The flood's ripple: seconds of drawing delay per step of grid distance from the
+    // tapped cube.
+    static constexpr double kRippleStep = 0.03;
 
     explicit GridMachine(GridPolicy policy);
     GridMachine(const GridMachine&);
@@ -138,6 +141,7 @@ protected:
 private:
     [[nodiscard]] bool tapsAllowed() const { return !Win && !Loose && GameBegin && canPlay(); }
     void tap(eng::GameObject* hit);
+    void ripple(eng::GameObject& cell, const std::string& before);
     eng::Task AnimationCubes(std::vector<rules::SequenceStep> steps, bool lockColor);
     eng::Task SetNight();
 

@@ -1,8 +1,6 @@
-// The palette's presses and restrictions.
+// The story palette's gate and restrictions.
 #include "palette_buttons.h"
 
-#include "core/sprites.h"
-#include "core/grid_machine.h"
 #include "engine/engine.h"
 #include "save/keys.h"
 #include "shared/values.h"
@@ -10,20 +8,16 @@
 namespace game {
 
 namespace {
-struct PaletteColour {
-    const char* button;
-    const char* splashChild;
-    const char* splashState;
-};
-constexpr PaletteColour kColours[6] = {
-    {"", "", ""},
-    {"PaletteBleu", "BlueEffect", "SplashAnim"},
-    {"PaletteRouge", "RougeEffect", "RougeSplash"},
-    {"PaletteJaune", "YellowEffect", "YellowSplash"},
-    {"PaletteVert", "VertEffect", "VertSplash"},
-    {"PaletteBlanche", "WhiteEffect", "WhiteSplash"},
-};
+PalettePolicy storyPalette() {
+    PalettePolicy p;
+    p.colorSelected = &shared::ColorSelected;
+    for (int k = 1; k <= 5; ++k) p.usable[static_cast<std::size_t>(k - 1)] = &shared::paletteUsable(k);
+    return p;
+}
+constexpr const char* kButtons[6] = {"", "PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche"};
 }  // namespace
+
+PaletteButtons::PaletteButtons() : ComponentOf(storyPalette()) {}
 
 eng::AudioSource* puzzleSoundSource(eng::GameObject& self) {
     // The menu music player survives loads and carries the run's one sound source.
@@ -57,61 +51,25 @@ void PaletteButtons::start() {
     }
 }
 
-void PaletteButtons::update() {
+void PaletteButtons::frameStarts() {
     // The level-3 tutorial hands over one colour at a time.
     if (!FirstLevelRestrictions || shared::LevelPresentationCurrent() != "3" || !shared::Can_Change_Palette_Active) return;
     int step = shared::Coup_En_Cours;
     if (step == 2 || step == 3) {
         const char* open = step == 2 ? "PaletteBleu" : "PaletteJaune";
-        for (int k = 1; k <= 5; ++k) setInteractable(kColours[k].button, false);
+        for (int k = 1; k <= 5; ++k) setInteractable(kButtons[k], false);
         setInteractable(open, true);
     }
     shared::Can_Change_Palette_Active = false;
 }
 
-namespace {
-// A tap taken this frame marks its move at once but drops the play gate only when the
-// move's sequence begins, in the grid's next update: until then a new colour would
-// split the move (the flood in one colour, the specials it reached in the other).
-bool moveMarkedNotBegun(const eng::Engine& engine) {
-    bool marked = false;
-    engine.forEachObject([&](eng::GameObject& o) {
-        if (marked || !o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (auto* grid = dynamic_cast<const GridMachine*>(c.get()); grid && grid->CanChange) marked = true;
-    });
-    return marked;
-}
-}  // namespace
-
-void PaletteButtons::press(int k) {
-    eng::GameObject* button = engine().find(kColours[k].button);
-    const bool open = (gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay)) && !moveMarkedNotBegun(engine());
-    if (shared::paletteUsable(k) && open) {
-        source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
-        shared::ColorSelected = k;
-        PB = button;
-        eng::playState(button, "MoovePalette");
-        if (CurrentPalette)
-            if (auto* img = CurrentPalette->get<eng::Image>())
-                img->sprite = paletteSprite(*rules::colourFromNumber(k));
-        if (button) eng::playState(button->find(kColours[k].splashChild), kColours[k].splashState);
-    } else if (!shared::paletteUsable(k)) {
-        PB = button;
-        source->playOneShot(Ice_Sound, 10);
-        if (button) eng::playState(button->find("IceAnim2"), "IceAnime");
-    }
+void PaletteButtons::pick(int k) {
+    press(k, gate ? static_cast<bool>(*gate) : static_cast<bool>(shared::CanPlay));
 }
 
 void PaletteButtons::inspect(eng::Inspector& in) {
-    in.field("CurrentPalette", CurrentPalette);
-    in.field("PB", PB);
+    inspectPalette(in);
     in.field("FirstLevelRestrictions", FirstLevelRestrictions);
-    in.op("Bleu", [this] { Bleu(); });
-    in.op("Rouge", [this] { Rouge(); });
-    in.op("jaune", [this] { jaune(); });
-    in.op("Vert", [this] { Vert(); });
-    in.op("Blanc", [this] { Blanc(); });
 }
 
 }  // namespace game

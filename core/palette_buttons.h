@@ -1,26 +1,17 @@
-// The palette of five colour buttons: picking the colour of the next move, the frost
-// feedback of a frozen colour, and the restricted palettes of the first levels.
+// The story palette of five colour buttons: the shared palette machinery (presses,
+// frost, feedback) gated by this scene's grid, and the restricted palettes of the first
+// levels.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/primitives.h"
-#include "engine/shared_value.h"
-
-#include <array>
-#include <string>
+#include "core/palette_machine.h"
 
 namespace game {
 
-class PaletteButtons : public eng::ComponentOf<PaletteButtons> {
+class PaletteButtons : public eng::ComponentOf<PaletteButtons, PaletteMachine> {
 public:
     static constexpr const char* kTypeName = "PaletteButtons";
 
-    // Set in the scene.
-    std::string PaletteBleu = "PaletteBleu", PaletteRouge = "PaletteRouge", PaletteJaune = "PaletteJaune",
-                PaletteVerte = "PaletteVerte", PaletteBlanche = "PaletteBlanche";
-    eng::GameObject* CurrentPalette = nullptr;
-    std::array<std::string, 2> Blob_Sounds{"Blob1", "Blob2"};
-    std::string Ice_Sound = "Ice_Sound";
+    PaletteButtons();
 
     // The play gate of this scene's grid, which alone decides whether a press is taken
     // (the story grid's unless the scene sets another).
@@ -28,24 +19,22 @@ public:
     // The first story levels hold colours back; the other grids' palettes offer all five.
     bool FirstLevelRestrictions = true;
 
-    // Set by code.
-    eng::GameObject* PB = nullptr;
-    eng::AudioSource* source = nullptr;
-
     void awake() override;
     void start() override;
-    void update() override;
     void inspect(eng::Inspector& in) override;
 
     // The five buttons' operations.
-    void Bleu() { press(1); }
-    void Rouge() { press(2); }
-    void jaune() { press(3); }
-    void Vert() { press(4); }
-    void Blanc() { press(5); }
+    void Bleu() { pick(1); }
+    void Rouge() { pick(2); }
+    void jaune() { pick(3); }
+    void Vert() { pick(4); }
+    void Blanc() { pick(5); }
+
+protected:
+    void frameStarts() override;
+    void pick(int k) override;
 
 private:
-    void press(int k);
     void setInteractable(const char* button, bool on);
 };
 

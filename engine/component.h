@@ -43,6 +43,9 @@ public:
     // Pointer pressed or released on this control (UI events).
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
+    // A click on `control` (this object or one under it) was refused because its button
+    // is not interactable: the player pressed something not on offer.
+    virtual void onClickRefused(GameObject& /*control*/) {}
     // Drags: an object takes the drags begun on it or on anything under it when one of
     // its components says so here; every component of that object then sees the
     // beginning, each move and the end, in the order they are attached.

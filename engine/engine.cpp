@@ -738,6 +738,20 @@ void Engine::runSequences() {
     std::erase_if(sequences_, [](auto& s) { return s->killed && !s->running; });
 }
 
+void Engine::refuseClick(GameObject& control) {
+    std::vector<Component*> cs;
+    for (GameObject* o = &control; o; o = o->parent())
+        for (auto& c : o->components_) cs.push_back(c.get());
+    for (auto* c : cs) {
+        if (!c->awoken_ || c->destroyed_ || !c->enabled) continue;
+        try {
+            c->onClickRefused(control);
+        } catch (...) {
+            reportException(*c, "onClickRefused", std::current_exception());
+        }
+    }
+}
+
 void Engine::reportException(const Component& c, const char* where, std::exception_ptr e) {
     std::string what = "unknown exception";
     try {
@@ -812,6 +826,8 @@ void Engine::runFrame(double dt) {
         GameObject* o = findById(id);
         Button* b = o && !o->pendingDestroy_ ? o->get<Button>() : nullptr;
         result->accepted = b && !covered(*o) && b->click();
+        if (!result->accepted && b && b->enabled && !b->interactable && !covered(*o) && o->activeInHierarchy())
+            refuseClick(*o);
     }
     auto pointerEvents = std::move(queuedPointer_);
     queuedPointer_.clear();

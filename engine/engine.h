@@ -210,6 +210,8 @@ private:
     void dispatchTriggers();
     void killSequencesOf(GameObject& obj);
     void notifySceneLoaded(const std::string& name);
+    // Tells the components of a refused control and of its ancestors (onClickRefused).
+    void refuseClick(GameObject& control);
     static bool live(const Component* c);
     void checkStores();
     friend class GameObject;

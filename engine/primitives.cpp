@@ -321,6 +321,26 @@ void Animator::inspect(Inspector& in) {
     in.op("Play", Inspector::Operation([this](const std::string& s) { play(s); }));
 }
 
+void Feedback::setRaised(bool on, double now) {
+    if (raised == on) return;
+    raised = on;
+    raisedAt = now;
+}
+
+void Feedback::holdSprite(const std::string& previous, double now, double delay) {
+    const Animator* a = gameObject().get<Animator>();
+    heldSprite = previous;
+    heldFrom = now;
+    heldUntil = now + std::max(0.0, delay);
+    heldPlays = a ? a->plays() : -1;
+}
+
+void Feedback::inspect(Inspector& in) {
+    in.field("raised", raised);
+    in.field("greyed", greyed);
+    in.readOnly("heldSprite", [this] { return Value{heldSprite}; });
+}
+
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     if (mute || !enabled || clipName.empty()) return;
     engine().recordSound({gameObject().path(), clipName, volume * volumeScale, false});

@@ -204,6 +204,35 @@ private:
     double startedAtUnscaled_ = 0;
 };
 
+// Feedback drawn on an object that nothing of the game reads back: it changes no tag,
+// animation state, sound or rule, only how the frontend draws the object. Times are
+// scaled engine time, as the animations'.
+class Feedback : public ComponentOf<Feedback> {
+public:
+    static constexpr const char* kTypeName = "Feedback";
+    // The picked choice: lifted, with a ring round it. `raisedAt` is when it last changed.
+    bool raised = false;
+    double raisedAt = -1e9;
+    // A choice not on offer: drawn greyed.
+    bool greyed = false;
+    // A refusal: the object and its children shake briefly from `shakenAt`.
+    double shakenAt = -1e9;
+    // A change of sprite drawn late (a ripple): while its animator has played no state
+    // since (`heldPlays` states in all), the object shows `heldSprite` until
+    // `heldUntil`, and the state that came with the change starts then.
+    std::string heldSprite;
+    double heldFrom = 0, heldUntil = 0;
+    int heldPlays = -1;
+
+    // Raises or lowers it at `now`; the same value again changes nothing.
+    void setRaised(bool on, double now);
+    void shake(double now) { shakenAt = now; }
+    // Draws `previous` until `now + delay` for the change just made on the object (its
+    // sprite set, its state played).
+    void holdSprite(const std::string& previous, double now, double delay);
+    void inspect(Inspector& in) override;
+};
+
 // Plays `state` on the animator of `obj`, or with `orChild` on the first animator found
 // on it or under it. False when there is no object or no animator.
 bool playState(GameObject* obj, const std::string& state, bool orChild = false);

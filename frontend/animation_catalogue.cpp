@@ -313,4 +313,17 @@ Look lookOf(const eng::Animator& animator, double now) {
     return look;
 }
 
+FeedbackLook feedbackOf(const eng::Feedback& f, double now) {
+    FeedbackLook out;
+    // Raised: eases up to its lift; lowered: drops back, twice as fast.
+    const double since = now - f.raisedAt;
+    double level = f.raised ? easeOutCubic(clamp01(since / kRaiseSeconds)) : 1 - easeOutCubic(clamp01(since / (kRaiseSeconds / 2)));
+    out.offset.y = static_cast<float>(kRaiseLift * level);
+    out.ring = static_cast<float>(level);
+    // A refusal: a few quick swings from side to side, dying out.
+    const double u = (now - f.shakenAt) / kShakeSeconds;
+    if (u >= 0 && u < 1) out.offset.x = static_cast<float>(kShakeAmplitude * std::sin(2 * kPi * 4 * u) * (1 - u));
+    return out;
+}
+
 }  // namespace fe

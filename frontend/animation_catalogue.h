@@ -11,6 +11,7 @@
 
 namespace eng {
 class Animator;
+class Feedback;
 }
 
 namespace fe {
@@ -66,5 +67,18 @@ struct Look {
 // state is the last one played, or, while other states play over it, when its "on"
 // state has played more often than its "off" state: the game alternates them.
 [[nodiscard]] Look lookOf(const eng::Animator& animator, double now);
+
+// The feedback an object carries (eng::Feedback) at scaled time `now`: the lift of a
+// raised choice and the palette's refusal shake, as an offset in its parent's units.
+// It adds to the animation's pose and rests exactly when nothing moves any more.
+struct FeedbackLook {
+    eng::Vec2 offset;
+    float ring = 0;  // how far the ring of a raised choice shows, 0..1
+};
+[[nodiscard]] FeedbackLook feedbackOf(const eng::Feedback& feedback, double now);
+inline constexpr double kRaiseSeconds = 0.3;   // the lift's rise (the fall takes half)
+inline constexpr float kRaiseLift = 26;        // canvas units
+inline constexpr double kShakeSeconds = 0.4;
+inline constexpr float kShakeAmplitude = 22;   // canvas units
 
 }  // namespace fe

@@ -58,5 +58,7 @@ const std::vector<NamedArt>& screenArt();
 const std::vector<NamedArt>& editorArt();
 // The sprites of the two-player screens.
 const std::vector<NamedArt>& twoPlayerArt();
+// The house adverts' sprites.
+const std::vector<NamedArt>& adsArt();
 
 }  // namespace fe::art

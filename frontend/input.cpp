@@ -19,18 +19,27 @@ std::optional<eng::Vec2> toEngineScreen(const Viewport& f, float x, float y) {
 void InputRouter::press(const DrawList& drawn, float x, float y) {
     const Control* c = controlAt(drawn, x, y);
     focus(c && c->textInput && c->interactable ? c->object : nullptr);
+    // A press never seen released ends its drag first.
+    if (maybeDrag_ && maybeDrag_->dragging)
+        if (eng::GameObject* area = engine_.findById(maybeDrag_->area))
+            engine_.queueDrag(*area, eng::DragPhase::End, maybeDrag_->last);
     maybeDrag_.reset();
     if (eng::GameObject* area = dragAreaAt(drawn, x, y)) {
         eng::Vec2 at = toCanvasUnits(drawn.viewport, x, y);
         maybeDrag_ = MaybeDrag{area->id(), drawn.viewport, at, at, false, 0};
     }
     if (c) {
-        // A control that refuses clicks still covers what is under it.
-        if (c->interactable && c->object->get<eng::Button>()) {
-            engine_.queuePointerDown(*c->object);
-            if (maybeDrag_) maybeDrag_->clickOnRelease = c->object->id();
-            else engine_.queueClick(*c->object);
-            control_ = c->object->id();
+        // A control that refuses clicks still covers what is under it; its button refuses
+        // the click itself, so that the game can answer a press on what is not on offer.
+        if (c->object->get<eng::Button>()) {
+            if (c->interactable) {
+                engine_.queuePointerDown(*c->object);
+                if (maybeDrag_) maybeDrag_->clickOnRelease = c->object->id();
+                else engine_.queueClick(*c->object);
+                control_ = c->object->id();
+            } else {
+                engine_.queueClick(*c->object);
+            }
         }
         return;
     }
@@ -120,7 +129,12 @@ bool InputRouter::paletteKey(const DrawList& drawn, int k) {
     std::sort(buttons.begin(), buttons.end(), [](const Control* a, const Control* b) { return a->x0 < b->x0; });
     if (k > static_cast<int>(buttons.size())) return false;
     eng::GameObject& b = *buttons[static_cast<std::size_t>(k - 1)]->object;
-    if (!reach(drawn, b).reachable) return false;
+    if (Reach r = reach(drawn, b); !r.reachable) {
+        // A colour not on offer refuses the key as it refuses the mouse.
+        if (r.why != "not interactable") return false;
+        engine_.queueClick(b);
+        return true;
+    }
     engine_.queuePointerDown(b);
     engine_.queueClick(b);
     control_ = b.id();

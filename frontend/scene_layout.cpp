@@ -110,7 +110,26 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 if (auto rest = poseBeforeFirstState(sprite)) look.pose = *rest;
             }
         }
-        const Pose& pose = look.pose;
+        // Drawing-only feedback: a sprite change drawn late (its motion waits with it), the
+        // lift and ring of a picked choice, a refusal's shake, a greyed choice.
+        const eng::Feedback* feedback = o.get<eng::Feedback>();
+        if (feedback && !feedback->enabled) feedback = nullptr;
+        bool held = false;
+        if (feedback && anim && anim->enabled && feedback->heldPlays >= 0 && feedback->heldPlays == anim->plays() &&
+            feedback->heldUntil > feedback->heldFrom) {
+            look = lookOf(*anim, now - (feedback->heldUntil - feedback->heldFrom));
+            held = now < feedback->heldUntil && !feedback->heldSprite.empty();
+        }
+        Pose pose = look.pose;
+        FeedbackLook extra;
+        if (feedback) {
+            extra = feedbackOf(*feedback, now);
+            pose.offset = {pose.offset.x + extra.offset.x, pose.offset.y + extra.offset.y};
+        }
+        auto shownSprite = [&](const std::string& sprite) {
+            if (held) return feedback->heldSprite;
+            return feedback && feedback->greyed ? greyedVariant(sprite) : sprite;
+        };
         Node n;
         const eng::Canvas* canvas = o.get<eng::Canvas>();
         bool startsCanvas = canvas && canvas->enabled && canvas->screenSpace && !(parent && parent->ui);
@@ -237,7 +256,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             // The engine lowers a faded cube's alpha for the game to read; the night cube
             // is what shows the fade here.
             if (colour.a == eng::Animator::kFadedAlpha && anim && anim->plays("Fondu") > 0) colour.a = 1;
-            if (!(isEffectSprite(sr->sprite) && hiddenEffect)) push(base(DrawItem::Kind::Sprite, sr->sprite, colour), sr->sortingOrder);
+            if (!(isEffectSprite(sr->sprite) && hiddenEffect)) push(base(DrawItem::Kind::Sprite, shownSprite(sr->sprite), colour), sr->sortingOrder);
         }
         if (const auto* im = o.get<eng::Image>(); im && im->enabled && !im->sprite.empty()) {
             if (!(isEffectSprite(im->sprite) && hiddenEffect)) {
@@ -245,9 +264,21 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                     const auto* t = c->get<eng::Text>();
                     return t && t->enabled && !t->text.empty() && c->activeInHierarchy();
                 });
-                DrawItem d = base(DrawItem::Kind::Sprite, labelled ? labelledVariant(im->sprite) : im->sprite, im->color);
+                DrawItem d = base(DrawItem::Kind::Sprite, shownSprite(labelled ? labelledVariant(im->sprite) : im->sprite), im->color);
                 d.fill = std::clamp(im->fillAmount, 0.f, 1.f);
-                push(std::move(d), 0);
+                if (extra.ring > 0.002f) {
+                    // The ring round a picked choice, just outside it, over its picture.
+                    DrawItem ring = d;
+                    ring.name = std::string(kRingSprite);
+                    ring.w *= kRingScale, ring.h *= kRingScale, ring.restW *= kRingScale, ring.restH *= kRingScale;
+                    ring.fill = 1;
+                    ring.night = 0;
+                    ring.color = {1, 1, 1, d.color.a * extra.ring};
+                    push(std::move(d), 0);
+                    push(std::move(ring), 0);
+                } else {
+                    push(std::move(d), 0);
+                }
             }
         }
         if (field) {

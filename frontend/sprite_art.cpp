@@ -6,6 +6,7 @@
 #include "art_kit.h"
 #include "palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -623,6 +624,29 @@ void paintCursor(Painter& pt) {
     pt.fill([&](P p) { return std::abs(sdBox(p, half - P{0.05f, 0.05f}, 0.12f)) - 0.03f; }, rgb(0xFFFFFF));
 }
 
+// The ring round a picked choice: bright, with a soft halo, just outside the choice.
+void paintRing(Painter& pt) {
+    pt.glow([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.02f; }, rgb(0xFFFFFF, 0.55f), 0.07f);
+    pt.fill([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.022f; }, rgb(0xFFFFFF));
+}
+
+// The confirm and cancel buttons of every question: told apart by colour and by their
+// icon (a check mark, a cross), drawn beside the word when the button is wide.
+void paintAnswerButton(Painter& pt, bool confirm) {
+    paintButtonBody(pt, confirm ? ButtonLook{0x7BEFA8, 0x23B566} : ButtonLook{0xFF8A94, 0xD23A55});
+    const P half = pt.halfExtent();
+    const float s = std::min(half.x, half.y) * 2 * 0.95f;
+    const P at{half.x > half.y * 1.6f ? -half.x + half.y * 0.72f : 0.f, -0.02f};
+    auto icon = [&](P p) {
+        P q = (p - at) * (1 / s);
+        float d = confirm ? opUnion(sdSegment(q, {-0.15f, 0.0f}, {-0.05f, 0.11f}, 0.05f), sdSegment(q, {-0.05f, 0.11f}, {0.16f, -0.12f}, 0.05f))
+                          : opUnion(sdSegment(q, {-0.12f, -0.12f}, {0.12f, 0.12f}, 0.05f), sdSegment(q, {0.12f, -0.12f}, {-0.12f, 0.12f}, 0.05f));
+        return d * s;
+    };
+    pt.fill([&](P p) { return icon(p - P{0, 0.015f}); }, rgb(0x000000, 0.22f));
+    pt.fill(icon, rgb(0xFFFFFF));
+}
+
 // The sheet under an open panel: plain, its colour and alpha are the blocker's.
 void paintBlocker(Painter& pt) {
     P half = pt.halfExtent();
@@ -661,6 +685,9 @@ const std::vector<Entry>& catalogue() {
         e.push_back({kNoticeSprite, plain(paintNotice)});
         e.push_back({"Blocker", plain(paintBlocker)});
         e.push_back({"#cursor", plain(paintCursor)});
+        e.push_back({kRingSprite, plain(paintRing)});
+        e.push_back({"ButtonYes", [](Painter& pt, const ArtOptions&) { paintAnswerButton(pt, true); }});
+        e.push_back({"ButtonNo", [](Painter& pt, const ArtOptions&) { paintAnswerButton(pt, false); }});
         e.push_back({"Explosive", plain(paintExplosive)});
         e.push_back({"Halloween", plain(paintHalloween)});
         e.push_back({"IceBlock", plain(paintIce)});
@@ -683,6 +710,7 @@ const std::vector<Entry>& catalogue() {
         for (const auto& [name, paint] : screenArt()) e.push_back({name, paint});
         for (const auto& [name, paint] : editorArt()) e.push_back({name, paint});
         for (const auto& [name, paint] : twoPlayerArt()) e.push_back({name, paint});
+        for (const auto& [name, paint] : adsArt()) e.push_back({name, paint});
         for (std::size_t i = 0; i < kIconButtons.size(); ++i) {
             std::string_view b = kIconButtons[i];
             e.push_back({b, [b](Painter& pt, const ArtOptions&) { paintIconButton(pt, b, true); }});
@@ -700,7 +728,28 @@ const std::vector<Entry>& catalogue() {
 
 using art::catalogue;
 
+namespace {
+constexpr std::string_view kGreySuffix = "#grey";
+
+// Greys a picture for a choice not on offer: no colour left, and less contrast, so
+// that it reads as out of play beside the others.
+void grey(Bitmap& bm) {
+    for (std::size_t i = 0; i + 3 < bm.rgba.size(); i += 4) {
+        float l = 0.3f * bm.rgba[i] + 0.59f * bm.rgba[i + 1] + 0.11f * bm.rgba[i + 2];
+        auto v = static_cast<std::uint8_t>(std::clamp(60 + l * 0.55f, 0.f, 255.f));
+        bm.rgba[i] = bm.rgba[i + 1] = bm.rgba[i + 2] = v;
+    }
+}
+}  // namespace
+
+std::string greyedVariant(std::string_view name) { return std::string(name) + std::string(kGreySuffix); }
+
 std::optional<Bitmap> paintSprite(std::string_view name, int w, int h, const ArtOptions& options) {
+    if (name.ends_with(kGreySuffix)) {
+        auto bm = paintSprite(name.substr(0, name.size() - kGreySuffix.size()), w, h, options);
+        if (bm) grey(*bm);
+        return bm;
+    }
     for (const auto& entry : catalogue())
         if (entry.name == name) {
             Painter pt(std::max(1, w), std::max(1, h));

@@ -17,6 +17,9 @@ struct ArtOptions {
 
 // What a cube looks like once night has faded it: the same for every kind.
 inline constexpr std::string_view kNightSprite = "#night";
+// The ring round a picked choice (drawn kRingScale times its size, over it).
+inline constexpr std::string_view kRingSprite = "#ring";
+inline constexpr float kRingScale = 1.2f;
 // The pill behind a short notice.
 inline constexpr std::string_view kNoticeSprite = "#notice";
 
@@ -36,6 +39,8 @@ struct SpriteLabel {
 // The sprite to draw for a button that carries a text label of its own: icon buttons
 // keep their colour and shape but leave the icon out; other names are unchanged.
 [[nodiscard]] std::string labelledVariant(std::string_view name);
+// The sprite drawn for a choice not on offer: the same picture, greyed ("NAME#grey").
+[[nodiscard]] std::string greyedVariant(std::string_view name);
 // Overlays and splashes: on an object with an animator they show only while a state
 // plays; placed without an animator they show as they are.
 [[nodiscard]] bool isEffectSprite(std::string_view name);

@@ -11,20 +11,31 @@
 namespace rules {
 namespace {
 
-int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexcept {
-    if (masks.won()) return 0;
-    const ColourSet usable = usableColours(board, offered);
-    if (usable.empty()) return Unreachable;
-    const CellSet outside = masks.explosive == 0 ? AllCells : ~around(masks.explosive) & AllCells;
-    // Bit n for the colour numbered n, as ColourSet holds them.
+CellSet outsideBlasts(const KindMasks& masks) noexcept {
+    return masks.explosive == 0 ? AllCells : ~around(masks.explosive) & AllCells;
+}
+
+// G: bit n for the colour numbered n, as ColourSet holds them.
+unsigned countedColours(const KindMasks& masks, CellSet outside) noexcept {
     unsigned left = 0;
     for (int i = 0; i < 5; ++i)
         if (((masks.plain[i] | masks.crunch[i]) & outside) != 0) left |= 2u << i;
+    return left;
+}
+
+int colours(const KindMasks& masks, ColourSet usable, unsigned left) noexcept {
+    if (masks.won()) return 0;
+    if (usable.empty()) return Unreachable;
     constexpr std::uint8_t ones[64] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3,
                                        3, 4, 2, 3, 3, 4, 3, 4, 4, 5, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4,
                                        3, 4, 4, 5, 2, 3, 3, 4, 3, 4, 4, 5, 3, 4, 4, 5, 4, 5, 5, 6};
     const int bound = ones[left] - ((left & usable.bits()) == 0 ? 0 : 1);
     return std::max(bound, 1);
+}
+
+int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexcept {
+    if (masks.won()) return 0;
+    return colours(masks, usableColours(board, offered), countedColours(masks, outsideBlasts(masks)));
 }
 
 // The region graph of a board of plain cells: regions as labels, neighbours as label sets.
@@ -119,6 +130,25 @@ private:
 };
 
 }  // namespace
+
+ColourDrop::ColourDrop(const Board& board, const KindMasks& masks, ColourSet offered) noexcept
+    : masks_(masks) {
+    outside_ = outsideBlasts(masks);
+    counted_ = countedColours(masks, outside_);
+    bound_ = colours(masks, usableColours(board, offered), counted_);
+    if (masks.twister != 0) reach_ = sides(masks.twister | masks.explosive);
+}
+
+bool ColourDrop::mayLower(CellSet region, Colour own) const noexcept {
+    const int i = number(own) - 1;
+    if ((masks_.crunch[i] & outside_) != 0) return false;
+    return (masks_.plain[i] & outside_ & ~region) == 0 || (region & reach_) != 0;
+}
+
+bool ColourDrop::mayWinAtOnce(Colour own, Colour selected) const noexcept {
+    const unsigned others = counted_ & ~(1u << number(own)) & ~(1u << number(selected));
+    return others == 0;
+}
 
 int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
 

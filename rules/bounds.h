@@ -63,6 +63,38 @@ inline constexpr int Unreachable = 1000;
 [[nodiscard]] int cellDistanceBound(const Board& board) noexcept;
 [[nodiscard]] int cellDistanceBound(const KindMasks& masks) noexcept;
 
+// Which moves can lower the colour bound, for a search that needs it lowered: no move
+// lowers it by more than one, and only a move that takes its flood colour C out of G
+// (the colours counted) lowers it at all. Outside Z only the tapped region and, when
+// the move reaches a twister, the rest of C's class change from C; a crunch cell of C
+// outside Z breaks into C again. A twister is reached only through a side of the
+// region: a twister there, or an explosive whose blasts may chain to one. So a region
+// that leaves a plain cell of C outside Z untouched (and reaches no twister), or any
+// region while a crunch cell of C lies outside Z, keeps C in G; every colour of G then
+// stays, the palette only loses colours, and the bound does not drop (a board whose
+// region took another colour cannot be won in C). For a last move more holds: the
+// board after is all one colour, the selected one, and the colours of G other than C
+// stay as they are, so at most one of them may be there and it must be selected.
+class ColourDrop {
+public:
+    ColourDrop(const Board& board, const KindMasks& masks, ColourSet offered) noexcept;
+
+    // The colour bound of the board.
+    [[nodiscard]] int bound() const noexcept { return bound_; }
+    // False only for a region of colour `own` whose move leaves the bound where it is.
+    [[nodiscard]] bool mayLower(CellSet region, Colour own) const noexcept;
+    // False only for a move that cannot win at once: after a move from the region of
+    // colour `own` with `selected`, some colour of G other than `own` and `selected` stays.
+    [[nodiscard]] bool mayWinAtOnce(Colour own, Colour selected) const noexcept;
+
+private:
+    const KindMasks& masks_;
+    CellSet outside_ = AllCells;  // the cells outside Z
+    CellSet reach_ = 0;           // cells whose side may lead to a twister
+    unsigned counted_ = 0;        // G, bit n for the colour numbered n
+    int bound_ = 0;
+};
+
 enum class Bounds : std::uint8_t {
     NotWon = 1,
     Colours = 2,

@@ -56,6 +56,19 @@ int Solver::bound(const Board& board, const KindMasks& masks, int limit) const n
     return lowerBound(board, masks, offered_, bounds_, limit);
 }
 
+void Solver::expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out) {
+    // A board whose colour bound is the moves left needs a move that lowers it: the
+    // others' boards would be cut by the bound, so they are not even resolved.
+    if (has(bounds_, Bounds::Colours)) {
+        const ColourDrop drop(board, masks, offered_);
+        if (drop.bound() >= remaining) {
+            successors(board, masks, offered_, out, grid_, &drop, remaining == 1);
+            return;
+        }
+    }
+    successors(board, masks, offered_, out, grid_);
+}
+
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
     if (masks.won()) return true;
     if (h > remaining) {
@@ -70,7 +83,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
     if (stopping()) return false;
     ++stats_.nodes;
     SuccessorList next;
-    successors(board, masks, offered_, next, grid_);
+    expand(board, masks, remaining, next);
     if (remaining == 1) {
         for (const Successor& s : next) {
             if (!s.masks.won()) continue;
@@ -134,7 +147,7 @@ std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int rema
     if (stopping()) return 0;
     ++stats_.nodes;
     SuccessorList next;
-    successors(board, masks, offered_, next, grid_);
+    expand(board, masks, remaining, next);
     std::uint64_t total = 0;
     for (const Successor& s : next)
         total = saturatingAdd(total, remaining == 1 ? (s.masks.won() ? 1 : 0) : count(s.after, s.masks, remaining - 1));

@@ -16,6 +16,7 @@
 #include "rules/colour_set.h"
 #include "rules/move.h"
 #include "rules/resolve.h"
+#include "rules/successors.h"
 #include "rules/transposition_table.h"
 
 namespace rules {
@@ -79,6 +80,8 @@ private:
     // are then appended to `line` backwards.
     bool search(const Board& board, const KindMasks& masks, int remaining, int bound, std::vector<Move>* line);
     std::uint64_t count(const Board& board, const KindMasks& masks, int remaining);
+    // The successors a search with `remaining` moves left needs to look at.
+    void expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out);
     [[nodiscard]] int bound(const Board& board) const noexcept;
     // A lower bound good enough to tell whether the board is won within `limit` moves:
     // exact or admissible up to the limit, and above the limit only when it is proved.

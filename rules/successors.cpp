@@ -10,7 +10,8 @@ void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid 
     successors(board, KindMasks(board), offered, out, grid);
 }
 
-void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out, Grid grid) {
+void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out, Grid grid,
+                const ColourDrop* needed, bool lastMove) {
     const ColourSet usable = usableColours(board, offered);
     CellSet plainCells = AllCells & ~masks.special;
     while (plainCells != 0) {
@@ -18,9 +19,11 @@ void successors(const Board& board, const KindMasks& masks, ColourSet offered, S
         const Colour own = *colourOf(board.at(first));
         const CellSet region = regionOf(masks.plain[number(own) - 1], first);
         plainCells &= ~region;
+        if (needed && !needed->mayLower(region, own)) continue;
         const bool quiet = (sides(region) & masks.special) == 0;
         for (Colour colour : Colours) {
             if (colour == own || !usable.contains(colour)) continue;
+            if (needed && lastMove && !needed->mayWinAtOnce(own, colour)) continue;
             const Move move{cellAt(first), colour};
             if (quiet) {
                 Successor s{move, board, masks};

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "rules/board.h"
+#include "rules/bounds.h"
 #include "rules/cell_set.h"
 #include "rules/colour_set.h"
 #include "rules/move.h"
@@ -60,8 +61,11 @@ private:
 // The try-it grid's taps leave the lists empty too (a tap on the selected colour marks
 // nothing and changes no board, so it is no successor).
 void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid grid = Grid::Story);
-// The same with the board's masks already known.
+// The same with the board's masks already known. With `needed`, only the moves that can
+// lower the board's colour bound (and, for a `lastMove`, win at once) are listed: the
+// others lead to boards whose bound is no lower, which a search that needs it lower
+// would cut anyway, so they are never resolved.
 void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out,
-                Grid grid = Grid::Story);
+                Grid grid = Grid::Story, const ColourDrop* needed = nullptr, bool lastMove = false);
 
 }  // namespace rules

@@ -62,6 +62,8 @@ void Piece_Indices::Cancel() {
     if (ValidScreen) ValidScreen->setActive(false);
 }
 
+void Piece_Indices::OpenBoutique() { gameObject().setActive(true); }
+
 void Piece_Indices::QuitBoutique() { gameObject().setActive(false); }
 
 void Piece_Indices::update() {
@@ -87,6 +89,7 @@ void Piece_Indices::inspect(eng::Inspector& in) {
     in.op("Indice10", [this] { Indice10(); });
     in.op("Valid", [this] { Valid(); });
     in.op("Cancel", [this] { Cancel(); });
+    in.op("OpenBoutique", [this] { OpenBoutique(); });
     in.op("QuitBoutique", [this] { QuitBoutique(); });
 }
 

@@ -28,6 +28,8 @@ public:
     void Indice10() { offer(10); }
     void Valid();
     void Cancel();
+    // Opens the shop from a store panel's button, and closes it.
+    void OpenBoutique();
     void QuitBoutique();
     void update() override;
     void inspect(eng::Inspector& in) override;

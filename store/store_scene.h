@@ -1,5 +1,5 @@
-// The store's content on the "Game" scene: the store opener's canvas with the hint
-// confirmation panel and the local shop.
+// The store's content: the store opener's canvas with the hint store's panels, the
+// hint-offer and login panels and the local shop, on the "Game" scene and the map.
 #pragma once
 
 namespace eng {
@@ -8,6 +8,13 @@ class Engine;
 
 namespace game {
 
+enum class StoreScreen { Game, Map };
+
+// The canvas "CanvasStore" of `where`. On the map the login panel offers the local
+// shop (there is no step to spend a hint on), and the shop leaves a row free under its
+// offers.
+void buildStoreCanvas(eng::Engine& e, StoreScreen where);
 void buildGameStore(eng::Engine& e);
+void buildMapStore(eng::Engine& e);
 
 }  // namespace game

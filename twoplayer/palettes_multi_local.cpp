@@ -9,24 +9,19 @@
 namespace game::multiplayer {
 
 namespace {
-struct PaletteColour {
-    const char* button;
-    const char* splashChild;
-    const char* splashState;
-};
-constexpr PaletteColour kColours[6] = {
-    {"", "", ""},
-    {"PaletteBleu", "BlueEffect", "SplashAnim"},
-    {"PaletteRouge", "RougeEffect", "RougeSplash"},
-    {"PaletteJaune", "YellowEffect", "YellowSplash"},
-    {"PaletteVert", "VertEffect", "VertSplash"},
-    {"PaletteBlanche", "WhiteEffect", "WhiteSplash"},
-};
+PalettePolicy twoPlayerPalette() {
+    PalettePolicy p;
+    p.colorSelected = &multi::ColorSelected;
+    for (int k = 1; k <= 5; ++k) p.usable[static_cast<std::size_t>(k - 1)] = &multi::paletteUsable(k);
+    return p;
+}
 // The draw's order of the colours.
 constexpr const char* kDrawOrder[5] = {"Bleu", "Rouge", "Jaune", "Vert", "Blanc"};
 }  // namespace
 
 PalettesMultiLocal* PalettesMultiLocal::Current = nullptr;
+
+PalettesMultiLocal::PalettesMultiLocal() : ComponentOf(twoPlayerPalette()) {}
 
 void PalettesMultiLocal::awake() {
     Current = this;
@@ -54,33 +49,17 @@ void PalettesMultiLocal::drawColours() {
     engine().log().write("Player2_Color " + multi::Player2_Color());
 }
 
-void PalettesMultiLocal::update() {
+void PalettesMultiLocal::frameStarts() {
     // The palette's own source follows the sound switch like every other sound of the game.
     if (source) source->mute = !shared::Sound;
 }
 
-void PalettesMultiLocal::playerPress(int k) {
+void PalettesMultiLocal::pick(int k) {
     if (auto* grid = engine().findObjectOfType<LocalGrid>(); grid && grid->computerToPlay()) return;
     press(k);
 }
 
-void PalettesMultiLocal::press(int k) {
-    if (k < 1 || k > 5) return;
-    eng::GameObject* button = engine().find(kColours[k].button);
-    if (multi::paletteUsable(k) && multi::CanPlay) {
-        source->playOneShot(Blob_Sounds[static_cast<std::size_t>(engine().random().range(0, 2))], 8);
-        multi::ColorSelected = k;
-        PB = button;
-        eng::playState(button, "MoovePalette");
-        if (CurrentPalette)
-            if (auto* img = CurrentPalette->get<eng::Image>()) img->sprite = spriteOf(kDrawOrder[k - 1]);
-        if (button) eng::playState(button->find(kColours[k].splashChild), kColours[k].splashState);
-    } else if (!multi::paletteUsable(k)) {
-        PB = button;
-        source->playOneShot(Ice_Sound, 10);
-        if (button) eng::playState(button->find("IceAnim2"), "IceAnime");
-    }
-}
+void PalettesMultiLocal::press(int k) { PaletteMachine::press(k, multi::CanPlay); }
 
 void PalettesMultiLocal::PointerDown() {
     if (multi::CanPlay && PlayerPalette) PlayerPalette->setActive(true);
@@ -114,14 +93,8 @@ void PalettesMultiLocal::SetPalettePlayer(const std::string& Player) {
 }
 
 void PalettesMultiLocal::inspect(eng::Inspector& in) {
-    in.field("CurrentPalette", CurrentPalette);
+    inspectPalette(in);
     in.field("PlayerPalette", PlayerPalette);
-    in.field("PB", PB);
-    in.op("Bleu", [this] { Bleu(); });
-    in.op("Rouge", [this] { Rouge(); });
-    in.op("jaune", [this] { jaune(); });
-    in.op("Vert", [this] { Vert(); });
-    in.op("Blanc", [this] { Blanc(); });
     in.op("PointerDown", [this] { PointerDown(); });
     in.op("PointerUp", [this] { PointerUp(); });
     in.op("SetPalettePlayer", eng::Inspector::Operation([this](const std::string& who) { SetPalettePlayer(who); }));

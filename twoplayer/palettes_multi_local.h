@@ -1,47 +1,39 @@
-// The two-player palette: picking the colour of the next move as the story palette does,
-// drawing the two players' secret target colours, and the hold-to-peek preview of one
-// player's target.
+// The two-player palette: the shared palette machinery (presses, frost, feedback) on
+// the two-player values, the draw of the two players' secret target colours, and the
+// hold-to-peek preview of one player's target.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/primitives.h"
+#include "core/palette_machine.h"
 
 #include <array>
 #include <string>
 
 namespace game::multiplayer {
 
-class PalettesMultiLocal : public eng::ComponentOf<PalettesMultiLocal> {
+class PalettesMultiLocal : public eng::ComponentOf<PalettesMultiLocal, PaletteMachine> {
 public:
     static constexpr const char* kTypeName = "PalettesMultiLocal";
     // The palette of the running "Local_Game" scene, or nullptr.
     static PalettesMultiLocal* Current;
 
-    // Set in the scene.
-    std::string PaletteBleu = "PaletteBleu", PaletteRouge = "PaletteRouge", PaletteJaune = "PaletteJaune",
-                PaletteVerte = "PaletteVerte", PaletteBlanche = "PaletteBlanche";
-    eng::GameObject* CurrentPalette = nullptr;
-    eng::GameObject* PlayerPalette = nullptr;
-    std::array<std::string, 2> Blob_Sounds{"Blob1", "Blob2"};
-    std::string Ice_Sound = "Ice_Sound";
+    PalettesMultiLocal();
 
-    // Set by code.
-    eng::GameObject* PB = nullptr;
-    eng::AudioSource* source = nullptr;
+    // Set in the scene.
+    eng::GameObject* PlayerPalette = nullptr;
 
     void awake() override;
     void start() override;
-    void update() override;
     void onDestroy() override;
     void inspect(eng::Inspector& in) override;
 
     // The five buttons' operations; on the computer's turn they do nothing.
-    void Bleu() { playerPress(1); }
-    void Rouge() { playerPress(2); }
-    void jaune() { playerPress(3); }
-    void Vert() { playerPress(4); }
-    void Blanc() { playerPress(5); }
+    void Bleu() { pick(1); }
+    void Rouge() { pick(2); }
+    void jaune() { pick(3); }
+    void Vert() { pick(4); }
+    void Blanc() { pick(5); }
     // The press of colour k (1..5), as its button makes it for whoever is to play.
+    using PaletteMachine::press;
     void press(int k);
 
     // The preview control held down and let go: shown only while it is held and play is on.
@@ -55,8 +47,11 @@ public:
     // The sprite that shows a colour tag ("" for a text that is no colour tag).
     [[nodiscard]] std::string spriteOf(const std::string& tag) const;
 
+protected:
+    void frameStarts() override;
+    void pick(int k) override;
+
 private:
-    void playerPress(int k);
     void drawColours();
 };
 

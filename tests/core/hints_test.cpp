@@ -190,16 +190,16 @@ TEST_F(Hints, PayingForAStepOnTheDevicesBalances) {
         const char* openPanel;  // the path expected active at the end, or ""
         bool handShown;
     } cases[] = {
-        {"no hint left: the shop", 0, 0, {"press OUI"}, 0, 0, "", "CanvasStore/Store/UseMonnaie", false},
-        {"a hint spent", 2, 0, {"press OUI"}, 1, 0, ",T10", "", true},
-        {"an offer the diamonds do not cover", 0, 30, {"press OUI", "press Indice10"}, 0, 30, "",
+        {"no hint left: the shop", 0, 0, {"press UseStoredHint"}, 0, 0, "", "CanvasStore/Store/UseMonnaie", false},
+        {"a hint spent", 2, 0, {"press UseStoredHint"}, 1, 0, ",T10", "", true},
+        {"an offer the diamonds do not cover", 0, 30, {"press UseStoredHint", "press Indice10"}, 0, 30, "",
          "CanvasStore/Store/UseMonnaie", false},
-        {"five hints bought", 0, 30, {"press OUI", "set secure indices int 2", "press Indice5", "press Valid"}, 7, 10,
+        {"five hints bought", 0, 30, {"press UseStoredHint", "set secure indices int 2", "press Indice5", "press Valid"}, 7, 10,
          "", "CanvasStore/Store/UseMonnaie", false},
         {"diamonds gone before the confirmation", 0, 30,
-         {"press OUI", "press Indice5", "set secure monnaie int 10", "press Valid"}, 0, 10, "",
+         {"press UseStoredHint", "press Indice5", "set secure monnaie int 10", "press Valid"}, 0, 10, "",
          "CanvasStore/Store/UseMonnaie", false},
-        {"no, thanks", 2, 0, {"press NON"}, 2, 0, "", "", false},
+        {"no, thanks", 2, 0, {"press CanvasStore/Store/Quit"}, 2, 0, "", "", false},
     };
     level(kTwoSteps, 2, kTwoStepsSolution);
     for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(Hints, PayingForAStepOnTheDevicesBalances) {
         EXPECT_TRUE(active("CanvasStore/Store"));
         EXPECT_FALSE(shared::CanPlay());
         run("wait 0.1");
-        EXPECT_TRUE(active("CanvasStore/Store/UseIndice"));
+        EXPECT_TRUE(active("CanvasStore/Store/FbConnexion")) << "without an account, the login panel with the device's own hints";
         for (const auto& s : c.steps) run(s);
         EXPECT_EQ(secure.getInt("indices"), c.hintsAfter);
         EXPECT_EQ(secure.getInt("monnaie"), c.diamondsAfter);
@@ -236,7 +236,7 @@ TEST_F(Hints, TheShopTakesTheDiamondsAndGivesTheHintsTogether) {
     play(1);
     run("press ButtonHint");
     run("wait 0.1");
-    run("press OUI");
+    run("press UseStoredHint");
     EXPECT_EQ(secure.getInt("indices"), 1) << "a hint was left";
     secure.setInt("indices", 2);
     grid().Show_Solution();  // the hand is on its way; nothing opens
@@ -247,7 +247,7 @@ TEST_F(Hints, TheShopTakesTheDiamondsAndGivesTheHintsTogether) {
     secure.setString("SolPlayer", "");
     run("press ButtonHint");
     run("wait 0.1");
-    run("press OUI");
+    run("press UseStoredHint");
     ASSERT_TRUE(active("CanvasStore/Store/UseMonnaie"));
     run("frames 1");
     EXPECT_NE(run("object CanvasStore/Store/UseMonnaie/Indice10").find(R"("color":"#FFFFFF66")"), std::string::npos)
@@ -263,7 +263,7 @@ TEST_F(Hints, TheShopTakesTheDiamondsAndGivesTheHintsTogether) {
     EXPECT_EQ(secure.getInt("indices"), 5) << "with no offer noted Valid does nothing";
     run("press QuitBoutique");
     EXPECT_FALSE(active("CanvasStore/Store/UseMonnaie"));
-    run("press OUI");
+    run("press UseStoredHint");
     EXPECT_EQ(secure.getInt("indices"), 4);
     EXPECT_EQ(secure.getString("SolPlayer"), ",T10");
     EXPECT_TRUE(handShown());
@@ -280,7 +280,7 @@ TEST_F(Hints, NothingIsSpentOnAStepTheGridCannotShowOrTheStoreCannotKeep) {
     run("wait 0.2");
     grid().Show_Solution();
     run("wait 0.1");
-    run("press OUI");
+    run("press UseStoredHint");
     EXPECT_EQ(secure.getInt("indices"), 2);
     EXPECT_EQ(secure.getString("SolPlayer"), "");
     EXPECT_FALSE(active("CanvasStore/Store"));
@@ -291,7 +291,7 @@ TEST_F(Hints, NothingIsSpentOnAStepTheGridCannotShowOrTheStoreCannotKeep) {
     play(1);
     run("press ButtonHint");
     run("wait 0.1");
-    run("press OUI");
+    run("press UseStoredHint");
     EXPECT_EQ(secure.getInt("indices"), 2);
     EXPECT_EQ(secure.getString("SolPlayer"), "");
     EXPECT_FALSE(handShown());

@@ -88,3 +88,52 @@ TEST_F(GameLevel, TheWinPanelSlidesInOverTheGrid) {
     for (const auto& c : drawn.controls) reachable = reachable || c.object->name() == "ButtonNextLvl";
     EXPECT_TRUE(reachable) << "the next-level button can be pressed";
 }
+
+TEST_F(GameLevel, ThePalettesFeedbackIsDrawnAndTheScreenComesToRestAfterIt) {
+    levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nBGRRRR\n", 2}});
+    eng::SharedValues::find("LevelPresentation.Current")->set(eng::Value{std::string("2")});
+    play(1);
+    headless->renderer().setArtOptions({false});
+    auto itemOf = [&](const std::string& path, const std::string& sprite) -> const fe::DrawItem* {
+        for (const auto& d : drawn.items)
+            if (d.object == engine->find(path) && d.name == sprite) return &d;
+        return nullptr;
+    };
+    render();
+    // Blue is not offered on the second level: greyed, with no colour left in it.
+    const fe::DrawItem* blue = itemOf("Canvas/Palette/PaletteBleu", "PaletteBleu#grey");
+    ASSERT_NE(blue, nullptr);
+    fe::Rgb8 grey = headless->pixel(static_cast<int>(blue->cx), static_cast<int>(blue->cy));
+    EXPECT_LT(std::max({grey.r, grey.g, grey.b}) - std::min({grey.r, grey.g, grey.b}), 4);
+    const float restX = itemOf("Canvas/Palette/PaletteRouge", "PaletteRouge")->cx;
+
+    // A click on it, as the window makes it, is refused with a shake.
+    clickObject("Canvas/Palette/PaletteBleu");
+    runFor(0.05);
+    render();
+    EXPECT_NE(itemOf("Canvas/Palette/PaletteRouge", "PaletteRouge")->cx, restX);
+    runFor(0.5);
+
+    // The picked colour: raised with a bright ring round it.
+    clickObject("Canvas/Palette/PaletteRouge");
+    runFor(1);
+    render();
+    const fe::DrawItem* ring = itemOf("Canvas/Palette/PaletteRouge", "#ring");
+    ASSERT_NE(ring, nullptr);
+    fe::Rgb8 edge = headless->pixel(static_cast<int>(ring->cx), static_cast<int>(ring->cy - 0.41f * ring->h));
+    EXPECT_LT(fe::deltaE(edge, {255, 255, 255}), 12);
+
+    // A move: the ripple changes the picture from frame to frame, then all rests.
+    clickObject("Canvas/Palette/PaletteBleu");
+    clickObject("Canvas/Palette/PaletteVert");
+    clickCell(3, 3);
+    fe::DrawList a = fe::layoutScene(*engine, fe::letterbox(fe::kSnapshotWidth, fe::kSnapshotHeight));
+    engine->runFrame(kDt);
+    fe::DrawList b = fe::layoutScene(*engine, fe::letterbox(fe::kSnapshotWidth, fe::kSnapshotHeight));
+    EXPECT_FALSE(fe::sameLook(a, b));
+    runFor(3);
+    a = fe::layoutScene(*engine, fe::letterbox(fe::kSnapshotWidth, fe::kSnapshotHeight));
+    engine->runFrame(kDt);
+    b = fe::layoutScene(*engine, fe::letterbox(fe::kSnapshotWidth, fe::kSnapshotHeight));
+    EXPECT_TRUE(fe::sameLook(a, b)) << "an idle level draws nothing new";
+}

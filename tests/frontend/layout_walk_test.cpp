@@ -11,6 +11,7 @@
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
 #include "platform/file_resources.h"
+#include "store/house_ads.h"
 #include "tests/support/game_engine.h"
 
 #include <SDL.h>
@@ -92,8 +93,10 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(fonts) << error;
     }
 
-    // Checks what is drawn now; `within`, when set, limits the check to that subtree.
-    void check(const eng::Engine& e, const std::string& where, const eng::GameObject* within = nullptr) {
+    // Checks what is drawn now; `within`, when set, limits the check to that subtree, and
+    // `except` leaves one of its subtrees out (a blocker that lies under everything).
+    void check(const eng::Engine& e, const std::string& where, const eng::GameObject* within = nullptr,
+               const eng::GameObject* except = nullptr) {
         fe::DrawList drawn = fe::layoutScene(e, kFrame);
         for (const auto& d : drawn.items) {
             if (d.kind != fe::DrawItem::Kind::Text || (within && !inside(d.object, within))) continue;
@@ -104,7 +107,8 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
         }
         std::vector<const fe::Control*> live;
         for (const auto& c : drawn.controls)
-            if (c.interactable && (!within || inside(c.object, within))) live.push_back(&c);
+            if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
+                live.push_back(&c);
         for (std::size_t i = 0; i < live.size(); ++i) {
             fe::Reach r = fe::reach(drawn, *live[i]->object);
             EXPECT_TRUE(r.reachable) << where << ": " << live[i]->object->path() << " is " << r.why;
@@ -155,6 +159,49 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
                 else panel->setActive(false);
             }
             for (int f = 0; f < 30; ++f) e.runFrame(kDt);
+        }
+    }
+}
+
+// The house adverts' overlay, over the chapter map: each advert, rewarded and paced,
+// while it counts down and once it can be closed.
+TEST_P(LayoutWalk, EveryHouseAdvertFits) {
+    const std::string language = GetParam();
+    eng::SharedValues::resetAll();
+    eng::MemoryStore plain, secure;
+    plat::FileResources resources;
+    eng::MemoryPlatform platform;
+    platform.language = language;
+    eng::MemorySettings settings;
+    settings.values = {{"ads_game_id", "1234567"}};
+    eng::Services s;
+    s.plain = &plain;
+    s.secure = &secure;
+    s.resources = &resources;
+    s.platform = &platform;
+    s.settings = &settings;
+    eng::Engine e(s);
+    app::registerGameScenes(e);
+    game::HouseAds house(e);
+    game::UseAdsService use(&house);
+    house.initialise("1234567", false);
+    for (const char* placement : {"rewardedVideo", ""}) {
+        for (int advert = 0; advert < 3; ++advert) {
+            ASSERT_TRUE(e.loadSceneNow("quartiers"));
+            for (int f = 0; f < 90; ++f) e.runFrame(kDt);
+            ASSERT_TRUE(house.ready(placement));
+            house.show(placement, {});
+            eng::GameObject* overlay = e.find("HouseAd");
+            ASSERT_TRUE(overlay);
+            const std::string where = language + " house advert " + std::to_string(advert) + " (" +
+                                      (*placement ? placement : "paced") + ")";
+            e.runFrame(kDt);
+            const eng::GameObject* blocker = e.find("HouseAd/Blocker");
+            check(e, where, overlay, blocker);
+            for (int f = 0; f < 5 * 60; ++f) e.runFrame(kDt);
+            check(e, where + " once it can be closed", overlay, blocker);
+            if (auto* close = e.find("HouseAd/Close")) close->get<eng::Button>()->click();
+            e.runFrame(kDt);
         }
     }
 }

@@ -3,7 +3,10 @@
 // and no level shipped twice.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,33 @@ TEST(ShippedContent, TheFirstThreeLevelsFitTheirPalettesAndTheTutorial) {
     // The tutorial is no shorter for a player offered all five colours.
     rules::Solver everyColour;
     EXPECT_EQ(everyColour.distance(a[2].level.board, 6), 3);
+}
+
+TEST(ShippedContent, EveryLevelKeepsItsOptimumAndItsNumberOfOptimalSolutions) {
+    // The figures the solver first proved, one line per level: whatever makes the search
+    // faster must leave every answer as it was.
+    std::ifstream in(PRISMA_OPTIMA_FILE);
+    ASSERT_TRUE(in) << PRISMA_OPTIMA_FILE;
+    std::map<std::string, std::pair<int, std::uint64_t>> expected;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        int optimum = -1;
+        std::uint64_t solutions = 0;
+        ASSERT_TRUE(fields >> name >> optimum >> solutions) << line;
+        expected[name] = {optimum, solutions};
+    }
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(Chapters * LevelsPerChapter));
+    const CheckReport report = checkResources(PRISMA_RESOURCE_DIR, 2);
+    ASSERT_EQ(report.levels.size(), expected.size());
+    for (const LevelReport& l : report.levels) {
+        const std::string name = std::string(1, chapterLetter(l.chapter)) + std::to_string(l.number);
+        const auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << name;
+        EXPECT_EQ(l.optimum, it->second.first) << name;
+        EXPECT_EQ(l.solutions, it->second.second) << name;
+    }
 }
 
 }  // namespace

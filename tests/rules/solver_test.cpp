@@ -302,6 +302,41 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     }
 }
 
+TEST(Bounds, AMoveTheColourDropPassesOverNeitherLowersTheColourBoundNorWins) {
+    // Over every kind of special, both rule sets: a region the filter refuses leaves the
+    // child's colour bound at least the board's, and a refused last move does not win.
+    int refusedRegions = 0, refusedLastMoves = 0, lowered = 0;
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        BoardMaker maker(31);
+        for (int t = 0; t < 1500; ++t) {
+            const Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(14), maker.below(3) != 0);
+            const ColourSet offered = maker.offered(1 + maker.below(5));
+            const KindMasks masks(b);
+            const ColourDrop drop(b, masks, offered);
+            EXPECT_EQ(drop.bound(), colourBound(b, offered)) << b.text();
+            for (Move m : offeredMoves(b, offered)) {
+                const Colour own = *colourOf(b.at(m.cell));
+                const CellSet region = regionOf(masks.plain[number(own) - 1], m.cell.index());
+                const Board after = resolveTap(b, m, {}, grid)->after;
+                const int childBound = colourBound(after, offered);
+                if (!drop.mayLower(region, own)) {
+                    ++refusedRegions;
+                    EXPECT_GE(childBound, drop.bound()) << b.text() << moveText(m);
+                } else if (childBound < drop.bound()) {
+                    ++lowered;
+                }
+                if (!drop.mayWinAtOnce(own, m.colour)) {
+                    ++refusedLastMoves;
+                    EXPECT_FALSE(isWon(after)) << b.text() << moveText(m);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refusedRegions, 1000);
+    EXPECT_GT(refusedLastMoves, 1000);
+    EXPECT_GT(lowered, 100);
+}
+
 TEST(Solver, EveryBoundAloneFindsTheSameOptimum) {
     BoardMaker maker(99);
     const Bounds choices[] = {Bounds::NotWon, Bounds::Colours, Bounds::Diameter, Bounds::CellDistance,

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -286,3 +288,59 @@ TEST_F(TwoPlayerFixture, ASeedReplaysTheSameGame) {
 }
 
 }  // namespace
+
+namespace {
+struct Shown {
+    std::string sprite;
+    double x = 0, y = 0;
+    bool ring = false;
+};
+Shown shownOf(TwoPlayerFixture& f, const std::string& path) {
+    Shown s;
+    const auto drawn = nlohmann::json::parse(f.run("drawn " + path));
+    for (const auto& item : drawn["items"]) {
+        if (item["name"] == "#ring") s.ring = true;
+        else if (s.sprite.empty()) s.sprite = item["name"], s.x = item["x"], s.y = item["y"];
+    }
+    return s;
+}
+}  // namespace
+
+TEST_F(TwoPlayerFixture, ThePaletteShowsThePickAndShakesAtATapWithNoColourAsTheStoryPaletteDoes) {
+    startGame();
+    setBoard(kChecker);
+    run("invoke Grid LocalGrid.Player1_Function");
+    const Shown rest = shownOf(*this, "PaletteRouge");
+    run("press PaletteRouge");
+    run("wait 1");
+    const Shown picked = shownOf(*this, "PaletteRouge");
+    EXPECT_TRUE(picked.ring);
+    EXPECT_LT(picked.y, rest.y - 10);
+    EXPECT_FALSE(shownOf(*this, "PaletteBleu").ring);
+
+    run("invoke Grid LocalGrid.Player1_Function");  // a new turn clears the selection
+    run("wait 0.5");
+    EXPECT_FALSE(shownOf(*this, "PaletteRouge").ring);
+    run("sounds");
+    run("tapcell 1 0");
+    double widest = 0;
+    for (int f = 0; f < 30; ++f) {
+        widest = std::max(widest, std::abs(shownOf(*this, "PaletteRouge").x - rest.x));
+        run("frames 1");
+    }
+    EXPECT_GT(widest, 5) << "a tap with no colour shakes the palette";
+    EXPECT_EQ(run("sounds"), R"({"sounds":[]})") << "and is still never heard";
+    EXPECT_EQ(board(), kChecker);
+}
+
+TEST_F(TwoPlayerFixture, APressInTheFrameAfterATapWaitsForTheNextMoveSoOneMoveHasOneColour) {
+    startGame();
+    setBoard(kChecker);
+    run("invoke Grid LocalGrid.Player1_Function");
+    run("press PaletteRouge");
+    run("tapcell 0 0");
+    run("press PaletteVert");  // while the red move is marked but not begun
+    EXPECT_EQ(multi::ColorSelected(), 2) << "refused";
+    run("wait 1");
+    EXPECT_EQ(grid().CubeArray[0][0]->GO->tag(), "Rouge");
+}
