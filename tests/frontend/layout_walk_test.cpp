@@ -109,6 +109,27 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
         for (const auto& c : drawn.controls)
             if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
                 live.push_back(&c);
+        if (within) {
+            // A panel's controls stay inside its painted rim (paintPanel: the face is inset 3 %
+            // of the shorter side, the rim 2.4 % more): none crosses the panel's edge.
+            const fe::DrawItem* face = nullptr;
+            for (const auto& d : drawn.items)
+                if (d.object == within && d.kind == fe::DrawItem::Kind::Sprite) face = &d;
+            if (face) {
+                const float rim = 0.054f * std::min(face->w, face->h);
+                const float x0 = face->cx - face->w / 2 + rim, x1 = face->cx + face->w / 2 - rim;
+                const float y0 = face->cy - face->h / 2 + rim, y1 = face->cy + face->h / 2 - rim;
+                for (const fe::Control* c : live) {
+                    // A round close badge may sit astride a corner.
+                    const float w = c->x1 - c->x0, h = c->y1 - c->y0, cx = (c->x0 + c->x1) / 2, cy = (c->y0 + c->y1) / 2;
+                    const bool badge = std::abs(w - h) < 2 && std::min(std::abs(cx - x0), std::abs(cx - x1)) < w &&
+                                       std::min(std::abs(cy - y0), std::abs(cy - y1)) < h;
+                    if (badge) continue;
+                    EXPECT_TRUE(c->x0 >= x0 - 1 && c->x1 <= x1 + 1 && c->y0 >= y0 - 1 && c->y1 <= y1 + 1)
+                        << where << ": " << c->object->path() << " crosses the edge of " << within->path();
+                }
+            }
+        }
         for (std::size_t i = 0; i < live.size(); ++i) {
             fe::Reach r = fe::reach(drawn, *live[i]->object);
             EXPECT_TRUE(r.reachable) << where << ": " << live[i]->object->path() << " is " << r.why;
@@ -286,4 +307,50 @@ TEST(TextFit, EveryShippedTextIsDrawnInTheLinesItsFitChose) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// French puts a space before ? ! : ; and the space never breaks there: no fitted line of
+// the French table starts with such a mark (nor does a line end with an opening «).
+TEST(TextFit, AFrenchQuestionMarkStaysWithItsWord) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    auto fitted = [&](const std::string& text, float width, float px) {
+        fe::DrawItem d;
+        d.kind = fe::DrawItem::Kind::Text;
+        d.name = text;
+        d.font = "Bold";
+        d.w = d.restW = d.wrapPx = width;
+        d.h = d.restH = 600;
+        d.fontPx = px;
+        return fe::fitText(*fonts, d).text;
+    };
+    struct Case {
+        const char* text;
+        float width, px;
+        const char* expected;
+    } cases[] = {
+        {"Quitter l'éditeur ?", 400, 48, "Quitter\nl'éditeur ?"},
+        {"Bravo !", 150, 48, "Bravo !"},
+        {"Il dit : « Encore ! »", 200, 40, "Il dit :\n« Encore ! »"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitted(c.text, c.width, c.px), c.expected) << c.text;
+
+    plat::FileResources shipped;
+    auto rows = nlohmann::json::parse(shipped.load("lang.fr").value_or("[]"));
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows)
+        for (float width : {250.f, 330.f, 410.f, 480.f}) {
+            const std::string text = fitted(row.at(1).get<std::string>(), width, 40);
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                std::size_t end = text.find('\n', start);
+                std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                for (const char* mark : {"?", "!", ":", ";", "\xC2\xBB"})
+                    EXPECT_NE(line.rfind(mark, 0), 0u) << "a line starts with " << mark << " in: " << text;
+                EXPECT_FALSE(line.size() >= 2 && line.compare(line.size() - 2, 2, "\xC2\xAB") == 0) << text;
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+        }
 }
