@@ -112,8 +112,7 @@ void buildGameScene(eng::Engine& e) {
     auto& texts = quitCanvas.add<Game_trad>();
     // One panel at a time: under whichever is open, the screen dims and takes no press.
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
-    // Yes and No are told apart by colour as well as by their words: green and red.
-    const auto quitPanel = kit::quitPanel(e, quitCanvas, nullptr, "ValidQuit", "ButtonQuit");
+    const auto quitPanel = kit::quitPanel(e, quitCanvas, nullptr, "ValidQuit");
     texts.Quit = &quitPanel.question;
     texts.Yes = &quitPanel.yes;
     texts.No = &quitPanel.no;

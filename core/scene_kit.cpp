@@ -160,14 +160,13 @@ eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject&
     return o;
 }
 
-QuitPanel quitPanel(eng::Engine& e, eng::GameObject& overlay, const char* questionKey, const char* confirmOperation,
-                    const std::string& cancelSprite) {
+QuitPanel quitPanel(eng::Engine& e, eng::GameObject& overlay, const char* questionKey, const char* confirmOperation) {
     auto& p = panel(e, "Image", overlay, 0, 0, 900, 700);
     auto& question = shared::label(e, "Text", p, 0, 120, 800, 300, "", Game_trad::kQuitFontSize);
     if (questionKey) question.add<KeyLabel>(questionKey);
-    auto& confirm = pressButton(e, "Confirm", p, -200, -220, 320, 150, "Button", flow(confirmOperation));
+    auto& confirm = pressButton(e, "Confirm", p, -200, -220, 320, 150, "ButtonYes", flow(confirmOperation));
     auto& yes = caption(e, confirm, 300, 130, 70);
-    auto& cancel = pressButton(e, "Cancel", p, 200, -220, 320, 150, cancelSprite, flow("CancelQuit"));
+    auto& cancel = pressButton(e, "Cancel", p, 200, -220, 320, 150, "ButtonNo", flow("CancelQuit"));
     auto& no = caption(e, cancel, 300, 130, 70);
     return {p, question, confirm, yes, cancel, no};
 }

@@ -88,13 +88,12 @@ eng::GameObject& panel(eng::Engine& e, const std::string& name, eng::GameObject&
                        float h);
 
 // The quit question "Image": the question "Text" (keyed when `questionKey` is given),
-// and the answers "Confirm" and "Cancel", each press handled by its own `Buttons`, each
-// with its "Text".
+// and the answers "Confirm" ("ButtonYes") and "Cancel" ("ButtonNo"), each press handled by
+// its own `Buttons`, each with its "Text".
 struct QuitPanel {
     eng::GameObject &panel, &question, &confirm, &yes, &cancel, &no;
 };
-QuitPanel quitPanel(eng::Engine& e, eng::GameObject& overlay, const char* questionKey, const char* confirmOperation,
-                    const std::string& cancelSprite);
+QuitPanel quitPanel(eng::Engine& e, eng::GameObject& overlay, const char* questionKey, const char* confirmOperation);
 
 // The defeat panel: its message "Text", the retry button (with its "Text") at the
 // right and the way out at the left.

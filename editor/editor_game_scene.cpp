@@ -93,7 +93,7 @@ void buildEditorGame(eng::Engine& e) {
     blocker.watch(fail.panel, {"NewLooseAnim"}, &fail.leave);
 
     auto& quitPanel = kit::panel(e, "Image", quitCanvas, 0, 0, 900, 700);
-    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "Button");
+    button(e, "Confirm", quitPanel, -200, -220, 320, 150, "ButtonYes");
 }
 
 }  // namespace game

@@ -138,7 +138,7 @@ void buildLevelEditor(eng::Engine& e) {
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
     auto& tryPanel = kit::panel(e, "TryIt", quitCanvas, 0, 0, 1080, 1920);
     label(e, "Text", tryPanel, 0, 0, 900, 300, "", 90).add<KeyLabel>("game.editor.trying");
-    const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor", "Button");
+    const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor");
     texts.Yes = &quitPanel.yes;
     texts.No = &quitPanel.no;
     blocker.watch(tryPanel, {"NewWinAnim"}, nullptr);

@@ -266,19 +266,31 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 });
                 DrawItem d = base(DrawItem::Kind::Sprite, shownSprite(labelled ? labelledVariant(im->sprite) : im->sprite), im->color);
                 d.fill = std::clamp(im->fillAmount, 0.f, 1.f);
+                // Pictures drawn over it: the ring round a picked choice, a badge.
+                std::vector<DrawItem> over;
                 if (extra.ring > 0.002f) {
-                    // The ring round a picked choice, just outside it, over its picture.
                     DrawItem ring = d;
                     ring.name = std::string(kRingSprite);
                     ring.w *= kRingScale, ring.h *= kRingScale, ring.restW *= kRingScale, ring.restH *= kRingScale;
                     ring.fill = 1;
                     ring.night = 0;
                     ring.color = {1, 1, 1, d.color.a * extra.ring};
-                    push(std::move(d), 0);
-                    push(std::move(ring), 0);
-                } else {
-                    push(std::move(d), 0);
+                    over.push_back(std::move(ring));
                 }
+                if (auto badge = spriteBadge(im->sprite)) {
+                    DrawItem b = d;
+                    b.name = std::string(badge->sprite);
+                    const float rad = -node.rotation * 3.14159265f / 180;
+                    const float bx = badge->dx * d.h, by = -badge->dy * d.h;  // output pixels, y down
+                    b.cx = d.cx + bx * std::cos(rad) - by * std::sin(rad);
+                    b.cy = d.cy + bx * std::sin(rad) + by * std::cos(rad);
+                    b.w = b.h = badge->size * d.h;
+                    b.restW = b.restH = badge->size * d.restH;
+                    b.fill = 1;
+                    over.push_back(std::move(b));
+                }
+                push(std::move(d), 0);
+                for (auto& item : over) push(std::move(item), 0);
             }
         }
         if (field) {

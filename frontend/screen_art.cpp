@@ -276,8 +276,8 @@ void paintLevelTile(Painter& pt, std::string_view name) {
         pt.glow([](P p) { return sdBox(p, {0.42f, 0.42f}, 0.14f); }, rgb(0xFFE08A, 0.7f), 0.12f);
         paintTile(pt, 0xFFC065, 0xF2792A);
     } else if (name == "LevelDone") {
+        // Its star is a badge of its own (spriteBadge), clear of the level's number.
         paintTile(pt, 0x74E6A2, 0x1FAE62);
-        pt.fill([](P p) { return sdStar5(p - P{0.27f, -0.27f}, 0.1f, 0.45f); }, rgb(0xFFD84A));
     } else {  // "LevelLock": the padlock that flies off when a level opens
         pt.fill([](P p) { return padlock(p * (1 / 2.2f)) * 2.2f - 0.02f; }, rgb(0x000000, 0.3f));
         pt.fill([](P p) { return padlock(p * (1 / 2.2f)) * 2.2f; }, rgb(0xFFD54A));

@@ -636,15 +636,23 @@ void paintAnswerButton(Painter& pt, bool confirm) {
     paintButtonBody(pt, confirm ? ButtonLook{0x7BEFA8, 0x23B566} : ButtonLook{0xFF8A94, 0xD23A55});
     const P half = pt.halfExtent();
     const float s = std::min(half.x, half.y) * 2 * 0.95f;
-    const P at{half.x > half.y * 1.6f ? -half.x + half.y * 0.72f : 0.f, -0.02f};
+    const P at{half.x > half.y * 1.6f ? -half.x + half.y * 0.54f : 0.f, -0.02f};
     auto icon = [&](P p) {
-        P q = (p - at) * (1 / s);
+        P q = (p - at) * (1 / (s * 0.85f));
         float d = confirm ? opUnion(sdSegment(q, {-0.15f, 0.0f}, {-0.05f, 0.11f}, 0.05f), sdSegment(q, {-0.05f, 0.11f}, {0.16f, -0.12f}, 0.05f))
                           : opUnion(sdSegment(q, {-0.12f, -0.12f}, {0.12f, 0.12f}, 0.05f), sdSegment(q, {0.12f, -0.12f}, {-0.12f, 0.12f}, 0.05f));
-        return d * s;
+        return d * s * 0.85f;
     };
     pt.fill([&](P p) { return icon(p - P{0, 0.015f}); }, rgb(0x000000, 0.22f));
     pt.fill(icon, rgb(0xFFFFFF));
+}
+
+// The star of a level won: gold, outlined in white, with a soft shadow.
+void paintStar(Painter& pt) {
+    pt.glow([](P p) { return sdStar5(p - P{0, 0.04f}, 0.42f, 0.5f); }, rgb(0x000000, 0.3f), 0.08f);
+    pt.fill([](P p) { return sdStar5(p, 0.44f, 0.5f) - 0.02f; }, rgb(0xFFFFFF));
+    pt.fill([](P p) { return sdStar5(p, 0.36f, 0.5f); }, rgb(0xFFC81E));
+    pt.glow([](P p) { return sdStar5(p - P{-0.04f, -0.06f}, 0.16f, 0.5f); }, rgb(0xFFF3B0, 0.8f), 0.08f);
 }
 
 // The sheet under an open panel: plain, its colour and alpha are the blocker's.
@@ -686,6 +694,7 @@ const std::vector<Entry>& catalogue() {
         e.push_back({"Blocker", plain(paintBlocker)});
         e.push_back({"#cursor", plain(paintCursor)});
         e.push_back({kRingSprite, plain(paintRing)});
+        e.push_back({"#star", plain(paintStar)});
         e.push_back({"ButtonYes", [](Painter& pt, const ArtOptions&) { paintAnswerButton(pt, true); }});
         e.push_back({"ButtonNo", [](Painter& pt, const ArtOptions&) { paintAnswerButton(pt, false); }});
         e.push_back({"Explosive", plain(paintExplosive)});
@@ -773,6 +782,13 @@ std::optional<SpriteLabel> spriteLabel(std::string_view name) {
     for (std::size_t i = 0; i < digits.size(); ++i)
         if (digits[i] == name) return SpriteLabel{labels[i], 0.56f, 0};
     if (name == "Logo") return SpriteLabel{"Prisma Loop", 0.2f, 0.24f};
+    return std::nullopt;
+}
+
+std::optional<SpriteBadge> spriteBadge(std::string_view name) {
+    // On the bottom right corner, half outside the tile: the number keeps the middle,
+    // and the scroll view's top edge never cuts the first row's stars.
+    if (name == "LevelDone") return SpriteBadge{"#star", 0.46f, -0.46f, 0.32f};
     return std::nullopt;
 }
 

@@ -28,6 +28,14 @@ inline constexpr std::string_view kNoticeSprite = "#notice";
 [[nodiscard]] std::optional<Bitmap> paintSprite(std::string_view name, int w, int h, const ArtOptions& options = {});
 // What an unknown sprite name shows: a neutral rounded rectangle.
 [[nodiscard]] Bitmap paintFallback(int w, int h);
+// A mark drawn on a sprite as a picture of its own, so that a label on the sprite can
+// keep clear of it (the star of a level won): its sprite, and its centre from the
+// sprite's centre and its size, in parts of the sprite's height, y up.
+struct SpriteBadge {
+    std::string_view sprite;
+    float dx, dy, size;
+};
+[[nodiscard]] std::optional<SpriteBadge> spriteBadge(std::string_view name);
 // Text the renderer prints over a sprite (the move counter's digit, the title of the
 // logo), white with a soft shadow.
 struct SpriteLabel {

@@ -1,6 +1,6 @@
 // The texts of the story puzzle's overlay panels: the quit panel's buttons, the defeat
 // panel's title and retry button, the win panel's next-level button, and the quit
-// panel's question, which follows the panel's mode every frame.
+// panel's question, whose wording follows the panel's mode every frame.
 #pragma once
 
 #include "engine/component.h"
@@ -10,9 +10,9 @@ namespace game {
 class Game_trad : public eng::ComponentOf<Game_trad> {
 public:
     static constexpr const char* kTypeName = "Game_trad";
-    // Font sizes of the quit panel's question: the restart wording is the longer one.
+    // The font size of the quit panel's question, in both wordings: the restart question
+    // reads as large as the quit question (its label wraps the longer wording).
     static constexpr int kQuitFontSize = 80;
-    static constexpr int kRestartFontSize = 50;
 
     eng::GameObject *Yes = nullptr, *No = nullptr, *Defeat = nullptr, *Retry = nullptr, *Next = nullptr;
     eng::GameObject* Quit = nullptr;  // the quit panel's question

@@ -33,7 +33,7 @@ eng::GameObject& buildOverlay(eng::Engine& e) {
     auto& open = button(e, "Open", root, 0, -330, 620, 150, "Button");
     open.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Open");
     label(e, "Text", open, 0, 0, 600, 130, text(e, "game.login.open"), 54);
-    auto& cancel = button(e, "Cancel", root, 0, -500, 620, 150, "Button");
+    auto& cancel = button(e, "Cancel", root, 0, -500, 620, 150, "ButtonNo");
     cancel.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Cancel");
     label(e, "Text", cancel, 0, 0, 600, 130, text(e, "game.login.cancel"), 54);
     return root;

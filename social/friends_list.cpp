@@ -135,7 +135,8 @@ void buildFBPlayers(eng::Engine& e) {
     auto& canvas = e.create("Canvas");
     canvas.add<eng::Canvas>();
     image(e, "Background", canvas, 0, 0, 1080, 1920, "MenuBackground");
-    label(e, "Title", canvas, 0, 760, 900, 160, "", 80).add<game::KeyLabel>("game.friends.title");
+    // Between the back button at the top left and the same room at the right.
+    label(e, "Title", canvas, 0, 760, 700, 160, "", 80).add<game::KeyLabel>("game.friends.title");
     auto& view = image(e, "Scroll", canvas, 0, -60, 960, 1300, "Panel");
     auto& scroll = view.add<eng::ScrollView>();
     // Buttons sit 50 content units apart; the content is scaled so that they read as

@@ -35,8 +35,13 @@ void ScrollSnapStore::placeContent(eng::Vec2 p) {
 }
 
 void ScrollSnapStore::awake() {
-    // From its first frame the view leaves the content where the pager puts it.
-    if (auto* view = gameObject().get<eng::ScrollView>()) view->contentDriven = true;
+    // The pages stand in place from the first picture, although the set-up proper waits
+    // for the scene to start (or the view to show): a start comes a frame later, and a
+    // frame would show the pages where the scene left them.
+    layOut();
+    if (pagePositions_.empty()) return;
+    const int first = std::clamp(startingPage, 0, pageCount() - 1);
+    placeContent(pagePositions_[static_cast<std::size_t>(first)]);
 }
 
 void ScrollSnapStore::start() { setUp(); }
@@ -44,14 +49,32 @@ void ScrollSnapStore::start() { setUp(); }
 void ScrollSnapStore::setUp() {
     if (setUp_) return;
     setUp_ = true;
+    layOut();
     auto* view = gameObject().get<eng::ScrollView>();
+    if (view && view->horizontal == view->vertical) engine().log().write(kConfusingDirection);
+
+    jumpToPage(startingPage);
+
+    // The arrows turn the pages; one the scene left without a button gets one.
+    auto bindArrow = [this](eng::GameObject* arrow, const char* operation) {
+        if (!arrow) return;
+        auto* button = arrow->get<eng::Button>();
+        if (!button) button = &arrow->add<eng::Button>();
+        button->bind(gameObject(), kTypeName, operation);
+    };
+    bindArrow(nextButton, "NextScreen");
+    bindArrow(prevButton, "PreviousScreen");
+}
+
+void ScrollSnapStore::layOut() {
+    auto* view = gameObject().get<eng::ScrollView>();
+    // From now on the view leaves the content where the pager puts it.
     if (view) view->contentDriven = true;
     eng::GameObject* pages = content();
 
     // A view that scrolls both ways or neither is read as horizontal.
     const bool h = view && view->horizontal, v = view && view->vertical;
     horizontal_ = !(v && !h);
-    if (h == v) engine().log().write(kConfusingDirection);
 
     const int count = pages ? static_cast<int>(pages->children().size()) : 0;
     pagePositions_.clear();
@@ -83,17 +106,6 @@ void ScrollSnapStore::setUp() {
             fastSwipeUpperLimit_ = pageHeight;
         }
     }
-    jumpToPage(startingPage);
-
-    // The arrows turn the pages; one the scene left without a button gets one.
-    auto bindArrow = [this](eng::GameObject* arrow, const char* operation) {
-        if (!arrow) return;
-        auto* button = arrow->get<eng::Button>();
-        if (!button) button = &arrow->add<eng::Button>();
-        button->bind(gameObject(), kTypeName, operation);
-    };
-    bindArrow(nextButton, "NextScreen");
-    bindArrow(prevButton, "PreviousScreen");
 }
 
 bool ScrollSnapStore::noPage() {
@@ -144,20 +156,14 @@ int ScrollSnapStore::nearestPage() const {
 
 void ScrollSnapStore::update() {
     setUp();
-    // The arrows: none back from the first page, none on from the last, both between.
-    auto shown = [](eng::GameObject* o) { return o && o->activeSelf(); };
-    auto hidden = [](eng::GameObject* o) { return o && !o->activeSelf(); };
-    if (pagePositions_.empty()) {
-        if (shown(prevButton)) prevButton->setActive(false);
-        if (shown(nextButton)) nextButton->setActive(false);
-    } else if (currentPage_ == 0 && shown(prevButton)) {
-        prevButton->setActive(false);
-    } else if (currentPage_ == pageCount() - 1 && shown(nextButton)) {
-        nextButton->setActive(false);
-    } else if (currentPage_ > 0 && currentPage_ < pageCount() - 1) {
-        if (hidden(nextButton)) nextButton->setActive(true);
-        else if (hidden(prevButton)) prevButton->setActive(true);
-    }
+    // The arrows: back on every page but the first, on on every page but the last. (Each
+    // is set from the page alone: with two pages there is no page in between to bring
+    // back an arrow hidden at an end.)
+    auto showOnly = [](eng::GameObject* arrow, bool shown) {
+        if (arrow && arrow->activeSelf() != shown) arrow->setActive(shown);
+    };
+    showOnly(prevButton, currentPage_ > 0 && !pagePositions_.empty());
+    showOnly(nextButton, currentPage_ < pageCount() - 1);
 
     if (!moving_) return;
     // Each frame covers the same share of what is left, so the glide slows as it nears.

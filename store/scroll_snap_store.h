@@ -56,6 +56,8 @@ public:
 private:
     // Counts and places the pages once, before anything moves them.
     void setUp();
+    // Counts and places the pages, and reads the orientation; nothing else.
+    void layOut();
     [[nodiscard]] eng::GameObject* content() const;
     [[nodiscard]] eng::Vec2 contentPosition() const;
     void placeContent(eng::Vec2 p);

@@ -102,7 +102,8 @@ void buildLevelSelection(eng::Engine& e) {
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
         b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
-        label(e, "Text", b, 0, 0, 150, 150, "", 110);
+        // The number keeps clear of the star a won level wears on its bottom right corner.
+        label(e, "Text", b, 0, 0, 140, 96, "", 110);
         image(e, std::to_string(n), markers, x, y, 160, 160, "LevelLock").add<eng::Animator>();
     }
 

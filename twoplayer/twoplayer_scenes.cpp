@@ -173,8 +173,8 @@ void buildLocalGame(eng::Engine& e) {
     caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64, {0.25f, 0.15f, 0.35f, 1});
     auto& quitButtons = uiObject(e, "Buttons", quitPanel, 0, -220, 900, 200);
     quitButtons.add<Buttons>();
-    menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "Button", quitButtons, "QuitWin", "game.qui.yes", 70);
-    auto& cancel = kit::pressButton(e, "Cancel", quitButtons, 200, 0, 320, 150, "Button",
+    menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "ButtonYes", quitButtons, "QuitWin", "game.qui.yes", 70);
+    auto& cancel = kit::pressButton(e, "Cancel", quitButtons, 200, 0, 320, 150, "ButtonNo",
                                     {&gridObject, "LocalGrid", "CancelQuit"});
     kit::caption(e, cancel, 300, 130, 70, "game.qui.no");
 

@@ -10,6 +10,7 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "engine/social.h"
 #include "platform/file_resources.h"
 #include "store/house_ads.h"
 #include "tests/support/game_engine.h"
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -105,6 +107,32 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
                 << where << ": \"" << d.name << "\" on " << d.object->path() << " needs " << fit.w << "x" << fit.h
                 << " px at " << fit.px << " px but has " << d.w << "x" << d.h << (fit.ellipsized ? " (cut)" : "");
         }
+        // No picture covers a label: a badge on its button (the star of a level won), or a
+        // picture beside it drawn over it.
+        for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+            const auto& t = drawn.items[i];
+            if (t.kind != fe::DrawItem::Kind::Text || (within && !inside(t.object, within))) continue;
+            const eng::GameObject* parent = t.object->parent();
+            if (!parent) continue;
+            const fe::FittedText fit = fe::fitText(*fonts, t);
+            const float tx0 = t.cx - fit.w / 2, tx1 = t.cx + fit.w / 2, ty0 = t.cy - fit.h / 2, ty1 = t.cy + fit.h / 2;
+            bool parentsOwn = true;  // the parent's first picture is what the label sits on
+            for (std::size_t j = 0; j < drawn.items.size(); ++j) {
+                const auto& p = drawn.items[j];
+                if (p.kind != fe::DrawItem::Kind::Sprite) continue;
+                bool badge = false;
+                if (p.object == parent) {
+                    if (std::exchange(parentsOwn, false)) continue;
+                    badge = true;
+                }
+                const bool over = j > i && p.object != t.object && p.object->parent() == parent;
+                if (!badge && !over) continue;
+                float ox = std::min(tx1, p.cx + p.w / 2) - std::max(tx0, p.cx - p.w / 2);
+                float oy = std::min(ty1, p.cy + p.h / 2) - std::max(ty0, p.cy - p.h / 2);
+                EXPECT_FALSE(ox > 1 && oy > 1) << where << ": \"" << t.name << "\" on " << t.object->path() << " meets "
+                                               << p.name << (badge ? " on its button" : " drawn over it");
+            }
+        }
         std::vector<const fe::Control*> live;
         for (const auto& c : drawn.controls)
             if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
@@ -115,7 +143,8 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
             const fe::DrawItem* face = nullptr;
             for (const auto& d : drawn.items)
                 if (d.object == within && d.kind == fe::DrawItem::Kind::Sprite) face = &d;
-            if (face) {
+            // The store's pages are left out: their page arrows sit astride the sides.
+            if (face && face->name == "Panel") {
                 const float rim = 0.054f * std::min(face->w, face->h);
                 const float x0 = face->cx - face->w / 2 + rim, x1 = face->cx + face->w / 2 - rim;
                 const float y0 = face->cy - face->h / 2 + rim, y1 = face->cy + face->h / 2 - rim;
@@ -163,10 +192,11 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
 
-        // Each panel in turn: the game's panels are "Panel" images that slide in.
+        // Each panel in turn: the game's panels are "Panel" images that slide in, and the
+        // store's "StorePanel" images that show at once.
         std::vector<eng::GameObject::Id> panels;
         e.forEachObject([&](eng::GameObject& o) {
-            if (auto* im = o.get<eng::Image>(); im && im->sprite == "Panel") panels.push_back(o.id());
+            if (auto* im = o.get<eng::Image>(); im && (im->sprite == "Panel" || im->sprite == "StorePanel")) panels.push_back(o.id());
         });
         for (auto id : panels) {
             eng::GameObject* panel = e.findById(id);
@@ -223,6 +253,34 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
             check(e, where + " once it can be closed", overlay, blocker);
             if (auto* close = e.find("HouseAd/Close")) close->get<eng::Button>()->click();
             e.runFrame(kDt);
+        }
+    }
+}
+
+// The store's confirmation with each offer, on balances that cover it and on balances
+// that do not: its texts and the line of what the exchange would leave fit.
+TEST_P(LayoutWalk, TheStoresConfirmationFitsEveryOffer) {
+    const std::string language = GetParam();
+    for (int diamonds : {0, 999999}) {
+        test::GameEngine g(language);
+        eng::MemorySocial social;
+        social.logged = true;
+        eng::Services s;
+        s.social = &social;
+        g.engine->setServices(s);
+        ASSERT_TRUE(g.engine->loadSceneNow("Game"));
+        for (int f = 0; f < 70; ++f) g.engine->runFrame(kDt);
+        setValue("Store.IndiceStat", eng::Value{99999LL});
+        setValue("Store.MonnaieStat", eng::Value{static_cast<long long>(diamonds)});
+        eng::GameObject* store = g.engine->find("CanvasStore/Store");
+        ASSERT_NE(store, nullptr);
+        store->setActive(true);
+        for (const char* offer : {"Indices5", "Indices10", "Indices20"}) {
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", offer));
+            for (int f = 0; f < 5; ++f) g.engine->runFrame(kDt);
+            check(*g.engine, language + " " + offer + " on " + std::to_string(diamonds) + " diamonds",
+                  g.engine->find("CanvasStore/Store/Valid_Screen"));
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", "Quit"));
         }
     }
 }
@@ -353,4 +411,37 @@ TEST(TextFit, AFrenchQuestionMarkStaysWithItsWord) {
                 start = end + 1;
             }
         }
+}
+
+TEST(QuitQuestion, TheRestartQuestionIsDrawnAsLargeAsTheQuitQuestionInBothLanguages) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    for (const char* language : {"French", "English"}) {
+        SCOPED_TRACE(language);
+        test::GameEngine g(language);
+        g.secure.setString("JsonResource", "A");
+        g.plain.setString("CurrentLevel", "5");
+        ASSERT_TRUE(g.engine->loadSceneNow("Game"));
+        for (int f = 0; f < 90; ++f) g.engine->runFrame(kDt);
+        eng::GameObject* question = g.engine->find("CanvasQuit/Image/Text");
+        ASSERT_NE(question, nullptr);
+        for (eng::GameObject* o = question; o; o = o->parent()) o->setActive(true);
+        g.engine->find("CanvasQuit/Image")->get<eng::Animator>()->play("QuitScreen");
+        auto fittedPx = [&](bool restart) {
+            eng::SharedValues::find("GameGrid.RestartRequested")->set(eng::Value{restart});
+            for (int f = 0; f < 40; ++f) g.engine->runFrame(kDt);
+            for (const auto& d : fe::layoutScene(*g.engine, kFrame).items)
+                if (d.object == question && d.kind == fe::DrawItem::Kind::Text) {
+                    fe::FittedText fit = fe::fitText(*fonts, d);
+                    EXPECT_TRUE(fit.fits && !fit.ellipsized) << d.name;
+                    return fit.px;
+                }
+            ADD_FAILURE() << "the question is not drawn";
+            return 0;
+        };
+        const int quit = fittedPx(false), restart = fittedPx(true);
+        EXPECT_GT(quit, 30);
+        EXPECT_EQ(restart, quit);
+    }
 }

@@ -418,3 +418,58 @@ TEST(ScrollSnapStore, TheOperationTakesAPageNumberAndRefusesAnythingElse) {
     }
     EXPECT_EQ(p.logged("ScrollSnapStore.SetExternalpage: not a page index: \"one\""), 1);
 }
+
+TEST(ScrollSnapStore, OnAHiddenPanelThePagesStandInPlaceBeforeThePanelFirstShows) {
+    eng::Engine e;
+    e.registerScene("Shop", [](eng::Engine& e) {
+        auto& canvas = e.create("Canvas");
+        canvas.add<eng::Canvas>();
+        auto& panel = e.create("Store_Base", &canvas);
+        panel.setActive(false);
+        auto& view = e.create("ScrollView", &panel);
+        auto& scroll = view.add<eng::ScrollView>();
+        scroll.horizontal = true, scroll.vertical = false;
+        auto& content = e.create("Content", &view);
+        scroll.content = &content;
+        for (int i = 0; i < 2; ++i) e.create(std::to_string(i), &content);
+        view.add<game::ScrollSnapStore>().startingPage = 1;
+    });
+    ASSERT_TRUE(e.loadSceneNow("Shop"));
+    e.runFrame(kDt);
+    auto* content = e.find("Canvas/Store_Base/ScrollView/Content");
+    auto* pager = e.find("Canvas/Store_Base/ScrollView")->get<game::ScrollSnapStore>();
+    // The panel shows during a frame, before the pager's start: the picture of that
+    // frame already has the pages where they stay. Two pages: 1260 wide, pages at -330
+    // and 150; page 1 in view.
+    e.find("Canvas/Store_Base")->setActive(true);
+    EXPECT_EQ(content->children()[0]->localPosition.x, -330);
+    EXPECT_EQ(content->children()[1]->localPosition.x, 150);
+    EXPECT_EQ(content->localPosition.x, -150);
+    EXPECT_FALSE(pager->moving());
+    e.runFrame(kDt);
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(content->localPosition.x, -150);
+}
+
+TEST(ScrollSnapStore, EachArrowFollowsThePageWhateverWayThePageWasReached) {
+    struct Case {
+        int pages;
+        std::vector<int> moves;  // pages moved to, one after another
+        std::vector<std::pair<bool, bool>> arrows;  // prev, next shown after each
+    } cases[] = {
+        // Two pages have no page in between to bring back an arrow hidden at an end.
+        {2, {1, 0, 1}, {{true, false}, {false, true}, {true, false}}},
+        // Straight from the last page to the first and back.
+        {3, {2, 0, 2, 1}, {{true, false}, {false, true}, {true, false}, {true, true}}},
+        {1, {0, 5}, {{false, false}, {false, false}}},
+    };
+    for (const auto& c : cases) {
+        Pager p({.pages = c.pages});
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            p.pager->SetExternalpage(c.moves[i]);
+            p.frames(1);
+            EXPECT_EQ(p.prev->activeSelf(), c.arrows[i].first) << c.pages << " pages, move " << i;
+            EXPECT_EQ(p.next->activeSelf(), c.arrows[i].second) << c.pages << " pages, move " << i;
+        }
+    }
+}
