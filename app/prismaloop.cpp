@@ -8,6 +8,10 @@
 #include "frontend/log_file.h"
 #include "frontend/options.h"
 #include "platform/desktop_platform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/lasting.h"
+#include "platform/web/indexed_db.h"
+#endif
 #include "platform/thread_background_work.h"
 #include "platform/paths.h"
 #include "settings/links.h"
@@ -33,6 +37,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory: a write is acknowledged once IndexedDB has it.
+    plat::setLastingHook(plat::copyStoresToIndexedDb);
+#endif
     eng::Engine engine;
     // Each run of the game deals its random choices afresh; the simulator fixes the seed.
     engine.random().reseed((static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}());

@@ -5,6 +5,7 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "engine/value_json.h"
 #include "frontend/input.h"
 #include "frontend/reach.h"
 
@@ -74,18 +75,7 @@ double toNumber(const std::string& s, const char* what) {
     return v;
 }
 
-double rounded(double v) { return std::round(v * 10000.0) / 10000.0; }
-
-json toJson(const eng::Value& v) {
-    return std::visit(
-        [](const auto& x) -> json {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<T, double>) return rounded(x);
-            else return x;
-        },
-        v);
-}
+double rounded(double v) { return eng::roundedForJson(v); }
 
 std::string hexColor(const eng::Color& c) {
     auto ch = [](float v) { return static_cast<int>(std::lround(std::min(std::max(v, 0.f), 1.f) * 255)); };
@@ -358,7 +348,7 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         std::string name = componentMember(o, member, in);
         const auto* f = in.findField(name);
         if (!f) throw CommandError(member + " is not a field");
-        return json{{"path", path}, {"field", member}, {"value", toJson(f->get())}}.dump(-1, ' ', false, json::error_handler_t::replace);
+        return json{{"path", path}, {"field", member}, {"value", eng::valueJson(f->get())}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "value") {
         std::string name = need(rest, "value name");
@@ -371,9 +361,7 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
     }
     if (cmd == "state") {
         endRest();
-        json values = json::object();
-        for (auto& [name, v] : eng::SharedValues::all()) values[name] = toJson(v->get());
-        return json{{"values", values}}.dump(-1, ' ', false, json::error_handler_t::replace);
+        return json{{"values", eng::sharedValuesJson()}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "get" || cmd == "set") {
         std::string which = need(rest, "store");

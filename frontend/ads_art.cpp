@@ -163,8 +163,10 @@ void paintFriendsPicture(Painter& pt) {
     star(pt, {-0.36f, -0.2f}, 0.05f, 0.9f);
     star(pt, {0, -0.3f}, 0.075f, 1);
     star(pt, {0.36f, -0.2f}, 0.05f, 0.9f);
-    for (auto [x, y, r] : std::array<std::array<float, 3>, 4>{{{-0.55f, -0.38f, 0.02f}, {0.55f, -0.4f, 0.025f}, {-0.18f, -0.42f, 0.018f}, {0.2f, -0.44f, 0.02f}}})
-        pt.glow([&](P p) { return sdCircle(p - P{x, y}, r); }, rgb(0xFFFFFF, 0.8f), r);
+    // Each sparkle as x, y and radius (a plain array: the browser build's clang cannot
+    // capture structured bindings in a lambda).
+    for (const auto& s : std::array<std::array<float, 3>, 4>{{{-0.55f, -0.38f, 0.02f}, {0.55f, -0.4f, 0.025f}, {-0.18f, -0.42f, 0.018f}, {0.2f, -0.44f, 0.02f}}})
+        pt.glow([&](P p) { return sdCircle(p - P{s[0], s[1]}, s[2]); }, rgb(0xFFFFFF, 0.8f), s[2]);
 }
 
 }  // namespace

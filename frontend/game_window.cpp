@@ -275,6 +275,9 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 }
                 if (firstFrame) {
                     log.write("Window: first frame after " + std::to_string(static_cast<int>(wall * 1000)) + " ms");
+#ifdef __EMSCRIPTEN__
+                    markFirstFrame();
+#endif
                     firstFrame = false;
                 }
             }

@@ -6,14 +6,12 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/services.h"
-#include "engine/shared_value.h"
+#include "engine/value_json.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace fe {
@@ -30,22 +28,6 @@ struct Page {
 Page page;
 
 EM_ASYNC_JS(void, waitAnimationFrame, (), { await new Promise(function(done) { requestAnimationFrame(done); }); });
-
-// What the data folder holds (names, sizes, modification times): the stores write
-// durably into the page's in-memory files, and a change is copied to IndexedDB after
-// the pass that made it.
-std::string dataSignature() {
-    namespace fs = std::filesystem;
-    const char* base = std::getenv("XDG_DATA_HOME");
-    std::error_code ec;
-    std::string sig;
-    for (const auto& e : fs::directory_iterator(fs::path(base ? base : "/store/data") / "prismaloop", ec)) {
-        const auto size = static_cast<unsigned long long>(e.file_size(ec));
-        const auto time = static_cast<long long>(fs::last_write_time(e.path(), ec).time_since_epoch().count());
-        sig += e.path().filename().string() + ":" + std::to_string(size) + ":" + std::to_string(time) + ";";
-    }
-    return sig;
-}
 
 // The centre of an object as drawn last, in CSS pixels of the page.
 nlohmann::json locate(const std::string& path) {
@@ -64,6 +46,10 @@ nlohmann::json locate(const std::string& path) {
         out["drawn"] = true;
         out["x"] = d.cx / kx;
         out["y"] = d.cy / ky;
+        out["w"] = d.w / kx;
+        out["h"] = d.h / ky;
+        out["alpha"] = d.color.a;
+        if (d.kind == DrawItem::Kind::Sprite) out["sprite"] = d.name;
         return out;
     }
     out["drawn"] = false;
@@ -88,14 +74,11 @@ bool backRequested() {
 
 void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window) { page = {&engine, &drawn, window}; }
 
-void afterPass() {
-    static std::string lastData = dataSignature();
-    if (std::string now = dataSignature(); now != lastData) {
-        lastData = std::move(now);
-        EM_ASM({ Module.prismaFlush(); });
-    }
-    waitAnimationFrame();
+void markFirstFrame() {
+    EM_ASM({ Module.prismaFirstFrameAt = performance.now(); });
 }
+
+void afterPass() { waitAnimationFrame(); }
 
 }  // namespace fe
 
@@ -105,9 +88,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
 
 // A read-only question from the page, answered in JSON: "scene" (the active scene),
-// "locate PATH" (where an object is drawn, in CSS pixels), "stored KEY" (a plain stored
-// value), "values" (every process-wide value by its name). The answer stays valid until
-// the next call.
+// "locate PATH" (where an object is drawn: centre and size in CSS pixels, opacity,
+// sprite), "stored KEY" (a plain stored value), "values" (every process-wide value by
+// its name, as the simulator's "state" gives them). The answer stays valid until the
+// next call.
 EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     static std::string answer;
     nlohmann::json out;
@@ -119,18 +103,7 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     } else if (q.rfind("locate ", 0) == 0) {
         out = fe::locate(q.substr(7));
     } else if (q == "values") {
-        nlohmann::json values = nlohmann::json::object();
-        for (auto& [key, v] : eng::SharedValues::all()) {
-            const std::string name = key;
-            std::visit(
-                [&](const auto& x) {
-                    using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<T, std::monostate>) values[name] = nullptr;
-                    else values[name] = x;
-                },
-                v->get());
-        }
-        out = {{"values", values}};
+        out = {{"values", eng::sharedValuesJson()}};
     } else if (q.rfind("stored ", 0) == 0) {
         const std::string key = q.substr(7);
         out = {{"key", key}, {"value", nullptr}};

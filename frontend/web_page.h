@@ -24,8 +24,11 @@ void followPageSize(SDL_Window* window);
 [[nodiscard]] bool backRequested();
 // Lets the page's queries see the engine and what was drawn last.
 void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window);
-// After each pass of the loop: copies changed stores to IndexedDB, then gives the
-// browser its turn until the next animation frame.
+// Notes on the page when the first frame was drawn (Module.prismaFirstFrameAt, in ms of
+// performance.now(): from the start of the page's navigation).
+void markFirstFrame();
+// After each pass of the loop: gives the browser its turn until the next animation
+// frame (the stores copy themselves to IndexedDB as they write).
 void afterPass();
 
 }  // namespace fe

@@ -1,6 +1,7 @@
 // Device identifier from the machine id, or generated once and stored.
 #include "platform/device_id.h"
 
+#include "platform/lasting.h"
 #include "platform/paths.h"
 #include "platform/small_file.h"
 
@@ -62,6 +63,10 @@ bool storeId(const std::filesystem::path& file, const std::string& id, std::stri
     if (!written || ec) {
         if (ec) *problem = ec.message();
         std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    if (!makeLasting()) {
+        *problem = "it could not be copied to lasting storage";
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Opening, recovering and querying the preference database.
 #include "platform/preference_database.h"
 
+#include "platform/lasting.h"
 #include "platform/paths.h"
 
 #include <sqlite3.h>
@@ -326,6 +327,11 @@ std::size_t PreferenceDatabase::openMemory(bool readFile) {
 }
 
 bool PreferenceDatabase::recordWrite(bool ok, const std::string& failure) {
+    // A write outside a transaction, or a transaction's commit, is complete here; one
+    // inside a transaction waits for its commit.
+    if (ok && persistent_ && db_ && sqlite3_get_autocommit(db_) && !makeLasting())
+        return recordWrite(false, "preference database " + file_.string() +
+                                      ": a write could not be copied to lasting storage");
     lastWriteFailed_ = !ok;
     if (!ok) note(failure);
     return ok;

@@ -9,6 +9,7 @@
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
+#include "store/ads_scene.h"
 #include "store/bdd_persistant.h"
 #include "store/button_indice.h"
 #include "store/piece_indices.h"
@@ -155,17 +156,22 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     opener.UseIndice = &useIndice;
     store.Use_Indice = &useIndice;
     useIndice.add<Objects_In>().Use_Indices = &useIndice;
-    texts.UseIndice = &label(e, "Text", useIndice, 0, 250, 800, 220, "", 60);
+    // On the map there is no step to spend a hint on: the panel shows the hints the
+    // player holds and sends them to a level.
+    if (inGame) texts.UseIndice = &label(e, "Text", useIndice, 0, 250, 800, 220, "", 60);
+    else keyLabel(e, "Text", useIndice, 0, 250, 800, 220, "game.store.hintsready", 54);
     label(e, "Ind", useIndice, -90, 80, 300, 110, "", 60).add<Ind>();
     store.TextIndice2 = &label(e, "TextIndice2", useIndice, 130, 80, 160, 110, "0", 80);
     auto& more = boundButton(e, "Use_Indice_Store", useIndice, 0, -90, 640, 140, "Button#bare", storeObject, "Store",
                              "Use_Indice_Store");
     keyLabel(e, "Text", more, 0, 0, 600, 120, "game.store.buy", 60);
-    auto& yes = boundButton(e, "OUI", useIndice, -200, -270, 320, 150, "ButtonYes", storeObject, "Store",
-                            "UseIndiceGame");
-    texts.Yes = &label(e, "Text", yes, 0, 0, 300, 130, "", 70);
-    auto& no = boundButton(e, "NON", useIndice, 200, -270, 320, 150, "ButtonNo", storeObject, "Store", "Quit");
-    keyLabel(e, "Text", no, 0, 0, 300, 130, "game.qui.no", 70);
+    if (inGame) {
+        auto& yes = boundButton(e, "OUI", useIndice, -200, -270, 320, 150, "ButtonYes", storeObject, "Store",
+                                "UseIndiceGame");
+        texts.Yes = &label(e, "Text", yes, 0, 0, 300, 130, "", 70);
+        auto& no = boundButton(e, "NON", useIndice, 200, -270, 320, 150, "ButtonNo", storeObject, "Store", "Quit");
+        keyLabel(e, "Text", no, 0, 0, 300, 130, "game.qui.no", 70);
+    }
 
     // The login panel, which also serves a player without an account from the device's
     // own balances.
@@ -173,11 +179,11 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     facebook.setActive(false);
     opener.FbConnexion = &facebook;
     store.Facebook = &facebook;
-    texts.Facebook = &label(e, "Text", facebook, 0, 320, 800, 260, "", 54);
-    auto& login = boundButton(e, "FacebookLogin", facebook, 0, 110, 600, 150, "Button#bare", storeObject, "Store",
+    texts.Facebook = &label(e, "Text", facebook, 0, 290, 800, 330, "", 50);
+    auto& login = boundButton(e, "FacebookLogin", facebook, 0, 30, 600, 150, "Button#bare", storeObject, "Store",
                               "FacebookLogin");
     keyLabel(e, "Text", login, 0, 0, 560, 130, "game.store.login", 66);
-    keyLabel(e, "Device", facebook, 0, -50, 800, 100, "game.store.device", 48);
+    keyLabel(e, "Device", facebook, 0, -150, 800, 100, "game.store.device", 48);
 
     // The local shop, over every other panel of the store.
     const float shopHeight = inGame ? 1100 : 1400;
@@ -189,12 +195,12 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         // The device's hints pay for the step; without any, the local shop opens.
         auto& confirm = facebook.add<Button_Indice>();
         confirm.UseMonnaie = &useMonnaie;
-        auto& stored = boundButton(e, "UseStoredHint", facebook, 0, -210, 700, 150, "Button#bare", facebook,
+        auto& stored = boundButton(e, "UseStoredHint", facebook, 0, -300, 700, 150, "Button#bare", facebook,
                                    "Button_Indice", "OUI");
         keyLabel(e, "Text", stored, -60, 0, 520, 130, "game.store.usestored", 58);
         confirm.Count = &label(e, "Count", stored, 270, 0, 110, 120, "0", 70);
     } else {
-        auto& open = boundButton(e, "LocalShop", facebook, 0, -210, 700, 150, "Button#bare", useMonnaie,
+        auto& open = boundButton(e, "LocalShop", facebook, 0, -300, 700, 150, "Button#bare", useMonnaie,
                                  "Piece_Indices", "OpenBoutique");
         keyLabel(e, "Text", open, 0, 0, 660, 130, "game.store.localshop", 58);
     }
@@ -226,6 +232,7 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
                                  "Piece_Indices", "QuitBoutique");
     keyLabel(e, "Text", quitShop, 0, 0, 300, 130, "game.qui.no", 70);
     blocker.watch(useMonnaie, {}, &quitShop);
+    if (!inGame) buildShopAdverts(e, canvasObject, useMonnaie);
 
     // The shop's confirmation covers the whole shop.
     auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 960, shopHeight, "StorePanel");
@@ -251,8 +258,10 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         swipe.Scroll = store.ScrollView;
     }
 
-    // The store's own way out, one screen back at a time, above its panels.
-    auto& quit = boundButton(e, "Quit", storeObject, 430, 810, 130, 130, "ButtonQuit", storeObject, "Store", "Quit");
+    // The store's own way out, one screen back at a time, under its panels, clear of
+    // the screen's own buttons along the top.
+    auto& quit = boundButton(e, "Quit", storeObject, 0, -830, 340, 130, "ButtonQuit#bare", storeObject, "Store", "Quit");
+    keyLabel(e, "Text", quit, 0, 0, 320, 110, "game.store.close", 60);
     blocker.watch(storeObject, {}, &quit);
 }
 

@@ -1,30 +1,47 @@
 // The page around the game, run before the game starts: the stores kept in the
 // browser's IndexedDB, the settings served beside the page, the browser's language,
-// and a flush of the stores after every durable write.
+// and the copy of the stores to IndexedDB that every durable write waits for.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.canvas = document.getElementById('canvas');
-Module.prismaFlushes = 0;          // flushes to IndexedDB completed
-Module.prismaFlushPending = false; // a write came while a flush was running
+Module.prismaFlushes = 0;     // flushes to IndexedDB completed
 Module.prismaFlushing = false;
 
-// Copies the in-memory files to IndexedDB; writes that come meanwhile get one more
-// flush, so the last write is always followed by a complete flush.
-Module.prismaFlush = function () {
-  if (Module.prismaFlushing) {
-    Module.prismaFlushPending = true;
-    return;
+// Copies the in-memory files to IndexedDB. Resolves to true once a flush that started
+// after the call has committed (false when IndexedDB refused it or took longer than
+// the game waits): a write made while a flush runs may have come after that flush read
+// the files, so its caller waits for the next one. One flush runs at a time.
+(function () {
+  var waiting = [];
+  var kGiveUpMs = 8000;
+  function start() {
+    Module.prismaFlushing = true;
+    var these = waiting;
+    waiting = [];
+    FS.syncfs(false, function (err) {
+      if (err) console.error('prismaloop: the stores could not be written to IndexedDB: ' + err);
+      else Module.prismaFlushes++;
+      these.forEach(function (done) { done(!err); });
+      Module.prismaFlushing = false;
+      if (waiting.length) start();
+    });
   }
-  Module.prismaFlushing = true;
-  FS.syncfs(false, function (err) {
-    Module.prismaFlushing = false;
-    if (err) console.error('prismaloop: the stores could not be written to IndexedDB: ' + err);
-    else Module.prismaFlushes++;
-    if (Module.prismaFlushPending) {
-      Module.prismaFlushPending = false;
-      Module.prismaFlush();
-    }
-  });
-};
+  Module.prismaFlush = function () {
+    return new Promise(function (done) {
+      var settled = false;
+      var once = function (ok) {
+        if (settled) return;
+        settled = true;
+        done(ok);
+      };
+      setTimeout(function () {
+        if (!settled) console.error('prismaloop: IndexedDB did not answer; the write is not known to be kept');
+        once(false);
+      }, kGiveUpMs);
+      waiting.push(once);
+      if (!Module.prismaFlushing) start();
+    });
+  };
+})();
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -75,7 +92,8 @@ Module.preRun.push(function () {
     });
 });
 
-// A tab that is hidden or closed flushes what it has.
+// A tab that is hidden or closed copies what it has: the log, and anything written
+// outside the stores (their writes were copied before they were acknowledged).
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden' && Module.calledRun) Module.prismaFlush();
 });

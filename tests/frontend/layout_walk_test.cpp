@@ -10,6 +10,7 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "engine/social.h"
 #include "platform/file_resources.h"
 #include "store/house_ads.h"
 #include "tests/support/game_engine.h"
@@ -166,10 +167,11 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
 
-        // Each panel in turn: the game's panels are "Panel" images that slide in.
+        // Each panel in turn: the game's panels are "Panel" images that slide in, and the
+        // store's "StorePanel" images that show at once.
         std::vector<eng::GameObject::Id> panels;
         e.forEachObject([&](eng::GameObject& o) {
-            if (auto* im = o.get<eng::Image>(); im && im->sprite == "Panel") panels.push_back(o.id());
+            if (auto* im = o.get<eng::Image>(); im && (im->sprite == "Panel" || im->sprite == "StorePanel")) panels.push_back(o.id());
         });
         for (auto id : panels) {
             eng::GameObject* panel = e.findById(id);
@@ -209,6 +211,14 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
     game::HouseAds house(e);
     game::UseAdsService use(&house);
     house.initialise("1234567", false);
+    // The map's local shop with the adverts' two controls.
+    ASSERT_TRUE(e.loadSceneNow("quartiers"));
+    e.runFrame(kDt);
+    eng::GameObject* shop = e.find("CanvasStore/Store/UseMonnaie");
+    ASSERT_TRUE(shop);
+    for (eng::GameObject* o = shop; o; o = o->parent()) o->setActive(true);
+    for (int f = 0; f < 40; ++f) e.runFrame(kDt);
+    check(e, language + " map shop with the adverts", shop);
     for (const char* placement : {"rewardedVideo", ""}) {
         for (int advert = 0; advert < 3; ++advert) {
             ASSERT_TRUE(e.loadSceneNow("quartiers"));
@@ -226,6 +236,34 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
             check(e, where + " once it can be closed", overlay, blocker);
             if (auto* close = e.find("HouseAd/Close")) close->get<eng::Button>()->click();
             e.runFrame(kDt);
+        }
+    }
+}
+
+// The store's confirmation with each offer, on balances that cover it and on balances
+// that do not: its texts and the line of what the exchange would leave fit.
+TEST_P(LayoutWalk, TheStoresConfirmationFitsEveryOffer) {
+    const std::string language = GetParam();
+    for (int diamonds : {0, 999999}) {
+        test::GameEngine g(language);
+        eng::MemorySocial social;
+        social.logged = true;
+        eng::Services s;
+        s.social = &social;
+        g.engine->setServices(s);
+        ASSERT_TRUE(g.engine->loadSceneNow("Game"));
+        for (int f = 0; f < 70; ++f) g.engine->runFrame(kDt);
+        setValue("Store.IndiceStat", eng::Value{99999LL});
+        setValue("Store.MonnaieStat", eng::Value{static_cast<long long>(diamonds)});
+        eng::GameObject* store = g.engine->find("CanvasStore/Store");
+        ASSERT_NE(store, nullptr);
+        store->setActive(true);
+        for (const char* offer : {"Indices5", "Indices10", "Indices20"}) {
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", offer));
+            for (int f = 0; f < 5; ++f) g.engine->runFrame(kDt);
+            check(*g.engine, language + " " + offer + " on " + std::to_string(diamonds) + " diamonds",
+                  g.engine->find("CanvasStore/Store/Valid_Screen"));
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", "Quit"));
         }
     }
 }

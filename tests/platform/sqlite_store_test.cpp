@@ -1,4 +1,5 @@
 // The SQLite preference stores: values, durability, secrecy at rest, damaged data.
+#include "platform/lasting.h"
 #include "platform/sqlite_store.h"
 #include "tests/platform/test_support.h"
 
@@ -465,7 +466,13 @@ TEST_F(Stores, ADamagedPasswordCheckIsToldApartFromAnotherPassword) {
         prefs.secure.initialise(kPassword, kSalt);
         ASSERT_TRUE(prefs.secure.setInt("monnaie", 50));
     }
-    rawSql(file, [](sqlite3* db) { exec(db, "UPDATE meta SET value = x'00' || substr(value, 2)"); });
+    // The check's first byte always changes, whatever the random nonce made it: a
+    // fixed byte would leave the check intact whenever the nonce began with it (1 in 256).
+    rawSql(file, [](sqlite3* db) {
+        exec(db,
+             "UPDATE meta SET value = CASE WHEN substr(value, 1, 1) = x'00' THEN x'01' ELSE x'00' END"
+             " || substr(value, 2) WHERE name = 'secure_check'");
+    });
     {
         plat::Preferences prefs(file, &log);
         prefs.secure.initialise(kPassword, kSalt);
@@ -484,6 +491,11 @@ TEST_F(Stores, ADamagedPasswordCheckIsToldApartFromAnotherPassword) {
 // each one acknowledges is in the file afterwards.
 TEST_F(Stores, InstancesStartedTogetherStoreEveryAcknowledgedWrite) {
     constexpr int kWrites = 15;
+    // SQLite's lock is not fair and every commit waits for the disk: on a busy machine
+    // one instance can wait out all the others' writes, longer than the game's own
+    // timeout (its refusal is covered above). Here waiting may take as long as all the
+    // writes do, so that what is tested is that instances wait rather than fail.
+    constexpr int kPatientMs = 120000;
     for (int instances : {2, 4}) {
         SCOPED_TRACE(std::to_string(instances) + " instances");
         test::TempDir caseDir;
@@ -498,7 +510,7 @@ TEST_F(Stores, InstancesStartedTogetherStoreEveryAcknowledgedWrite) {
                 close(gate[1]);
                 char go;
                 if (read(gate[0], &go, 1) < 0) _exit(3);
-                plat::Preferences prefs(shared, nullptr);
+                plat::Preferences prefs(shared, nullptr, kPatientMs);
                 prefs.secure.initialise(kPassword, kSalt);
                 std::ofstream acknowledged(caseDir / ("ack-" + std::to_string(n)));
                 for (int i = 0; i < kWrites; ++i) {
@@ -591,4 +603,119 @@ TEST_F(Stores, SeveralEncryptedKeysBeforeInitialiseAreNotStored) {
     prefs.secure.initialise(kPassword, kSalt);
     EXPECT_FALSE(prefs.secure.read("indices").has_value());
     EXPECT_EQ(linesContaining(log, "before the store was initialised").size(), 1u);
+}
+
+// Replaces what makes writes lasting for one test (the page copies its files to
+// IndexedDB there).
+class LastingHookFor {
+public:
+    explicit LastingHookFor(plat::LastingHook hook) : old_(plat::setLastingHook(std::move(hook))) {}
+    ~LastingHookFor() { plat::setLastingHook(std::move(old_)); }
+    LastingHookFor(const LastingHookFor&) = delete;
+    LastingHookFor& operator=(const LastingHookFor&) = delete;
+
+private:
+    plat::LastingHook old_;
+};
+
+// The values another connection sees committed in the file.
+long long rowsInFile(const std::filesystem::path& file) {
+    long long rows = -1;
+    rawSql(file, [&](sqlite3* db) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM plain) + (SELECT count(*) FROM secure)", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) rows = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    });
+    return rows;
+}
+
+// The hook runs once per complete write, after its commit: what it copies holds the
+// whole write, never a transaction's first half.
+TEST_F(Stores, EachCompleteWriteIsMadeLastingOnceAfterItsCommit) {
+    struct Case {
+        const char* what;
+        std::function<bool(plat::Preferences&)> write;
+        long long rowsAdded;
+    };
+    const std::vector<Case> cases = {
+        {"a plain value", [](plat::Preferences& p) { return p.plain.setInt("indices", 3); }, 1},
+        {"an encrypted value", [](plat::Preferences& p) { return p.secure.setString("SolPlayer", ",B40"); }, 1},
+        {"plain values together",
+         [](plat::Preferences& p) { return p.plain.writeAll({{"a", 1}, {"b", std::string("x")}, {"c", 2}}); }, 3},
+        {"encrypted values together",
+         [](plat::Preferences& p) { return p.secure.writeAll({{"monnaie", 40}, {"indices", 2}}); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file.parent_path());
+        plat::Preferences prefs(file, &log);
+        prefs.secure.initialise(kPassword, kSalt);
+        const long long before = rowsInFile(file);
+        std::vector<long long> seen;
+        LastingHookFor hook([&] {
+            seen.push_back(rowsInFile(file));
+            return true;
+        });
+        EXPECT_TRUE(c.write(prefs));
+        EXPECT_EQ(seen, std::vector<long long>{before + c.rowsAdded});
+        EXPECT_TRUE(prefs.plain.durable());
+    }
+}
+
+TEST_F(Stores, AWriteThatWasNotStoredIsNotMadeLasting) {
+    int calls = 0;
+    LastingHookFor hook([&] {
+        ++calls;
+        return true;
+    });
+    {
+        plat::Preferences prefs(file, &log, 50);
+        ASSERT_TRUE(prefs.plain.setInt("indices", 1));
+        calls = 0;
+        WriteLock lock(file);
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(prefs.plain.setInt("indices", 2));
+        EXPECT_EQ(calls, 0) << "a write the lock refused";
+    }
+    refuseSecondWrite(file, "plain");
+    {
+        plat::Preferences prefs(file, &log);
+        EXPECT_FALSE(prefs.plain.writeAll({{"a", 1}, {"b", 2}}));
+        EXPECT_EQ(calls, 0) << "a transaction rolled back";
+    }
+    test::writeBytes(dir / "memory", "a file where the folder should be");
+    plat::Preferences memory(dir / "memory/prefs.db", &log);
+    ASSERT_FALSE(memory.database.persistent());
+    memory.plain.setInt("indices", 3);
+    EXPECT_EQ(calls, 0) << "a store kept in memory";
+}
+
+// A write whose copy to lasting storage fails is not acknowledged: it reads back, the
+// store says it is not durable, and the next write that lasts takes it along.
+TEST_F(Stores, AWriteThatCouldNotBeMadeLastingIsReportedAndRetried) {
+    bool lasts = true;
+    LastingHookFor hook([&] { return lasts; });
+    {
+        plat::Preferences prefs(file, &log);
+        prefs.secure.initialise(kPassword, kSalt);
+        ASSERT_TRUE(prefs.plain.setString("CurrentLevel", "3"));
+        lasts = false;
+        EXPECT_FALSE(prefs.plain.setString("CurrentLevel", "4"));
+        EXPECT_FALSE(prefs.secure.setInt("monnaie", 9));
+        EXPECT_EQ(prefs.plain.getString("CurrentLevel"), "4");
+        EXPECT_EQ(prefs.secure.getInt("monnaie"), 9);
+        EXPECT_FALSE(prefs.plain.durable());
+        EXPECT_EQ(linesContaining(log, "could not be copied to lasting storage").size(), 2u);
+        lasts = true;
+        EXPECT_TRUE(prefs.plain.setString("Music", "On"));
+        EXPECT_TRUE(prefs.plain.durable());
+        EXPECT_TRUE(prefs.secure.setInt("indices", 1));
+        EXPECT_TRUE(prefs.secure.durable());
+    }
+    plat::Preferences again(file, &log);
+    again.secure.initialise(kPassword, kSalt);
+    EXPECT_EQ(again.plain.getString("CurrentLevel"), "4");
+    EXPECT_EQ(again.secure.getInt("monnaie"), 9);
+    EXPECT_EQ(again.plain.getString("Music"), "On");
 }

@@ -451,3 +451,25 @@ TEST_F(StoreFlows, TheInGamePanelWalksTheSameScreensAndSendsThroughTheSameServer
     EXPECT_TRUE(engine->find(kFb)->activeSelf());
     EXPECT_EQ(storeRequests(), 1);
 }
+
+TEST_F(StoreFlows, OnTheMapHintsBoughtAreShownWithoutAStepToSpendThemOn) {
+    http.replies[exchangeUrl("75", "5")] = {200, proto::writeExchangeAnswer(5, 25), ""};
+    social.logged = true;
+    secure.setString("FBID", kFbid);
+    run("scene quartiers");
+    shared::MonnaieStat = 100;
+    run("press StoreButton");
+    run("wait 0.1");
+    run("press Indices5");
+    run("press ValidIndice");
+    run("frames 4");
+    EXPECT_EQ(screens(), "hint");
+    EXPECT_EQ(text(kUse + "/TextIndice2"), "5");
+    EXPECT_EQ(engine->find(kUse + "/OUI"), nullptr) << "no hint is spent on the map";
+    EXPECT_TRUE(answersAccepted("press Use_Indice_Store"));
+    EXPECT_EQ(screens(), "offers");
+    run("press " + kQuit);
+    EXPECT_EQ(screens(), "hint");
+    run("press " + kQuit);
+    EXPECT_EQ(screens(), "closed");
+}
