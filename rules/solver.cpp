@@ -48,12 +48,29 @@ Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries, Grid grid
 
 int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
 
-int Solver::bound(const Board& board, const KindMasks& masks, int limit) const noexcept {
+int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept {
     // With one move left a board without specials has an exact answer, cheaper than any
     // bound: 1 when a move wins, otherwise more than the limit.
     if (limit == 1 && masks.special == 0 && !masks.won())
         return plainWinInOne(masks, usableColours(board, offered_)) ? 1 : 2;
-    return lowerBound(board, masks, offered_, bounds_, limit);
+    return lowerBound(board, masks, offered_, bounds_ & (Bounds::NotWon | Bounds::Colours), limit);
+}
+
+int Solver::costlyBound(const KindMasks& masks, int limit) const noexcept {
+    if (limit == 1) {
+        // Settled by the cheap bound on a plain board; elsewhere the colour bound's own
+        // filter, which the board's expansion applies, costs less than the sweeps.
+        return 0;
+    }
+    int bound = 0;
+    if (has(bounds_, Bounds::Diameter)) bound = diameterBound(masks, limit);
+    if (has(bounds_, Bounds::CellDistance) && bound <= limit) bound = std::max(bound, cellDistanceBound(masks, limit));
+    return bound;
+}
+
+int Solver::bound(const Board& board, const KindMasks& masks, int limit) const noexcept {
+    const int cheap = cheapBound(board, masks, limit);
+    return cheap > limit ? cheap : std::max(cheap, costlyBound(masks, limit));
 }
 
 void Solver::expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out) {
@@ -93,10 +110,26 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
     } else {
         Child children[MaxSuccessors];
         std::size_t n = 0;
+        // The cheap bound, then the table, then the costly bounds: each test only meets
+        // the children the ones before it let through.
+        const int limit = remaining - 1;
         for (std::size_t i = 0; i < next.size(); ++i) {
-            const int childBound = bound(next[i].after, next[i].masks, remaining - 1);
-            if (childBound <= remaining - 1) children[n++] = Child{childBound, i};
-            else ++stats_.boundCuts;
+            const Successor& s = next[i];
+            int childBound = cheapBound(s.after, s.masks, limit);
+            if (childBound > limit) {
+                ++stats_.boundCuts;
+                continue;
+            }
+            if (table_.lowerBound(PackedBoard(s.after)) > limit) {
+                ++stats_.tableCuts;
+                continue;
+            }
+            childBound = std::max(childBound, costlyBound(s.masks, limit));
+            if (childBound > limit) {
+                ++stats_.boundCuts;
+                continue;
+            }
+            children[n++] = Child{childBound, i};
         }
         std::stable_sort(children, children + n,
                          [](const Child& a, const Child& b) { return a.bound < b.bound; });

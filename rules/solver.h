@@ -86,6 +86,10 @@ private:
     // A lower bound good enough to tell whether the board is won within `limit` moves:
     // exact or admissible up to the limit, and above the limit only when it is proved.
     [[nodiscard]] int bound(const Board& board, const KindMasks& masks, int limit) const noexcept;
+    // Its two parts: the colours (or the exact answer for one plain move), and the
+    // region-graph and cell-distance sweeps.
+    [[nodiscard]] int cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept;
+    [[nodiscard]] int costlyBound(const KindMasks& masks, int limit) const noexcept;
 
     // Checked once per board expanded; once seen raised, stays so until the next setStop.
     [[nodiscard]] bool stopping() noexcept {
