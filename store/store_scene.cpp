@@ -9,6 +9,7 @@
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
+#include "store/ads_scene.h"
 #include "store/bdd_persistant.h"
 #include "store/button_indice.h"
 #include "store/piece_indices.h"
@@ -231,6 +232,7 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
                                  "Piece_Indices", "QuitBoutique");
     keyLabel(e, "Text", quitShop, 0, 0, 300, 130, "game.qui.no", 70);
     blocker.watch(useMonnaie, {}, &quitShop);
+    if (!inGame) buildShopAdverts(e, canvasObject, useMonnaie);
 
     // The shop's confirmation covers the whole shop.
     auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 960, shopHeight, "StorePanel");

@@ -211,6 +211,14 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
     game::HouseAds house(e);
     game::UseAdsService use(&house);
     house.initialise("1234567", false);
+    // The map's local shop with the adverts' two controls.
+    ASSERT_TRUE(e.loadSceneNow("quartiers"));
+    e.runFrame(kDt);
+    eng::GameObject* shop = e.find("CanvasStore/Store/UseMonnaie");
+    ASSERT_TRUE(shop);
+    for (eng::GameObject* o = shop; o; o = o->parent()) o->setActive(true);
+    for (int f = 0; f < 40; ++f) e.runFrame(kDt);
+    check(e, language + " map shop with the adverts", shop);
     for (const char* placement : {"rewardedVideo", ""}) {
         for (int advert = 0; advert < 3; ++advert) {
             ASSERT_TRUE(e.loadSceneNow("quartiers"));
