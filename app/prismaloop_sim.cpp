@@ -17,6 +17,7 @@ namespace {
 
 const char* kUsage =
     "usage: prismaloop-sim [--data-dir DIR] [--resources DIR]... [--seed N] [--lang NAME] [--settings FILE]\n"
+    "                      [--store-wait MS]\n"
     "Reads one command per line on standard input and prints one JSON object per command.\n"
     "The command language is described in the README.\n";
 
@@ -26,6 +27,7 @@ struct Options {
     unsigned long long seed = 0x5052494d41ull;
     std::string lang;
     std::string settings;
+    int storeWaitMs = 0;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -54,6 +56,12 @@ bool parse(int argc, char** argv, Options& o) {
             if (!value(o.lang)) return false;
         } else if (a == "--settings") {
             if (!value(o.settings)) return false;
+        } else if (a == "--store-wait") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long ms = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || ms < 1 || ms > 3600000) return false;
+            o.storeWaitMs = static_cast<int>(ms);
         } else {
             return false;
         }
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
     ro.dataDir = opt.dataDir;
     ro.resources.assign(opt.resources.begin(), opt.resources.end());
     ro.settingsFile = opt.settings;
+    ro.storeWaitMs = opt.storeWaitMs;
     app::Runtime runtime(engine, ro);
     app::registerGameScenes(engine);
     sim::Simulator simulator(engine, platform);

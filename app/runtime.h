@@ -19,6 +19,9 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;                 // empty: the user's data directory
     std::vector<std::filesystem::path> resources;  // searched before the built-in ones
     std::filesystem::path settingsFile;            // empty: the user's settings file
+    // How long opening and writing the preference file may wait for another instance's
+    // lock, in milliseconds; 0: the stores' own default.
+    int storeWaitMs = 0;
 };
 
 class Runtime {

@@ -33,6 +33,8 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("quartiers", [](eng::Engine& e) {
         game::buildChapterMap(e);
         game::buildMapStore(e);
+        // The map's adverts open the friends list.
+        social::friendsReturnTo("quartiers");
     });
     engine.registerScene("LevelSelection", [](eng::Engine& e) {
         game::buildLevelSelection(e);

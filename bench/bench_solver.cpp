@@ -1,6 +1,7 @@
 // The solver over the 320 shipped levels: time per level (median, 99th percentile,
 // maximum), boards expanded per second, and a plain exhaustive search (every legal move,
-// no bound, no table) on the levels it finishes, as a time ratio; then 1,000 seeded
+// no bound, no table) on the levels it finishes, as a time ratio (short runs timed over
+// repeats); then 1,000 seeded
 // random boards of the kind an author paints in the editor, solved under the try-it
 // rules up to 6 moves. The shipped files are read from PRISMA_RESOURCES, or from
 // resources/ beside this source.
@@ -83,6 +84,23 @@ double seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// A read of the thread's CPU clock costs one to two microseconds on a virtual machine,
+// as much as a small level's whole search: a run shorter than MinRun is repeated until
+// the repeats fill it, and their mean is its time. Each repeat does the whole work anew.
+constexpr double MinRun = 200e-6;
+
+template <class F>
+double meanSeconds(F&& run) {
+    Clock::time_point start = Clock::now();
+    run();
+    const double once = seconds(start);
+    if (once >= MinRun) return once;
+    const int repeats = std::min(2000, static_cast<int>(MinRun / std::max(once, 1e-7)) + 1);
+    start = Clock::now();
+    for (int i = 0; i < repeats; ++i) run();
+    return seconds(start) / repeats;
 }
 
 // Depth-first search of every legal move to the given depth, with the grid's memory
@@ -172,29 +190,39 @@ void BM_ExhaustiveAgainstSolver(benchmark::State& state) {
         return;
     }
     int finished = 0;
-    double exhaustiveTime = 0.0, solverTime = 0.0, logRatios = 0.0;
+    double exhaustiveTime = 0.0, solverTime = 0.0, logRatios = 0.0, logSingleShot = 0.0;
     for (auto _ : state) {
         finished = 0;
-        exhaustiveTime = solverTime = logRatios = 0.0;
+        exhaustiveTime = solverTime = logRatios = logSingleShot = 0.0;
         for (const ShippedLevel& l : levels) {
             if (l.level.budget > 4) continue;
-            Clock::time_point start = Clock::now();
-            Exhaustive exhaustive(l.offered, 1'000'000);
             std::optional<bool> found;
-            for (int depth = 1; depth <= l.level.budget && found != true; ++depth) {
-                found = exhaustive.winsWithin(l.level.board, {}, depth);
-                if (!found) break;
-            }
-            const double slow = seconds(start);
+            const auto plainSearch = [&] {
+                Exhaustive exhaustive(l.offered, 1'000'000);
+                found.reset();
+                for (int depth = 1; depth <= l.level.budget && found != true; ++depth) {
+                    found = exhaustive.winsWithin(l.level.board, {}, depth);
+                    if (!found) break;
+                }
+            };
+            Clock::time_point start = Clock::now();
+            plainSearch();
+            const double slowOnce = seconds(start);
             if (found != true) continue;
             rules::Solver& solver = solverFor(l.offered);
             start = Clock::now();
             benchmark::DoNotOptimize(solver.solve(l.level.board, l.level.budget));
-            const double fast = seconds(start);
+            const double fastOnce = seconds(start);
+            const double slow = slowOnce >= MinRun ? slowOnce : meanSeconds(plainSearch);
+            const double fast = meanSeconds([&] {
+                solver.clearTable();
+                benchmark::DoNotOptimize(solver.solve(l.level.board, l.level.budget));
+            });
             ++finished;
             exhaustiveTime += slow;
             solverTime += fast;
             logRatios += std::log(slow / fast);
+            logSingleShot += std::log(slowOnce / fastOnce);
         }
     }
     state.counters["tried"] = static_cast<double>(std::count_if(
@@ -202,6 +230,8 @@ void BM_ExhaustiveAgainstSolver(benchmark::State& state) {
     state.counters["finished"] = finished;
     state.counters["total_ratio"] = exhaustiveTime / solverTime;
     state.counters["geomean_ratio"] = finished ? std::exp(logRatios / finished) : 0.0;
+    // Each side timed once, clock reads and all, as a first version of this bench did.
+    state.counters["geomean_ratio_single_shot"] = finished ? std::exp(logSingleShot / finished) : 0.0;
 }
 
 // A board as an author paints one: a base colour, a few rectangular strokes of other

@@ -7,6 +7,7 @@
 #include "editor/editor_grid_new.h"
 #include "editor/quit_editor.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
 #include "settings/toast_show.h"
@@ -40,51 +41,56 @@ void buildEditorGame(eng::Engine& e) {
     auto& quitCanvas = kit::overlay(e);
     auto& quit = quitCanvas.add<QuitEditor>();
     auto& texts = quitCanvas.add<Game_trad>();
+    // One panel at a time: under the open result panel the try dims and takes no press.
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
 
-    auto& succes = kit::panel(e, "Succes", quitCanvas, 0, 0, 900, 1000);
-    label(e, "Text", succes, 0, 330, 800, 160, "", 90).add<KeyLabel>("game.editor.proved");
-    auto& nameLabel = label(e, "NameTxtField", succes, 0, 170, 800, 100, "", 50);
+    auto& succes = kit::panel(e, "Succes", quitCanvas, 0, 0, 940, 1240);
+    label(e, "Text", succes, 0, 470, 820, 150, "", 90).add<KeyLabel>("game.editor.proved");
+    auto& nameLabel = label(e, "NameTxtField", succes, 0, 350, 800, 90, "", 50);
     nameLabel.add<KeyLabel>("game.editor.name");
-    auto& name = image(e, "NameObject", succes, 0, 60, 700, 120, "CountField");
+    auto& name = image(e, "NameObject", succes, 0, 240, 700, 120, "CountField");
     auto& nameInput = name.add<eng::TextInput>();
     nameInput.characterLimit = 24;
     nameInput.fontSize = 56;
     nameInput.color = {1, 1, 1, 1};
     quit.NameObject = &name;
     // The send button's ways out belong with the sharing of levels.
-    auto& send = kit::pressButton(e, "SendButton", succes, 210, -160, 330, 150, "Button",
+    auto& send = kit::pressButton(e, "SendButton", succes, 200, 65, 340, 150, "Button",
                                   {&quitCanvas, "QuitEditor", "Envoyer"});
     kit::caption(e, send, 310, 130, 64, "game.editor.send");
     quit.SendButton = &send;
     quit.NameTxtField = &nameLabel;
-    auto& waiting = image(e, "WaitSend", succes, 0, 60, 120, 120, "ResetRing");
+    auto& waiting = image(e, "WaitSend", succes, 0, 240, 120, 120, "ResetRing");
     waiting.setActive(false);
     quit.WaitSend = &waiting;
-    auto& modify = kit::pressButton(e, "ModifyButton", succes, -210, -160, 330, 150, "Button",
+    auto& modify = kit::pressButton(e, "ModifyButton", succes, -200, 65, 340, 150, "Button",
                                     {&quitCanvas, "QuitEditor", "ModifyLevel"});
     kit::caption(e, modify, 310, 130, 64, "game.editor.modify");
     quit.ModifyButton = &modify;
     // Passing the level on: copy, mail, and the level code with its own copy control.
-    auto& copy = kit::pressButton(e, "CopyButton", succes, -300, -400, 240, 110, "Button",
+    auto& copy = kit::pressButton(e, "CopyButton", succes, -280, -200, 250, 110, "Button",
                                   {&quitCanvas, "QuitEditor", "Envoyer2"});
-    kit::caption(e, copy, 220, 96, 46, "game.editor.copy");
-    auto& mail = kit::pressButton(e, "MailButton", succes, 300, -400, 240, 110, "Button",
+    kit::caption(e, copy, 230, 96, 46, "game.editor.copy");
+    auto& mail = kit::pressButton(e, "MailButton", succes, 280, -200, 250, 110, "Button",
                                   {&quitCanvas, "QuitEditor", "MailSend"});
-    kit::caption(e, mail, 220, 96, 46, "game.editor.mail");
-    quit.LevelCode = &label(e, "LevelCode", succes, -110, -282, 620, 50, "", 22);
-    auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 320, -282, 210, 64, "Button",
+    kit::caption(e, mail, 230, 96, 46, "game.editor.mail");
+    quit.LevelCode = &label(e, "LevelCode", succes, 0, -75, 820, 56, "", 28);
+    auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 0, -200, 250, 110, "Button",
                                       {&quitCanvas, "QuitEditor", "CopyLevelCode"});
-    kit::caption(e, copyCode, 196, 56, 26, "game.editor.code.copy");
-    auto& save = kit::pressButton(e, "SaveButton", succes, 320, 452, 220, 76, "Button",
+    kit::caption(e, copyCode, 230, 96, 40, "game.editor.code.copy");
+    auto& save = kit::pressButton(e, "SaveButton", succes, 0, -330, 420, 120, "Button",
                                   {&quitCanvas, "QuitEditor", "WaitAnimSendButton2"});
-    kit::caption(e, save, 206, 66, 30, "game.editor.register");
-    kit::pressButton(e, "BackButton", succes, 0, -400, 160, 160, "ButtonBack", kit::flow("ValidQuitEditorGame"));
+    kit::caption(e, save, 400, 104, 50, "game.editor.register");
+    auto& back = kit::pressButton(e, "BackButton", succes, 0, -480, 150, 150, "ButtonBack", kit::flow("ValidQuitEditorGame"));
 
     const auto fail = kit::defeatPanel(e, quitCanvas, "Fail",
                                        {"RetryButton", {&quitCanvas, "QuitEditor", "ReloadLevel"}, "BackButton",
                                         "ButtonBack", {&quitCanvas, "QuitEditor", "ReturnEditor"}});
     texts.Defeat = &fail.message;
     texts.Retry = &fail.retryText;
+    // Escape goes back to the editor from either panel.
+    blocker.watch(succes, {"NewWinAnim"}, &back);
+    blocker.watch(fail.panel, {"NewLooseAnim"}, &fail.leave);
 
     auto& quitPanel = kit::panel(e, "Image", quitCanvas, 0, 0, 900, 700);
     button(e, "Confirm", quitPanel, -200, -220, 320, 150, "ButtonYes");

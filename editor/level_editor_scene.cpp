@@ -11,6 +11,7 @@
 #include "editor/raycasts.h"
 #include "editor/try_it_editor.h"
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
 #include "settings/toast_show.h"
@@ -132,11 +133,16 @@ void buildLevelEditor(eng::Engine& e) {
     quitCanvas.add<TryItEditor>();
     quitCanvas.add<QuitEditor>();
     auto& texts = quitCanvas.add<Game_trad>();
+    // One panel at a time: under the quit question the editor dims and takes no press;
+    // the try's cover cannot be dismissed.
+    auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
     auto& tryPanel = kit::panel(e, "TryIt", quitCanvas, 0, 0, 1080, 1920);
     label(e, "Text", tryPanel, 0, 0, 900, 300, "", 90).add<KeyLabel>("game.editor.trying");
     const auto quitPanel = kit::quitPanel(e, quitCanvas, "game.editor.quit", "ValidQuitEditor");
     texts.Yes = &quitPanel.yes;
     texts.No = &quitPanel.no;
+    blocker.watch(tryPanel, {"NewWinAnim"}, nullptr);
+    blocker.watch(quitPanel.panel, {"QuitScreen"}, &quitPanel.cancel);
 }
 
 }  // namespace game

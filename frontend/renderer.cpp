@@ -11,7 +11,6 @@
 #include "engine/log.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,20 +87,14 @@ Renderer::Texture* Renderer::textTexture(const std::string& text, const std::str
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         Texture t;
-        if (TTF_Font* f = fonts_.get(font, px)) {
-            const SDL_Color white{255, 255, 255, 255};
-            TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-            SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap))
-                                      : TTF_RenderUTF8_Blended(f, text.c_str(), white);
-            if (s) {
-                t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-                t.w = s->w;
-                t.h = s->h;
-                SDL_FreeSurface(s);
-                if (t.texture) {
-                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-                }
+        if (SDL_Surface* s = renderText(fonts_, font, px, text, wrap)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            t.w = s->w;
+            t.h = s->h;
+            SDL_FreeSurface(s);
+            if (t.texture) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             }
         }
         it = textures_.emplace(key, t).first;
@@ -152,8 +145,7 @@ void Renderer::drawText(const DrawItem& d) {
     // Text keeps its pixel size; only an animation's scale changes it.
     float k = d.restH > 0 ? d.h / d.restH : 1;
     const FittedText& fit = fitted(d, k);
-    int wrap = fit.lines > 1 ? static_cast<int>(std::ceil(std::max(fit.w, d.restW))) + 2 : 0;
-    Texture* t = textTexture(fit.text, d.font, fit.px, wrap);
+    Texture* t = textTexture(fit.text, d.font, fit.px, 0);
     if (!t) return;
     SDL_SetTextureColorMod(t->texture, byte(d.color.r), byte(d.color.g), byte(d.color.b));
     SDL_SetTextureAlphaMod(t->texture, byte(d.color.a));

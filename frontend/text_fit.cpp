@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace fe {
@@ -30,19 +31,35 @@ void popChar(std::string& s) {
     }
 }
 
+// French sets a space before ? ! : ; and inside « »: a line never starts with those
+// marks nor ends with «, so each stays with its word, space included.
+bool closingMark(const std::string& w) {
+    static constexpr std::string_view kMarks[] = {"?", "!", ":", ";", "\xC2\xBB", "?!", "!?", "!!", "?\xC2\xBB", "!\xC2\xBB"};
+    for (std::string_view m : kMarks)
+        if (w == m) return true;
+    return false;
+}
+
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::string cur;
+    bool glue = false;  // the last word was an opening «: the next one joins it
+    auto push = [&] {
+        if (cur.empty()) return;
+        if (!out.empty() && out.back() != "\n" && (glue || closingMark(cur))) out.back() += " " + cur;
+        else out.push_back(cur);
+        glue = cur == "\xC2\xAB";
+        cur.clear();
+    };
     for (char c : text) {
         if (c == ' ' || c == '\n') {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-            if (c == '\n') out.emplace_back("\n");
+            push();
+            if (c == '\n') out.emplace_back("\n"), glue = false;
         } else {
             cur += c;
         }
     }
-    if (!cur.empty()) out.push_back(cur);
+    push();
     return out;
 }
 
@@ -150,6 +167,16 @@ FittedText fitText(Fonts& fonts, const DrawItem& item) {
     fit.ellipsized = cut;
     fit.fits = fit.w <= maxW + 0.5f && fit.h <= maxH + 0.5f;
     return fit;
+}
+
+SDL_Surface* renderText(Fonts& fonts, const std::string& font, int px, const std::string& text, int wrapPx) {
+    TTF_Font* f = fonts.get(font, px);
+    if (!f || text.empty()) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    if (wrapPx > 0 || text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapPx)));
+    return TTF_RenderUTF8_Blended(f, text.c_str(), white);
 }
 
 }  // namespace fe

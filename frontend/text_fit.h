@@ -9,6 +9,8 @@
 
 #include <string>
 
+struct SDL_Surface;
+
 namespace fe {
 
 class Fonts;
@@ -29,5 +31,11 @@ struct FittedText {
 
 // The fit of a text item of a layout (its rectangle is the item's w x h).
 [[nodiscard]] FittedText fitText(Fonts& fonts, const DrawItem& item);
+
+// A text in white, its lines centred. With `wrapPx` 0 it breaks only at its '\n', so a
+// fitted text keeps the lines its fit chose (SDL_ttf's own breaking, given a width,
+// measures the lines after the first differently and may break them again). nullptr
+// when the font or the text cannot be drawn; the caller frees the surface.
+[[nodiscard]] SDL_Surface* renderText(Fonts& fonts, const std::string& font, int px, const std::string& text, int wrapPx = 0);
 
 }  // namespace fe

@@ -37,11 +37,28 @@ std::optional<long long> decimalText(std::string_view s) {
     return v;
 }
 
+// Parses `body` as a JSON object within the limits; nullopt with `fault` set.
+std::optional<json> parseObject(std::string_view body, std::string& fault) {
+    auto j = parseLimited(body, fault);
+    if (j && !j->is_object()) {
+        fault = "answer is not an object";
+        return std::nullopt;
+    }
+    return j;
+}
+
 // A JSON integer, or a text of decimal digits (the servers write both).
 std::optional<long long> integerValue(const json& v) {
     if (v.is_number_integer()) return v.get<long long>();
     if (v.is_string()) return decimalText(v.get_ref<const std::string&>());
     return std::nullopt;
+}
+
+// The same, when it fits 32 bits.
+std::optional<int> int32Value(const json& v) {
+    auto n = integerValue(v);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 // The first element of member `name`, which must be an array.
@@ -57,12 +74,9 @@ const json* firstOf(const json& j, const char* name, std::string& fault) {
 std::optional<int> int32Of(const json& j, const char* name, std::string& fault) {
     const json* v = firstOf(j, name, fault);
     if (!v) return std::nullopt;
-    auto n = integerValue(*v);
-    if (!n || *n < INT32_MIN || *n > INT32_MAX) {
-        fault = std::string("member ") + name + " is not a decimal integer";
-        return std::nullopt;
-    }
-    return static_cast<int>(*n);
+    auto n = int32Value(*v);
+    if (!n) fault = std::string("member ") + name + " is not a decimal integer";
+    return n;
 }
 
 }  // namespace
@@ -73,12 +87,8 @@ FetchAnswer readFetchAnswer(std::string_view body) {
         a.kind = FetchAnswer::Kind::Add;
         return a;
     }
-    auto j = parseLimited(body, a.fault);
+    auto j = parseObject(body, a.fault);
     if (!j) return a;
-    if (!j->is_object()) {
-        a.fault = "answer is not an object";
-        return a;
-    }
     auto data = j->find("Data");
     if (data == j->end() || !data->is_array() || data->size() != kSlots) {
         a.fault = "member Data is not an array of 8 values";
@@ -127,20 +137,16 @@ SpendAnswer readSpendAnswer(std::string_view body) {
         a.kind = SpendAnswer::Kind::Refused;
         return a;
     }
-    auto j = parseLimited(body, a.fault);
+    auto j = parseObject(body, a.fault);
     if (!j) return a;
-    if (!j->is_object()) {
-        a.fault = "answer is not an object";
-        return a;
-    }
     const json* v = firstOf(*j, "indices", a.fault);
     if (!v) return a;
     if (v->is_string() && v->get_ref<const std::string&>().empty()) {
         a.kind = SpendAnswer::Kind::NoneLeft;
         return a;
     }
-    auto n = integerValue(*v);
-    if (!n || *n < INT32_MIN || *n > INT32_MAX) {
+    auto n = int32Value(*v);
+    if (!n) {
         a.fault = "member indices is not a decimal integer";
         return a;
     }
@@ -159,12 +165,8 @@ ExchangeAnswer readExchangeAnswer(std::string_view body) {
         a.kind = ExchangeAnswer::Kind::NotEnough;
         return a;
     }
-    auto j = parseLimited(body, a.fault);
+    auto j = parseObject(body, a.fault);
     if (!j) return a;
-    if (!j->is_object()) {
-        a.fault = "answer is not an object";
-        return a;
-    }
     auto hints = int32Of(*j, "indices", a.fault);
     if (!hints) return a;
     auto diamonds = int32Of(*j, "monnaie", a.fault);

@@ -158,7 +158,26 @@ int colourBound(const Board& board, ColourSet offered) noexcept {
 
 int diameterBound(const Board& board) noexcept { return diameterBound(KindMasks(board)); }
 
-int diameterBound(const KindMasks& masks) noexcept {
+int diameterBound(const KindMasks& masks) noexcept { return diameterBound(masks, Unreachable); }
+
+int cellDistanceBound(const Board& board) noexcept { return cellDistanceBound(KindMasks(board)); }
+
+int cellDistanceBound(const KindMasks& masks) noexcept { return cellDistanceBound(masks, Unreachable); }
+
+int lowerBound(const Board& board, ColourSet offered, Bounds which) noexcept {
+    return lowerBound(board, KindMasks(board), offered, which, Unreachable);
+}
+
+int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which, int enough) noexcept {
+    int bound = 0;
+    if (has(which, Bounds::NotWon)) bound = masks.won() ? 0 : 1;
+    if (has(which, Bounds::Colours)) bound = std::max(bound, colours(board, masks, offered));
+    if (has(which, Bounds::Diameter) && bound <= enough) bound = std::max(bound, diameterBound(masks, enough));
+    if (has(which, Bounds::CellDistance) && bound <= enough) bound = std::max(bound, cellDistanceBound(masks, enough));
+    return bound;
+}
+
+int diameterBound(const KindMasks& masks, int enough) noexcept {
     if (masks.special != 0) return 0;
     const RegionGraph graph(masks);
     if (graph.count == 1) return 0;
@@ -169,14 +188,16 @@ int diameterBound(const KindMasks& masks) noexcept {
         const auto [eccentricity, far] = graph.farthest(from);
         if (eccentricity <= diameter && sweep > 0) break;
         diameter = std::max(diameter, eccentricity);
+        // The search only asks whether the bound passes `enough`: stop once it does, or
+        // once it cannot, the diameter being at most twice any eccentricity.
+        // Asked for the bound itself (`enough` Unreachable), take every sweep.
+        if ((diameter + 1) / 2 > enough || (enough < Unreachable && eccentricity <= enough)) break;
         from = far;
     }
     return (diameter + 1) / 2;
 }
 
-int cellDistanceBound(const Board& board) noexcept { return cellDistanceBound(KindMasks(board)); }
-
-int cellDistanceBound(const KindMasks& masks) noexcept {
+int cellDistanceBound(const KindMasks& masks, int enough) noexcept {
     if (masks.special == 0 || masks.twister != 0) return 0;
     const CellMetric metric(masks);
     int distance = 0;
@@ -186,22 +207,10 @@ int cellDistanceBound(const KindMasks& masks) noexcept {
         const auto [eccentricity, far] = metric.farthest(from);
         if (eccentricity <= distance && sweep > 0) break;
         distance = std::max(distance, eccentricity);
+        if ((distance + 3) / 4 > enough || (enough < Unreachable && 2 * eccentricity <= 4 * enough)) break;
         from = far;
     }
     return (distance + 3) / 4;
-}
-
-int lowerBound(const Board& board, ColourSet offered, Bounds which) noexcept {
-    return lowerBound(board, KindMasks(board), offered, which, Unreachable);
-}
-
-int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which, int enough) noexcept {
-    int bound = 0;
-    if (has(which, Bounds::NotWon)) bound = masks.won() ? 0 : 1;
-    if (has(which, Bounds::Colours)) bound = std::max(bound, colours(board, masks, offered));
-    if (has(which, Bounds::Diameter) && bound <= enough) bound = std::max(bound, diameterBound(masks));
-    if (has(which, Bounds::CellDistance) && bound <= enough) bound = std::max(bound, cellDistanceBound(masks));
-    return bound;
 }
 
 }  // namespace rules

@@ -63,6 +63,14 @@ inline constexpr int Unreachable = 1000;
 [[nodiscard]] int cellDistanceBound(const Board& board) noexcept;
 [[nodiscard]] int cellDistanceBound(const KindMasks& masks) noexcept;
 
+// The diameter and cell-distance bounds with their sweeps stopped as soon as they tell
+// whether the bound passes `enough`: above `enough` exactly when the bound is, and never
+// above the bound. A largest distance is at most twice any eccentricity, so a sweep
+// that finds one at most half of what would pass `enough` settles it too. With `enough`
+// Unreachable, the bound itself.
+[[nodiscard]] int diameterBound(const KindMasks& masks, int enough) noexcept;
+[[nodiscard]] int cellDistanceBound(const KindMasks& masks, int enough) noexcept;
+
 // Which moves can lower the colour bound, for a search that needs it lowered: no move
 // lowers it by more than one, and only a move that takes its flood colour C out of G
 // (the colours counted) lowers it at all. Outside Z only the tapped region and, when
@@ -102,14 +110,25 @@ enum class Bounds : std::uint8_t {
     CellDistance = 8,
     All = 15,
 };
+[[nodiscard]] constexpr Bounds operator&(Bounds a, Bounds b) noexcept {
+    return static_cast<Bounds>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
+}
+[[nodiscard]] constexpr Bounds operator|(Bounds a, Bounds b) noexcept {
+    return static_cast<Bounds>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+[[nodiscard]] constexpr Bounds operator~(Bounds a) noexcept {
+    return static_cast<Bounds>(~static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(Bounds::All));
+}
 [[nodiscard]] constexpr bool has(Bounds set, Bounds bound) noexcept {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bound)) != 0;
 }
 
 // The largest of the chosen bounds (0 when none is chosen).
 [[nodiscard]] int lowerBound(const Board& board, ColourSet offered, Bounds which = Bounds::All) noexcept;
-// The same from the board's masks, for the search; the costly diameter is only looked at
-// while the cheaper bounds are at most `enough`.
+// The same from the board's masks, for the search; the costly diameter and cell distance
+// are only looked at while the cheaper bounds are at most `enough`, and their sweeps stop
+// once they tell whether they pass it (see below): the result passes `enough` exactly
+// when the bound does, and is never above it.
 [[nodiscard]] int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which,
                              int enough) noexcept;
 

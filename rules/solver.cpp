@@ -12,9 +12,11 @@ namespace rules {
 namespace {
 
 // Successors with their bounds, best first: the search meets a winning line sooner.
+// No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
     std::size_t index;
+    std::uint64_t key[3];  // the board's PackedBoard words
 };
 
 // Whether a board without special cells is won by one move: the move recolours one
@@ -48,12 +50,29 @@ Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries, Grid grid
 
 int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
 
-int Solver::bound(const Board& board, const KindMasks& masks, int limit) const noexcept {
+int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept {
     // With one move left a board without specials has an exact answer, cheaper than any
     // bound: 1 when a move wins, otherwise more than the limit.
     if (limit == 1 && masks.special == 0 && !masks.won())
         return plainWinInOne(masks, usableColours(board, offered_)) ? 1 : 2;
-    return lowerBound(board, masks, offered_, bounds_, limit);
+    return lowerBound(board, masks, offered_, bounds_ & (Bounds::NotWon | Bounds::Colours), limit);
+}
+
+int Solver::costlyBound(const KindMasks& masks, int limit) const noexcept {
+    // With one move left a plain board is settled by the cheap bound. With one or two
+    // left a board with specials is cheaper to expand under the colour bound's filter
+    // than to sweep for its cell distance (measured on the shipped levels).
+    if (limit == 1) return 0;
+    int bound = 0;
+    if (has(bounds_, Bounds::Diameter)) bound = diameterBound(masks, limit);
+    if (has(bounds_, Bounds::CellDistance) && bound <= limit && limit > 2)
+        bound = std::max(bound, cellDistanceBound(masks, limit));
+    return bound;
+}
+
+int Solver::bound(const Board& board, const KindMasks& masks, int limit) const noexcept {
+    const int cheap = cheapBound(board, masks, limit);
+    return cheap > limit ? cheap : std::max(cheap, costlyBound(masks, limit));
 }
 
 void Solver::expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out) {
@@ -70,12 +89,16 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
+    return search(board, masks, PackedBoard(board), remaining, h, line);
+}
+
+bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int h,
+                    std::vector<Move>* line) {
     if (masks.won()) return true;
     if (h > remaining) {
         ++stats_.boundCuts;
         return false;
     }
-    const PackedBoard key(board);
     if (table_.lowerBound(key) > remaining) {
         ++stats_.tableCuts;
         return false;
@@ -93,18 +116,45 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
     } else {
         Child children[MaxSuccessors];
         std::size_t n = 0;
+        // The cheap bound, then the table, then the costly bounds: each test only meets
+        // the children the ones before it let through.
+        const int limit = remaining - 1;
+        int lowest = limit;
         for (std::size_t i = 0; i < next.size(); ++i) {
-            const int childBound = bound(next[i].after, next[i].masks, remaining - 1);
-            if (childBound <= remaining - 1) children[n++] = Child{childBound, i};
-            else ++stats_.boundCuts;
+            const Successor& s = next[i];
+            int childBound = cheapBound(s.after, s.masks, limit);
+            if (childBound > limit) {
+                ++stats_.boundCuts;
+                continue;
+            }
+            const PackedBoard childKey(s.after);
+            if (table_.lowerBound(childKey) > limit) {
+                ++stats_.tableCuts;
+                continue;
+            }
+            childBound = std::max(childBound, costlyBound(s.masks, limit));
+            if (childBound > limit) {
+                ++stats_.boundCuts;
+                continue;
+            }
+            Child& c = children[n++];
+            c.bound = childBound;
+            c.index = i;
+            std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+            lowest = std::min(lowest, childBound);
         }
-        std::stable_sort(children, children + n,
-                         [](const Child& a, const Child& b) { return a.bound < b.bound; });
-        for (std::size_t i = 0; i < n; ++i) {
-            const Successor& s = next[children[i].index];
-            if (search(s.after, s.masks, remaining - 1, children[i].bound, line)) {
-                if (line) line->push_back(s.move);
-                return true;
+        // Lowest bound first, in successor order within a bound (a stable sort by bound,
+        // without the buffer std::stable_sort takes from the heap).
+        for (int b = lowest; b <= limit; ++b) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (children[i].bound != b) continue;
+                const Successor& s = next[children[i].index];
+                PackedBoard childKey;
+                std::copy(std::begin(children[i].key), std::end(children[i].key), childKey.words);
+                if (search(s.after, s.masks, childKey, remaining - 1, b, line)) {
+                    if (line) line->push_back(s.move);
+                    return true;
+                }
             }
         }
     }

@@ -79,6 +79,9 @@ private:
     // True when the board is won within `remaining` moves; the moves of a winning line
     // are then appended to `line` backwards.
     bool search(const Board& board, const KindMasks& masks, int remaining, int bound, std::vector<Move>* line);
+    // The same with the board's table key already packed.
+    bool search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int bound,
+                std::vector<Move>* line);
     std::uint64_t count(const Board& board, const KindMasks& masks, int remaining);
     // The successors a search with `remaining` moves left needs to look at.
     void expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out);
@@ -86,6 +89,10 @@ private:
     // A lower bound good enough to tell whether the board is won within `limit` moves:
     // exact or admissible up to the limit, and above the limit only when it is proved.
     [[nodiscard]] int bound(const Board& board, const KindMasks& masks, int limit) const noexcept;
+    // Its two parts: the colours (or the exact answer for one plain move), and the
+    // region-graph and cell-distance sweeps.
+    [[nodiscard]] int cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept;
+    [[nodiscard]] int costlyBound(const KindMasks& masks, int limit) const noexcept;
 
     // Checked once per board expanded; once seen raised, stays so until the next setStop.
     [[nodiscard]] bool stopping() noexcept {

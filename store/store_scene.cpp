@@ -9,6 +9,7 @@
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "shared/ui.h"
+#include "store/ads_scene.h"
 #include "store/bdd_persistant.h"
 #include "store/button_indice.h"
 #include "store/piece_indices.h"
@@ -155,17 +156,22 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     opener.UseIndice = &useIndice;
     store.Use_Indice = &useIndice;
     useIndice.add<Objects_In>().Use_Indices = &useIndice;
-    texts.UseIndice = &label(e, "Text", useIndice, 0, 250, 800, 220, "", 60);
+    // On the map there is no step to spend a hint on: the panel shows the hints the
+    // player holds and sends them to a level.
+    if (inGame) texts.UseIndice = &label(e, "Text", useIndice, 0, 250, 800, 220, "", 60);
+    else keyLabel(e, "Text", useIndice, 0, 250, 800, 220, "game.store.hintsready", 54);
     label(e, "Ind", useIndice, -90, 80, 300, 110, "", 60).add<Ind>();
     store.TextIndice2 = &label(e, "TextIndice2", useIndice, 130, 80, 160, 110, "0", 80);
     auto& more = boundButton(e, "Use_Indice_Store", useIndice, 0, -90, 640, 140, "Button#bare", storeObject, "Store",
                              "Use_Indice_Store");
     keyLabel(e, "Text", more, 0, 0, 600, 120, "game.store.buy", 60);
-    auto& yes = boundButton(e, "OUI", useIndice, -200, -270, 320, 150, "ButtonYes", storeObject, "Store",
-                            "UseIndiceGame");
-    texts.Yes = &label(e, "Text", yes, 0, 0, 300, 130, "", 70);
-    auto& no = boundButton(e, "NON", useIndice, 200, -270, 320, 150, "ButtonNo", storeObject, "Store", "Quit");
-    keyLabel(e, "Text", no, 0, 0, 300, 130, "game.qui.no", 70);
+    if (inGame) {
+        auto& yes = boundButton(e, "OUI", useIndice, -200, -270, 320, 150, "ButtonYes", storeObject, "Store",
+                                "UseIndiceGame");
+        texts.Yes = &label(e, "Text", yes, 0, 0, 300, 130, "", 70);
+        auto& no = boundButton(e, "NON", useIndice, 200, -270, 320, 150, "ButtonNo", storeObject, "Store", "Quit");
+        keyLabel(e, "Text", no, 0, 0, 300, 130, "game.qui.no", 70);
+    }
 
     // The login panel, which also serves a player without an account from the device's
     // own balances.
@@ -226,6 +232,7 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
                                  "Piece_Indices", "QuitBoutique");
     keyLabel(e, "Text", quitShop, 0, 0, 300, 130, "game.qui.no", 70);
     blocker.watch(useMonnaie, {}, &quitShop);
+    if (!inGame) buildShopAdverts(e, canvasObject, useMonnaie);
 
     // The shop's confirmation covers the whole shop.
     auto& valid = image(e, "ValidScreen", useMonnaie, 0, 0, 960, shopHeight, "StorePanel");

@@ -143,14 +143,14 @@ void buildLevelSelection(eng::Engine& e) {
     auto& privacy = button(e, "Privacy", menu, 0, 280, 640, 150, "Button");
     privacy.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenUrl_Conf");
     label(e, "Text", privacy, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.privacy");
-    auto& terms = button(e, "Terms", menu, 0, 90, 640, 150, "Button");
+    auto& terms = button(e, "Terms", menu, 0, 115, 640, 150, "Button");
     terms.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenURL_TC");
     label(e, "Text", terms, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.terms");
-    auto& rate = button(e, "Rate", menu, 0, -100, 640, 150, "Button");
+    auto& rate = button(e, "Rate", menu, 0, -50, 640, 150, "Button");
     rate.add<RateApp>();
     rate.get<eng::Button>()->bind(rate, "RateApp", "Rate_App_Button");
     label(e, "Text", rate, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.rate");
-    auto& sound = button(e, "ButtonSound", menu, 0, -290, 150, 150, "Sound_Not_Mute");
+    auto& sound = button(e, "ButtonSound", menu, 0, -215, 150, 150, "Sound_Not_Mute");
     sound.add<MusicButton>();
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
     auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonQuit");

@@ -284,7 +284,8 @@ public:
     std::vector<GeneratedLevel> chapter(int index) {
         std::vector<GeneratedLevel> levels;
         if (index == 0) {
-            for (std::optional<GeneratedLevel> first : {firstLevel(), secondLevel(), tutorialLevel()}) {
+            std::optional<GeneratedLevel> firsts[] = {firstLevel(), secondLevel(), tutorialLevel()};
+            for (std::optional<GeneratedLevel>& first : firsts) {
                 if (!first) return {};
                 levels.push_back(std::move(*first));
             }

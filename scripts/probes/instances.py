@@ -11,10 +11,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import simdrive  # noqa: E402
 
 WRITES = 20
+# SQLite's lock is not fair and each commit waits for the disk: on a busy machine one
+# instance can wait out all the others' writes, longer than the game's own 2 s. The
+# instances here may wait as long as all the writes take, so that what is checked is
+# that they wait for each other rather than fail.
+STORE_WAIT_MS = 120000
 
 
 def instance(binary, data_dir, n, gate, acked, refused):
-    sim = simdrive.Sim(binary, data_dir, seed=n)
+    sim = simdrive.Sim(binary, data_dir, seed=n, extra=["--store-wait", str(STORE_WAIT_MS)])
     gate.wait()
     try:
         sim.send("boot")

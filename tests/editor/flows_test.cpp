@@ -152,5 +152,39 @@ TEST_F(Flows, AStaleTryIsNeverLoaded) {
     EXPECT_TRUE(runUntilScene("EditorGame", 3)) << "the editor takes requests again";
 }
 
+// Each panel of the editor and of the try dims what lies under it and takes its presses;
+// Escape is its way back to the editor (the quit question: its "no").
+TEST_F(Flows, UnderAnOpenPanelTheScreenTakesNoPressAndEscapeGoesBack) {
+    struct Case {
+        const char* move;  // the try's move: a win or a loss
+        const char* panel;
+        const char* state;
+    } cases[] = {{"PaletteBleu", "CanvasQuit/Succes", "NewWinAnim"}, {"PaletteJaune", "CanvasQuit/Fail", "NewLooseAnim"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        paintAndTry(oneMove(), "1");
+        ASSERT_TRUE(runUntilScene("EditorGame", 3));
+        run("wait 2.2");
+        playMove(c.move, 1, 0);
+        waitForPanel(c.panel, c.state);
+        auto under = json("press Canvas/Palette/PaletteRouge");
+        EXPECT_EQ(under["accepted"], false);
+        EXPECT_EQ(under.value("why", ""), "covered by CanvasQuit/Blocker");
+        EXPECT_EQ(json("key Escape")["handled"], true);
+        EXPECT_NEAR(carriedFor("LevelEditor"), c.state == std::string("NewWinAnim") ? 1.5 : 1.4, 0.1) << "back in the editor";
+        EXPECT_EQ(tag(1, 0), "Rouge");
+    }
+
+    run("press ButtonQuit");
+    run("wait 0.8");
+    auto under = json("press TryButton");
+    EXPECT_EQ(under["accepted"], false);
+    EXPECT_EQ(under.value("why", ""), "covered by CanvasQuit/Blocker");
+    EXPECT_EQ(json("key Escape")["handled"], true);
+    run("wait 1");
+    EXPECT_EQ(json("object CanvasQuit/Image")["anim"], "UnQuitScreen") << "Escape is the quit question's no";
+    EXPECT_EQ(json("press TryButton")["accepted"], true);
+}
+
 }  // namespace
 }  // namespace test

@@ -229,12 +229,14 @@ struct DragRecorder : eng::ComponentOf<DragRecorder> {
     static constexpr const char* kTypeName = "DragRecorder";
     bool takes = true;
     std::vector<std::string> seen;
+    std::vector<std::string>* alsoTo = nullptr;  // outlives the recorder
     [[nodiscard]] bool takesDrags() const override { return takes; }
     void note(const char* what, const eng::DragEvent& ev) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "%s %g,%g d%g,%g t%.4f", what, ev.position.x, ev.position.y, ev.delta.x,
                       ev.delta.y, ev.unscaledTime);
         seen.emplace_back(buf);
+        if (alsoTo) alsoTo->emplace_back(buf);
     }
     void onBeginDrag(const eng::DragEvent& ev) override { note("begin", ev); }
     void onDrag(const eng::DragEvent& ev) override { note("move", ev); }
@@ -309,7 +311,8 @@ TEST(Input, ANewDragEndsTheOldOneAndARemovedTargetEndsItsDrag) {
     auto& first = e.create("first");
     auto& a = first.add<DragRecorder>();
     auto& second = e.create("second");
-    auto& b = second.add<DragRecorder>();
+    std::vector<std::string> secondSaw;
+    second.add<DragRecorder>().alsoTo = &secondSaw;
     e.queueDrag(first, eng::DragPhase::Begin, {0, 0});
     e.queueDrag(first, eng::DragPhase::Move, {3, 0});
     e.queueDrag(second, eng::DragPhase::Begin, {7, 7});
@@ -319,10 +322,12 @@ TEST(Input, ANewDragEndsTheOldOneAndARemovedTargetEndsItsDrag) {
     EXPECT_EQ(e.dragTarget(), &second);
     e.destroy(second);
     frames(e, 1);
-    e.queueDrag(second, eng::DragPhase::Move, {9, 9});
+    // Moves name the object they began on; the drag's own target is gone.
+    e.queueDrag(first, eng::DragPhase::Move, {9, 9});
     frames(e, 1);
     EXPECT_EQ(e.dragTarget(), nullptr);
-    EXPECT_EQ(b.seen.size(), 1u) << "only its beginning";
+    EXPECT_EQ(secondSaw.size(), 1u) << "only its beginning";
+    EXPECT_EQ(a.seen.size(), 3u) << "the old drag stays ended";
 }
 
 TEST(Input, AScrollViewFollowsADragOnlyWhenItsContentCanMove) {

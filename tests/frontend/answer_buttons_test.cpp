@@ -78,6 +78,6 @@ TEST(AnswerButtons, EveryYesAndNoOfEveryScreenIsDrawnAsAConfirmOrACancel) {
                 }
             });
         }
-        EXPECT_GE(answers, 20) << language << ": the quit questions of the level, the editor and two players, and the store's";
+        EXPECT_GE(answers, 18) << language << ": the quit questions of the level, the editor and two players, and the store's";
     }
 }

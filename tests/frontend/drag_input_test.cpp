@@ -172,3 +172,36 @@ TEST_F(DragInput, TheDragAreaUnderAPointFollowsTheStackOfControls) {
     EXPECT_NEAR(centre.x, 120, 0.01);
     EXPECT_NEAR(centre.y, -40, 0.01);
 }
+
+TEST_F(DragInput, AScrollViewWhoseContentFitsIsNoDragAreaAndItsButtonsClickAtThePress) {
+    auto& canvas = *e.find("Canvas");
+    auto& list = ui("List", canvas, 0, -450, 600, 300);
+    auto& scroll = list.add<eng::ScrollView>();
+    auto& rows = ui("Rows", list, 0, 0, 600, 300);
+    scroll.content = &rows;
+    button("Other", rows, 0, 0, 300, 150);
+    e.runFrame(kDt);
+    const fe::DrawList drawn = fe::layoutScene(e, frame);
+    auto p = at(0, -450);
+    EXPECT_EQ(fe::dragAreaAt(drawn, p.first, p.second), nullptr);
+    router.press(drawn, p.first, p.second);
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got, std::vector<std::string>{"Other"}) << "clicked at the press, as before";
+    router.release();
+    e.runFrame(kDt);
+    EXPECT_EQ(clicks->got.size(), 1u);
+
+    // Once its content outgrows it, it scrolls under a drag and its buttons wait for the release.
+    rows.size = {600, 900};
+    clicks->got.clear();
+    router.press(fe::layoutScene(e, frame), p.first, p.second);
+    e.runFrame(kDt);
+    EXPECT_TRUE(clicks->got.empty());
+    auto q = at(0, -450 + 200);
+    router.motion(q.first, q.second);
+    e.runFrame(kDt);
+    router.release();
+    e.runFrame(kDt);
+    EXPECT_TRUE(clicks->got.empty()) << "a drag is no click";
+    EXPECT_LT(scroll.normalizedPosition.y, 1.f) << "the list followed the finger up";
+}

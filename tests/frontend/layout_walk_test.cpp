@@ -10,11 +10,15 @@
 #include "engine/memory_services.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "engine/social.h"
 #include "platform/file_resources.h"
 #include "store/house_ads.h"
 #include "tests/support/game_engine.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -133,6 +137,28 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
         for (const auto& c : drawn.controls)
             if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
                 live.push_back(&c);
+        if (within) {
+            // A panel's controls stay inside its painted rim (paintPanel: the face is inset 3 %
+            // of the shorter side, the rim 2.4 % more): none crosses the panel's edge.
+            const fe::DrawItem* face = nullptr;
+            for (const auto& d : drawn.items)
+                if (d.object == within && d.kind == fe::DrawItem::Kind::Sprite) face = &d;
+            // The store's pages are left out: their page arrows sit astride the sides.
+            if (face && face->name == "Panel") {
+                const float rim = 0.054f * std::min(face->w, face->h);
+                const float x0 = face->cx - face->w / 2 + rim, x1 = face->cx + face->w / 2 - rim;
+                const float y0 = face->cy - face->h / 2 + rim, y1 = face->cy + face->h / 2 - rim;
+                for (const fe::Control* c : live) {
+                    // A round close badge may sit astride a corner.
+                    const float w = c->x1 - c->x0, h = c->y1 - c->y0, cx = (c->x0 + c->x1) / 2, cy = (c->y0 + c->y1) / 2;
+                    const bool badge = std::abs(w - h) < 2 && std::min(std::abs(cx - x0), std::abs(cx - x1)) < w &&
+                                       std::min(std::abs(cy - y0), std::abs(cy - y1)) < h;
+                    if (badge) continue;
+                    EXPECT_TRUE(c->x0 >= x0 - 1 && c->x1 <= x1 + 1 && c->y0 >= y0 - 1 && c->y1 <= y1 + 1)
+                        << where << ": " << c->object->path() << " crosses the edge of " << within->path();
+                }
+            }
+        }
         for (std::size_t i = 0; i < live.size(); ++i) {
             fe::Reach r = fe::reach(drawn, *live[i]->object);
             EXPECT_TRUE(r.reachable) << where << ": " << live[i]->object->path() << " is " << r.why;
@@ -210,6 +236,14 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
     game::HouseAds house(e);
     game::UseAdsService use(&house);
     house.initialise("1234567", false);
+    // The map's local shop with the adverts' two controls.
+    ASSERT_TRUE(e.loadSceneNow("quartiers"));
+    e.runFrame(kDt);
+    eng::GameObject* shop = e.find("CanvasStore/Store/UseMonnaie");
+    ASSERT_TRUE(shop);
+    for (eng::GameObject* o = shop; o; o = o->parent()) o->setActive(true);
+    for (int f = 0; f < 40; ++f) e.runFrame(kDt);
+    check(e, language + " map shop with the adverts", shop);
     for (const char* placement : {"rewardedVideo", ""}) {
         for (int advert = 0; advert < 3; ++advert) {
             ASSERT_TRUE(e.loadSceneNow("quartiers"));
@@ -227,6 +261,34 @@ TEST_P(LayoutWalk, EveryHouseAdvertFits) {
             check(e, where + " once it can be closed", overlay, blocker);
             if (auto* close = e.find("HouseAd/Close")) close->get<eng::Button>()->click();
             e.runFrame(kDt);
+        }
+    }
+}
+
+// The store's confirmation with each offer, on balances that cover it and on balances
+// that do not: its texts and the line of what the exchange would leave fit.
+TEST_P(LayoutWalk, TheStoresConfirmationFitsEveryOffer) {
+    const std::string language = GetParam();
+    for (int diamonds : {0, 999999}) {
+        test::GameEngine g(language);
+        eng::MemorySocial social;
+        social.logged = true;
+        eng::Services s;
+        s.social = &social;
+        g.engine->setServices(s);
+        ASSERT_TRUE(g.engine->loadSceneNow("Game"));
+        for (int f = 0; f < 70; ++f) g.engine->runFrame(kDt);
+        setValue("Store.IndiceStat", eng::Value{99999LL});
+        setValue("Store.MonnaieStat", eng::Value{static_cast<long long>(diamonds)});
+        eng::GameObject* store = g.engine->find("CanvasStore/Store");
+        ASSERT_NE(store, nullptr);
+        store->setActive(true);
+        for (const char* offer : {"Indices5", "Indices10", "Indices20"}) {
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", offer));
+            for (int f = 0; f < 5; ++f) g.engine->runFrame(kDt);
+            check(*g.engine, language + " " + offer + " on " + std::to_string(diamonds) + " diamonds",
+                  g.engine->find("CanvasStore/Store/Valid_Screen"));
+            ASSERT_TRUE(eng::invokeOperation(store, "Store", "Quit"));
         }
     }
 }
@@ -275,6 +337,88 @@ TEST(TextFit, ALabelShrinksToStayOnItsLineThenEndsInAnEllipsisAndAWrappingOneBre
             EXPECT_NE(fit.text.find("\xE2\x80\xA6"), std::string::npos);
         }
     }
+}
+
+// The drawn picture of a fitted label has the lines its fit chose: every text of both
+// tables, in boxes as narrow as a dialogue's and as wide as a panel's.
+TEST(TextFit, EveryShippedTextIsDrawnInTheLinesItsFitChose) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    plat::FileResources shipped;
+    int checked = 0;
+    for (const char* table : {"lang.fr", "lang.en"}) {
+        auto rows = nlohmann::json::parse(shipped.load(table).value_or("[]"));
+        ASSERT_FALSE(rows.empty()) << table;
+        for (const auto& row : rows) {
+            const std::string text = row.at(1).get<std::string>();
+            for (float width : {300.f, 410.f, 480.f}) {
+                fe::DrawItem d;
+                d.kind = fe::DrawItem::Kind::Text;
+                d.name = text;
+                d.font = "Bold";
+                d.w = d.restW = d.wrapPx = width;
+                d.h = d.restH = 400;
+                d.fontPx = 26;
+                fe::FittedText fit = fe::fitText(*fonts, d);
+                // As the renderer draws a label: only its fit breaks its lines.
+                SDL_Surface* s = fe::renderText(*fonts, "Bold", fit.px, fit.text);
+                if (!s) continue;
+                const int lineSkip = TTF_FontLineSkip(fonts->get("Bold", fit.px));
+                EXPECT_EQ(s->h / lineSkip, fit.lines) << table << " at " << width << " px: " << fit.text;
+                EXPECT_LE(s->w, width + 0.5f) << table << ": " << fit.text;
+                SDL_FreeSurface(s);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// French puts a space before ? ! : ; and the space never breaks there: no fitted line of
+// the French table starts with such a mark (nor does a line end with an opening «).
+TEST(TextFit, AFrenchQuestionMarkStaysWithItsWord) {
+    std::string error;
+    auto fonts = fe::Fonts::open(&error);
+    ASSERT_TRUE(fonts) << error;
+    auto fitted = [&](const std::string& text, float width, float px) {
+        fe::DrawItem d;
+        d.kind = fe::DrawItem::Kind::Text;
+        d.name = text;
+        d.font = "Bold";
+        d.w = d.restW = d.wrapPx = width;
+        d.h = d.restH = 600;
+        d.fontPx = px;
+        return fe::fitText(*fonts, d).text;
+    };
+    struct Case {
+        const char* text;
+        float width, px;
+        const char* expected;
+    } cases[] = {
+        {"Quitter l'éditeur ?", 400, 48, "Quitter\nl'éditeur ?"},
+        {"Bravo !", 150, 48, "Bravo !"},
+        {"Il dit : « Encore ! »", 200, 40, "Il dit :\n« Encore ! »"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitted(c.text, c.width, c.px), c.expected) << c.text;
+
+    plat::FileResources shipped;
+    auto rows = nlohmann::json::parse(shipped.load("lang.fr").value_or("[]"));
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows)
+        for (float width : {250.f, 330.f, 410.f, 480.f}) {
+            const std::string text = fitted(row.at(1).get<std::string>(), width, 40);
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                std::size_t end = text.find('\n', start);
+                std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                for (const char* mark : {"?", "!", ":", ";", "\xC2\xBB"})
+                    EXPECT_NE(line.rfind(mark, 0), 0u) << "a line starts with " << mark << " in: " << text;
+                EXPECT_FALSE(line.size() >= 2 && line.compare(line.size() - 2, 2, "\xC2\xAB") == 0) << text;
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+        }
 }
 
 TEST(QuitQuestion, TheRestartQuestionIsDrawnAsLargeAsTheQuitQuestionInBothLanguages) {

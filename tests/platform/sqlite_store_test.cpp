@@ -466,7 +466,13 @@ TEST_F(Stores, ADamagedPasswordCheckIsToldApartFromAnotherPassword) {
         prefs.secure.initialise(kPassword, kSalt);
         ASSERT_TRUE(prefs.secure.setInt("monnaie", 50));
     }
-    rawSql(file, [](sqlite3* db) { exec(db, "UPDATE meta SET value = x'00' || substr(value, 2)"); });
+    // The check's first byte always changes, whatever the random nonce made it: a
+    // fixed byte would leave the check intact whenever the nonce began with it (1 in 256).
+    rawSql(file, [](sqlite3* db) {
+        exec(db,
+             "UPDATE meta SET value = CASE WHEN substr(value, 1, 1) = x'00' THEN x'01' ELSE x'00' END"
+             " || substr(value, 2) WHERE name = 'secure_check'");
+    });
     {
         plat::Preferences prefs(file, &log);
         prefs.secure.initialise(kPassword, kSalt);
@@ -485,6 +491,11 @@ TEST_F(Stores, ADamagedPasswordCheckIsToldApartFromAnotherPassword) {
 // each one acknowledges is in the file afterwards.
 TEST_F(Stores, InstancesStartedTogetherStoreEveryAcknowledgedWrite) {
     constexpr int kWrites = 15;
+    // SQLite's lock is not fair and every commit waits for the disk: on a busy machine
+    // one instance can wait out all the others' writes, longer than the game's own
+    // timeout (its refusal is covered above). Here waiting may take as long as all the
+    // writes do, so that what is tested is that instances wait rather than fail.
+    constexpr int kPatientMs = 120000;
     for (int instances : {2, 4}) {
         SCOPED_TRACE(std::to_string(instances) + " instances");
         test::TempDir caseDir;
@@ -499,7 +510,7 @@ TEST_F(Stores, InstancesStartedTogetherStoreEveryAcknowledgedWrite) {
                 close(gate[1]);
                 char go;
                 if (read(gate[0], &go, 1) < 0) _exit(3);
-                plat::Preferences prefs(shared, nullptr);
+                plat::Preferences prefs(shared, nullptr, kPatientMs);
                 prefs.secure.initialise(kPassword, kSalt);
                 std::ofstream acknowledged(caseDir / ("ack-" + std::to_string(n)));
                 for (int i = 0; i < kWrites; ++i) {

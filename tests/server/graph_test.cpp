@@ -256,7 +256,7 @@ TEST_P(ServerTest, ABoundAccountsProgressAnswersOnlyItsOwnLogin) {
               "Add")
         << "an id the graph never gave is not bound";
 
-    Graph off{start({{"bind_accounts", "off"}})};
+    start({{"bind_accounts", "off"}});
     EXPECT_NE(send(proto::Script::Test01, fetch, tb), "Error") << "with bind_accounts off, no binding";
 }
 

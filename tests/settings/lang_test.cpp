@@ -6,6 +6,7 @@
 #include "settings/singleton.h"
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 using game::Lang;
@@ -68,6 +69,22 @@ TEST_F(Texts, TheShippedTablesHoldTheSameKeysAndEveryKeyOfTheScheme) {
         EXPECT_GT(std::stoi(table["game.font.size"]), 0);
     }
     EXPECT_EQ(keys[0], keys[1]);
+}
+
+// The French table speaks to the player as "tu" throughout, the screens as the
+// characters do: no "vous", "votre", "vos", nor a verb in the -ez form.
+TEST_F(Texts, TheFrenchTableAddressesThePlayerAsTuEverywhere) {
+    auto table = Lang::parseTable("lang.fr", shippedResource("lang.fr"), *engine);
+    ASSERT_FALSE(table.empty());
+    const std::regex formal(R"((^|[^\w])(vous|votre|vos|[\w]+ez)([^\w]|$))", std::regex::icase);
+    const std::set<std::string> notVerbs = {"chez", "assez", "nez", "allez"};  // "Allez, touche…" cheers
+    for (const auto& [key, text] : table) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), formal); it != std::sregex_iterator(); ++it) {
+            std::string word = (*it)[2];
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_TRUE(notVerbs.count(word)) << key << ": " << text;
+        }
+    }
 }
 
 TEST_F(Texts, ABrokenTableIsLoggedAndItsBadPartsLeaveTheirKeysShowing) {

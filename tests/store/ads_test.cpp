@@ -3,6 +3,7 @@
 #include "tests/support/sim_test.h"
 
 #include "engine/primitives.h"
+#include "engine/social.h"
 #include "platform/file_resources.h"
 #include "save/keys.h"
 #include "shared/ui.h"
@@ -574,6 +575,104 @@ TEST_F(HouseAdsTest, ABrokenAdvertsResourceIsLoggedAndNothingIsEverReady) {
     EXPECT_EQ(logCount("Not Ready"), 1);
     const auto& all = engine->log().all();
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.starts_with("House adverts: HouseAds"); }), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The adverts on the chapter map, reached as a player reaches them: the map's store
+// button, then the local shop offered to a player without an account.
+struct MapAdverts : HouseAdsTest {
+    void openShop() {
+        run("scene quartiers");
+        ASSERT_TRUE(accepted("StoreButton"));
+        run("wait 0.2");
+        ASSERT_TRUE(accepted("FbConnexion/LocalShop"));
+        ASSERT_TRUE(shown("UseMonnaie/Pub"));
+        run("frames 1");
+    }
+};
+
+TEST_F(MapAdverts, TheShopsTwoControlsReachTheAdvertsComponentOnTheStoreCanvas) {
+    openShop();
+    auto* ads = engine->find("CanvasStore")->get<game::Ads>();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(game::Ads::instance(), ads);
+    EXPECT_TRUE(house->initialised());
+    const std::string controls = run("controls");
+    for (const char* path : {"UseMonnaie/Pub", "UseMonnaie/PubPaced"})
+        EXPECT_NE(controls.find(std::string("/") + path + "\""), std::string::npos) << path << " in " << controls;
+    EXPECT_EQ(textOf("UseMonnaie/Pub/Text").empty(), false);
+    EXPECT_EQ(textOf("UseMonnaie/PubPaced/Text").empty(), false);
+    // The level screen's shop has no advert.
+    run("scene Game");
+    EXPECT_FALSE(engine->find("UseMonnaie/Pub"));
+    EXPECT_EQ(engine->findObjectOfType<game::Ads>(true), nullptr);
+}
+
+TEST_F(MapAdverts, FourPressesShowOneAdvertOnTheFourthAndTheRewardedVideoReports) {
+    openShop();
+    run("wait 1");
+    for (int press = 1; press <= 4; ++press) {
+        ASSERT_TRUE(accepted("UseMonnaie/PubPaced"));
+        EXPECT_EQ(exists("HouseAd"), press == 4) << "press " << press;
+    }
+    EXPECT_EQ(timeScale(), 0);
+    run("wait 3");
+    ASSERT_TRUE(accepted("HouseAd/Close"));
+    EXPECT_EQ(timeScale(), 1);
+    run("wait 1");
+    ASSERT_TRUE(accepted("UseMonnaie/Pub"));
+    ASSERT_TRUE(accepted("HouseAd/Skip"));
+    EXPECT_EQ(logCount(kSkippedLine), 1);
+    EXPECT_TRUE(shown("UseMonnaie")) << "the shop is where the player left it";
+}
+
+TEST_F(MapAdverts, NotReadyAtTheFourthPressReadyAtTheFifthItShows) {
+    // The shop opens within the second after the map started the adverts: the fourth
+    // press finds nothing ready.
+    openShop();
+    for (int press = 1; press <= 4; ++press) ASSERT_TRUE(accepted("UseMonnaie/PubPaced"));
+    EXPECT_FALSE(exists("HouseAd"));
+    EXPECT_EQ(game::Ads::countdown(), 0);
+    ASSERT_TRUE(accepted("UseMonnaie/Pub"));
+    EXPECT_EQ(logCount("Not Ready"), 1);
+    run("wait 1");
+    ASSERT_TRUE(accepted("UseMonnaie/PubPaced"));
+    EXPECT_TRUE(exists("HouseAd"));
+    EXPECT_EQ(game::Ads::countdown(), 4);
+}
+
+TEST_F(MapAdverts, TheMapShowsNoAdvertByItself) {
+    run("scene quartiers");
+    run("wait 10");
+    openShop();
+    run("wait 10");
+    EXPECT_FALSE(exists("HouseAd"));
+    EXPECT_EQ(game::Ads::countdown(), 4);
+}
+
+TEST_F(MapAdverts, TheFriendsListOpenedFromAnAdvertLeadsBackToTheMap) {
+    eng::MemorySocial social;
+    eng::Services s;
+    s.social = &social;
+    engine->setServices(s);
+    openShop();
+    // Logged in while the shop was open: the friends advert leads to the list itself.
+    social.logged = true;
+    run("wait 1");
+    for (int shown = 0; shown < 3; ++shown) {
+        ASSERT_TRUE(accepted("UseMonnaie/Pub"));
+        if (run("field HouseAd HouseAd.advert").find("\"Friends\"") != std::string::npos) break;
+        ASSERT_TRUE(accepted("HouseAd/Skip"));
+        run("wait 1");
+    }
+    ASSERT_TRUE(accepted("HouseAd/Picture"));
+    ASSERT_TRUE(runUntilScene("FBPlayers", 1));
+    run("frames 2");
+    run("invoke @FBPlayerRecup FBPlayerRecup.Back");
+    EXPECT_TRUE(runUntilScene("quartiers", 1));
 }
 
 }  // namespace

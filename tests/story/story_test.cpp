@@ -144,6 +144,28 @@ TEST_F(Story, OnlyTheFirstOfTwoQuickLevelPressesLaunchesAndTheSignCarriesTheShow
     EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr);
 }
 
+// The sign outlives the scene change it covers; its panel need not. A panel freed
+// while the load is under way leaves the sign's arrival with nothing to play (it was
+// holding the freed panel's animator), and the sign still goes as it should.
+TEST_F(Story, TheSignsArrivalSurvivesItsPanelBeingFreedDuringTheLoad) {
+    plain.setString("AvancementTest", R"({"Data":[41,5,0,0,0,0,0,0]})");
+    shared::SceneNumber = 1;
+    run("scene LevelSelection");
+    run("wait 0.3");
+    run("press CanvasLevels/Panel/ScrollView/Content/Levels/3");
+    run("wait 0.6");
+    ASSERT_NE(run("object CanvasQuitLevel/Level").find(R"("anim":"LaunchLevelPanneau")"), std::string::npos);
+    engine->destroy(*engine->find("CanvasQuitLevel/Level"));
+    run("wait 0.8");
+    EXPECT_EQ(engine->activeScene(), "Game");
+    EXPECT_EQ(engine->find("CanvasQuitLevel/Level"), nullptr);
+    ASSERT_NE(engine->find("CanvasQuitLevel"), nullptr) << "the sign covers the change of scene";
+    run("wait 0.8");  // the arrival's transition is due in here
+    run("wait 1.1");
+    EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr) << "the sign goes after its arrival";
+    EXPECT_EQ(engine->activeScene(), "Game");
+}
+
 TEST_F(Story, APressThatLaunchesNothingGivesTheLockBack) {
     plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
     run("scene LevelSelection");

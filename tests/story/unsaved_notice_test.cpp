@@ -20,7 +20,7 @@ struct Unsaved : test::SimTest {
 
 const char* kEnglish = "Progress cannot be saved on this computer: what you win now will be lost when the game closes.";
 const char* kFrench =
-    "La progression ne peut pas être enregistrée sur cet ordinateur : ce que vous gagnez maintenant sera perdu à la "
+    "La progression ne peut pas être enregistrée sur cet ordinateur : ce que tu gagnes maintenant sera perdu à la "
     "fermeture du jeu.";
 
 }  // namespace
