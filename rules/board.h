@@ -30,6 +30,10 @@ public:
         return colour != Colour::None && (frozen_ & bit(colour)) == 0;
     }
     void freeze(Colour colour) noexcept { frozen_ |= bit(colour); }
+    // The cells by index and the frozen colours (bit n for the colour numbered n), for
+    // packing a board into a key.
+    [[nodiscard]] const std::array<Kind, CellCount>& cells() const noexcept { return cells_; }
+    [[nodiscard]] std::uint8_t frozenBits() const noexcept { return frozen_; }
 
     friend bool operator==(const Board&, const Board&) = default;
     [[nodiscard]] std::size_t hash() const noexcept;

@@ -66,6 +66,8 @@ private:
     void animationCubes() {
         bool bomberHit = false, iceHit = false, halloweenHit = false, crunchHit = false;
         bool canNight = false;
+        // Each special gives at most one event, and two pauses may follow: one allocation.
+        if (changes() && !m_.orderAnim.empty()) r_.sequence.reserve(m_.orderAnim.size() + 2);
         // OrderAnim does not change while the sequence runs; index it as the grid does.
         for (std::size_t i = 0; i < m_.orderAnim.size(); ++i) {
             const CellIndex x = m_.orderAnim[i];

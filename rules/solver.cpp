@@ -12,9 +12,11 @@ namespace rules {
 namespace {
 
 // Successors with their bounds, best first: the search meets a winning line sooner.
+// No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
     std::size_t index;
+    std::uint64_t key[3];  // the board's PackedBoard words
 };
 
 // Whether a board without special cells is won by one move: the move recolours one
@@ -57,14 +59,14 @@ int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) co
 }
 
 int Solver::costlyBound(const KindMasks& masks, int limit) const noexcept {
-    if (limit == 1) {
-        // Settled by the cheap bound on a plain board; elsewhere the colour bound's own
-        // filter, which the board's expansion applies, costs less than the sweeps.
-        return 0;
-    }
+    // With one move left a plain board is settled by the cheap bound. With one or two
+    // left a board with specials is cheaper to expand under the colour bound's filter
+    // than to sweep for its cell distance (measured on the shipped levels).
+    if (limit == 1) return 0;
     int bound = 0;
     if (has(bounds_, Bounds::Diameter)) bound = diameterBound(masks, limit);
-    if (has(bounds_, Bounds::CellDistance) && bound <= limit) bound = std::max(bound, cellDistanceBound(masks, limit));
+    if (has(bounds_, Bounds::CellDistance) && bound <= limit && limit > 2)
+        bound = std::max(bound, cellDistanceBound(masks, limit));
     return bound;
 }
 
@@ -87,12 +89,16 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
+    return search(board, masks, PackedBoard(board), remaining, h, line);
+}
+
+bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int h,
+                    std::vector<Move>* line) {
     if (masks.won()) return true;
     if (h > remaining) {
         ++stats_.boundCuts;
         return false;
     }
-    const PackedBoard key(board);
     if (table_.lowerBound(key) > remaining) {
         ++stats_.tableCuts;
         return false;
@@ -113,6 +119,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
         // The cheap bound, then the table, then the costly bounds: each test only meets
         // the children the ones before it let through.
         const int limit = remaining - 1;
+        int lowest = limit;
         for (std::size_t i = 0; i < next.size(); ++i) {
             const Successor& s = next[i];
             int childBound = cheapBound(s.after, s.masks, limit);
@@ -120,7 +127,8 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
                 ++stats_.boundCuts;
                 continue;
             }
-            if (table_.lowerBound(PackedBoard(s.after)) > limit) {
+            const PackedBoard childKey(s.after);
+            if (table_.lowerBound(childKey) > limit) {
                 ++stats_.tableCuts;
                 continue;
             }
@@ -129,15 +137,24 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
                 ++stats_.boundCuts;
                 continue;
             }
-            children[n++] = Child{childBound, i};
+            Child& c = children[n++];
+            c.bound = childBound;
+            c.index = i;
+            std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+            lowest = std::min(lowest, childBound);
         }
-        std::stable_sort(children, children + n,
-                         [](const Child& a, const Child& b) { return a.bound < b.bound; });
-        for (std::size_t i = 0; i < n; ++i) {
-            const Successor& s = next[children[i].index];
-            if (search(s.after, s.masks, remaining - 1, children[i].bound, line)) {
-                if (line) line->push_back(s.move);
-                return true;
+        // Lowest bound first, in successor order within a bound (a stable sort by bound,
+        // without the buffer std::stable_sort takes from the heap).
+        for (int b = lowest; b <= limit; ++b) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (children[i].bound != b) continue;
+                const Successor& s = next[children[i].index];
+                PackedBoard childKey;
+                std::copy(std::begin(children[i].key), std::end(children[i].key), childKey.words);
+                if (search(s.after, s.masks, childKey, remaining - 1, b, line)) {
+                    if (line) line->push_back(s.move);
+                    return true;
+                }
             }
         }
     }

@@ -79,6 +79,9 @@ private:
     // True when the board is won within `remaining` moves; the moves of a winning line
     // are then appended to `line` backwards.
     bool search(const Board& board, const KindMasks& masks, int remaining, int bound, std::vector<Move>* line);
+    // The same with the board's table key already packed.
+    bool search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int bound,
+                std::vector<Move>* line);
     std::uint64_t count(const Board& board, const KindMasks& masks, int remaining);
     // The successors a search with `remaining` moves left needs to look at.
     void expand(const Board& board, const KindMasks& masks, int remaining, SuccessorList& out);

@@ -1,6 +1,7 @@
 // Packing boards and the two-way buckets of the table.
 #include "rules/transposition_table.h"
 
+#include <cstring>
 #include <new>
 
 namespace rules {
@@ -19,17 +20,28 @@ std::uint64_t mix(std::uint64_t x) noexcept {
 // Each bucket is two adjacent entries.
 constexpr std::size_t Ways = 2;
 
+// Eight cell codes, one a byte (each below 16), into eight nibbles, the first lowest.
+std::uint32_t nibbles(const std::uint8_t* bytes) noexcept {
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) x |= std::uint64_t{bytes[i]} << (8 * i);
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFull;
+    return static_cast<std::uint32_t>(x);
+}
+
 }  // namespace
 
 PackedBoard::PackedBoard(const Board& board) noexcept {
-    for (CellIndex cell = 0; cell < CellCount; ++cell)
-        words[cell / 16] |= static_cast<std::uint64_t>(code(board.at(cell))) << (4 * (cell % 16));
-    std::uint64_t frozen = 0;
-    for (Colour colour : Colours)
-        if (!board.usable(colour)) frozen |= std::uint64_t{1} << number(colour);
-    // Cells 32 to 35 take the low 16 bits of the last word.
-    words[2] |= frozen << 16;
+    // Cell n at nibble n % 16 of word n / 16; the frozen colours' bits above cells 32 to 35.
+    std::uint8_t codes[40] = {};
+    static_assert(sizeof(Kind) == 1);
+    std::memcpy(codes, board.cells().data(), CellCount);
+    words[0] = nibbles(codes) | std::uint64_t{nibbles(codes + 8)} << 32;
+    words[1] = nibbles(codes + 16) | std::uint64_t{nibbles(codes + 24)} << 32;
+    words[2] = nibbles(codes + 32) | std::uint64_t{board.frozenBits()} << 16;
 }
+
 
 std::uint64_t PackedBoard::hash() const noexcept {
     return mix(words[0] ^ mix(words[1] ^ mix(words[2])));

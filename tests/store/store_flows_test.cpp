@@ -7,7 +7,9 @@
 
 #include "protocol/answers.h"
 #include "shared/values.h"
+#include "store/show_store.h"
 #include "store/store_controller.h"
+#include "store/store_parts.h"
 
 using test::StoreTest;
 
@@ -472,4 +474,64 @@ TEST_F(StoreFlows, OnTheMapHintsBoughtAreShownWithoutAStepToSpendThemOn) {
     EXPECT_EQ(screens(), "hint");
     run("press " + kQuit);
     EXPECT_EQ(screens(), "closed");
+}
+
+TEST_F(StoreFlows, AProfileWithoutAUsableIdSendsNothingAndGoesBack) {
+    struct Case {
+        const char* name;
+        std::optional<eng::MemorySocial::Answer> profile;  // nullopt: the graph does not answer
+        bool notice;
+    } cases[] = {
+        {"an id that is not decimal", eng::MemorySocial::Answer{200, R"({"id":"ana","name":"Ana"})", ""}, false},
+        {"no JSON object", eng::MemorySocial::Answer{200, "[]", ""}, false},
+        {"no answer", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loggedIn(3, 300);
+        social.graph.clear();
+        if (c.profile) social.graph["/me"] = *c.profile;
+        openStore();
+        markLog();
+        run("notices");
+        run("press OUI");
+        run("frames 3");
+        EXPECT_EQ(screens(), "hint");
+        EXPECT_EQ(logCount("Use_Indice:"), 1);
+        EXPECT_EQ(notices(), c.notice ? "Vérifiez votre connection\n" : "");
+        run("press Use_Indice_Store");
+        run("press Indices5");
+        run("press ValidIndice");
+        run("frames 3");
+        EXPECT_EQ(screens(), "offers") << "the exchange goes back to the offers";
+        EXPECT_EQ(logCount("Convert_Monnaie_To_Indices:"), 1);
+        EXPECT_EQ(storeRequests(), 0);
+        EXPECT_EQ(shared::IndiceStat(), 3);
+        run("press " + kQuit);
+        run("press " + kQuit);
+    }
+}
+
+TEST_F(StoreFlows, AnExchangeAnsweredAfterThePlayerLeftStillShowsTheNewBalances) {
+    http.replies[exchangeUrl("130", "10")] = {200, proto::writeExchangeAnswer(12, 70), ""};
+    loggedIn(2, 200);
+    social.holdGraph = true;
+    exchangeTen();
+    run("scene quartiers");
+    while (social.release("/me")) run("frames 3");
+    run("frames 5");
+    EXPECT_EQ(shared::IndiceStat(), 12);
+    EXPECT_EQ(shared::MonnaieStat(), 70);
+    EXPECT_FALSE(active("CanvasStore/Store")) << "the map's store is left alone";
+}
+
+TEST_F(StoreFlows, AScreensStoreButtonOpensTheStoreOfItsCanvas) {
+    social.logged = true;
+    play(1);
+    auto& button = engine->create("LibraryButton");
+    button.add<game::Library>();
+    run("invoke LibraryButton Library.Store");
+    run("wait 0.1");
+    EXPECT_EQ(screens(), "hint") << "away from the map, on the hint-offer panel";
+    EXPECT_EQ(engine->find(kStore)->parent()->get<game::ShowStore>()->OpenedIn, "Game");
 }
