@@ -50,6 +50,22 @@ void star(Painter& pt, P at, float r, float alpha) {
     pt.fill([&](P p) { return sdStar5(p - at, r, 0.45f); }, rgb(0xFFC83D, alpha));
 }
 
+// The card's colour from its top (0) to its bottom (1).
+F4 cardColour(float t) { return mix(rgb(0xFFF8EE), rgb(0xFFE2C6), t); }
+
+// Rounds a picture's corners into the card it sits on (where the overlay places it:
+// from 13 % to 57 % of the card's height), with a white rim.
+void roundPicture(Painter& pt) {
+    const P half = pt.halfExtent();
+    const float px = pt.scale();
+    const P body = half - P{0.012f, 0.012f};
+    pt.paint([&](P p) {
+        float d = sdBox(p, body, 0.05f);
+        if (d > 0) return withAlpha(cardColour(0.13f + 0.44f * (p.y + half.y) / (2 * half.y)), clamp01(0.5f + d * px));
+        return withAlpha(rgb(0xFFFFFF, 0.9f), cover((-d - 0.008f) * px));
+    });
+}
+
 void paintFrame(Painter& pt) {
     P half = pt.halfExtent();
     const P inset{0.025f, 0.025f};
@@ -61,7 +77,7 @@ void paintFrame(Painter& pt) {
         float a = cover(d * px);
         if (a <= 0) return F4{};
         float t = (p.y + half.y) / (2 * half.y);
-        F4 c = mix(rgb(0xFFF8EE), rgb(0xFFE2C6), t);
+        F4 c = cardColour(t);
         if (d > -0.012f) c = rgb(0xF29B5B);
         else if (d > -0.022f) c = rgb(0xFFFFFF);
         return withAlpha(c, a);
@@ -123,6 +139,7 @@ void paintEditorPicture(Painter& pt) {
     pt.fill([&](P p) { return sdUnevenCapsule(rotate(p - tip, std::atan2(dir.x, -dir.y)), 0.012f, 0.036f, 0.11f); },
             toF4(cs[1].body));
     pt.glow([&](P p) { return sdCircle(p - tip - P{-0.02f, 0.04f}, 0.02f); }, toF4(cs[1].body), 0.01f);
+    roundPicture(pt);
 }
 
 // Two players: one in each player's colour on either side of a small grid, a bolt
@@ -136,8 +153,8 @@ void paintTwoPlayerPicture(Painter& pt) {
             P at{step * static_cast<float>(c - 1), 0.1f + step * static_cast<float>(r - 1)};
             smallCube(pt, at, s, 0, toF4(cs[static_cast<std::size_t>((r * 3 + c * 2) % 5)].body));
         }
-    person(pt, {-0.4f, 0.12f}, 1.35f, kPlayerOne);
-    person(pt, {0.4f, 0.12f}, 1.35f, kPlayerTwo);
+    person(pt, {-0.39f, 0.12f}, 1.25f, kPlayerOne);
+    person(pt, {0.39f, 0.12f}, 1.25f, kPlayerTwo);
     auto bolt = [](P p) {
         P q = (p - P{0, -0.29f}) * (1 / 0.5f);
         return (sdPolygon(q, {{0.04f, -0.24f}, {-0.12f, 0.03f}, {0.0f, 0.03f}, {-0.05f, 0.24f}, {0.13f, -0.05f}, {0.01f, -0.05f}}) -
@@ -145,6 +162,7 @@ void paintTwoPlayerPicture(Painter& pt) {
     };
     pt.glow(bolt, rgb(0xFFF6C0, 0.8f), 0.06f);
     pt.fill(bolt, rgb(0xFFC83D));
+    roundPicture(pt);
 }
 
 // Friends: three players side by side under the stars they have won, linked together.
@@ -167,6 +185,7 @@ void paintFriendsPicture(Painter& pt) {
     // capture structured bindings in a lambda).
     for (const auto& s : std::array<std::array<float, 3>, 4>{{{-0.55f, -0.38f, 0.02f}, {0.55f, -0.4f, 0.025f}, {-0.18f, -0.42f, 0.018f}, {0.2f, -0.44f, 0.02f}}})
         pt.glow([&](P p) { return sdCircle(p - P{s[0], s[1]}, s[2]); }, rgb(0xFFFFFF, 0.8f), s[2]);
+    roundPicture(pt);
 }
 
 }  // namespace
