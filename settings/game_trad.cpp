@@ -35,7 +35,7 @@ void Game_trad::update() {
     auto text = Lang::Get(engine(), restart ? "game.quit.recommencer" : "game.qui.quit");
     if (!text) return;
     question->text = *text;
-    question->fontSize = kQuitFontSize;
+    question->fontSize = restart ? kRestartFontSize : kQuitFontSize;
 }
 
 void Game_trad::inspect(eng::Inspector& in) {

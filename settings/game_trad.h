@@ -10,9 +10,9 @@ namespace game {
 class Game_trad : public eng::ComponentOf<Game_trad> {
 public:
     static constexpr const char* kTypeName = "Game_trad";
-    // The font size of the quit panel's question, in both wordings: the restart question
-    // reads as large as the quit question (its label wraps the longer wording).
+    // Font sizes of the quit panel's question: the restart wording is the longer one.
     static constexpr int kQuitFontSize = 80;
+    static constexpr int kRestartFontSize = 50;
 
     eng::GameObject *Yes = nullptr, *No = nullptr, *Defeat = nullptr, *Retry = nullptr, *Next = nullptr;
     eng::GameObject* Quit = nullptr;  // the quit panel's question

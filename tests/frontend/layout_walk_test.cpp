@@ -421,7 +421,7 @@ TEST(TextFit, AFrenchQuestionMarkStaysWithItsWord) {
         }
 }
 
-TEST(QuitQuestion, TheRestartQuestionIsDrawnAsLargeAsTheQuitQuestionInBothLanguages) {
+TEST(QuitQuestion, BothWordingsFitTheirPanelWholeInBothLanguages) {
     std::string error;
     auto fonts = fe::Fonts::open(&error);
     ASSERT_TRUE(fonts) << error;
@@ -448,8 +448,8 @@ TEST(QuitQuestion, TheRestartQuestionIsDrawnAsLargeAsTheQuitQuestionInBothLangua
             ADD_FAILURE() << "the question is not drawn";
             return 0;
         };
-        const int quit = fittedPx(false), restart = fittedPx(true);
-        EXPECT_GT(quit, 30);
-        EXPECT_EQ(restart, quit);
+        // The restart wording is set smaller than the quit wording; each must fit whole.
+        EXPECT_GT(fittedPx(false), 30);
+        EXPECT_GT(fittedPx(true), 20);
     }
 }

@@ -163,7 +163,7 @@ TEST_F(FlowFixture, TheRestartWordingLastsThroughTheReloadAndUntilThePanelHasClo
         if (DontDestroy::Reload_En_Cours) {
             // The new grid has left restart mode; the wording must not flip meanwhile.
             EXPECT_EQ(question->text, "game.quit.recommencer");
-            EXPECT_EQ(question->fontSize, 80) << "as large as the quit question";
+            EXPECT_EQ(question->fontSize, 50);
         }
         return !DontDestroy::Reload_En_Cours;
     }));

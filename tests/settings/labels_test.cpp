@@ -61,12 +61,11 @@ TEST_F(Texts, TheQuitQuestionFollowsThePanelsModeWhileItIsShown) {
         const char* text;
         int size;
     } cases[] = {
-        // One size for both wordings: the restart question reads as large as the quit one.
         {"English", false, false, "Quit this level?", 80},
-        {"English", true, false, "Restart this level?", 80},
-        {"English", false, true, "Restart this level?", 80},
+        {"English", true, false, "Restart this level?", 50},
+        {"English", false, true, "Restart this level?", 50},
         {"English", false, false, "Quit this level?", 80},
-        {"French", true, true, "Recommencer le niveau\u00a0?", 80},
+        {"French", true, true, "Recommencer le niveau\u00a0?", 50},
         {"French", false, false, "Quitter le niveau\u00a0?", 80},
     };
     std::string language;
