@@ -32,6 +32,9 @@ eng::Task FBPlayerRecup::Fetch() {
     if (!answer->done) co_await eng::WaitUntil{[p = answer.get()] { return p->done; }};
     if (!answer->error.empty()) {
         engine().log().write("FBPlayerRecup: the friends request failed: " + answer->error);
+        // Logged out, the list is not empty but unknown: the player is told how to see it.
+        if (Empty && !social.loggedIn())
+            if (auto* t = Empty->get<eng::Text>()) t->text = game::Lang::Get(engine(), "game.friends.loggedout").value_or("");
         co_return;
     }
     auto o = JsonObject::parse(answer->body);

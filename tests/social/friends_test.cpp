@@ -98,6 +98,25 @@ TEST_F(Friends, AFailedOrMalformedFriendsAnswerMakesNoButton) {
     }
 }
 
+// Logged out, the list says how to see the friends rather than that none plays.
+TEST_F(Friends, LoggedOutTheListAsksForALoginInsteadOfSayingNoFriendPlays) {
+    struct Case {
+        bool logged;
+        const char* shown;
+    } cases[] = {{false, "Log in first"}, {true, "Nobody plays"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        SetUp();
+        resources.texts["lang.en"] = R"([["game.friends.none","Nobody plays"],["game.friends.loggedout","Log in first"]])";
+        social.logged = c.logged;
+        run("scene FBPlayers");
+        frames(3);
+        EXPECT_TRUE(buttons().empty());
+        EXPECT_EQ(engine->find("Canvas/Scroll/Empty")->get<eng::Text>()->text, c.shown);
+        TearDown();
+    }
+}
+
 TEST_F(Friends, TheBackButtonReturnsWhereTheListWasOpened) {
     social.graph["/me/friends"] = {200, R"({"data":[]})", ""};
     const std::pair<const char*, const char*> openers[] = {{"MainMenu", "invoke SocialPanel FBScript.Friends"},
