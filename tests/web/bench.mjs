@@ -44,10 +44,13 @@ async function mainThread(page, seconds, during = async () => {}) {
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   await page.evaluate(() => {
+    // One counting loop at a time: a later measure stops the earlier one.
+    const generation = (window.benchGeneration = (window.benchGeneration || 0) + 1);
     window.benchFrames = [];
     const tick = (t) => {
+      if (generation !== window.benchGeneration) return;
       window.benchFrames.push(t);
-      if (window.benchFrames.length < 100000) requestAnimationFrame(tick);
+      requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
   });
@@ -110,8 +113,8 @@ try {
   show('idle level (5 s)', await mainThread(page, 5));
   // Level 1's move: red on the cell 0.0, measured from the cell's tap over 2 s.
   show('a move playing out (2 s)', await mainThread(page, 2, () => playMove(page, touch, '0.0', 2)));
-  const won = await query(page, 'values');
-  if (won.values['GameGrid.CanPlay']) console.log('  (the move did not play: the figure above is of an idle level)');
+  const stored = (await query(page, 'stored AvancementTest')).value;
+  console.log(`  (level 1 ${typeof stored === 'string' && JSON.parse(stored).Data[0] >= 2 ? 'won by the move' : 'NOT won: the move did not play'})`);
   await context.close();
 } finally {
   await session.close();
