@@ -109,7 +109,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
     }
     SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
     // The display's rate caps the frames, whatever the renderer says of vsync.
-    double period = 1.0 / 60;
+    [[maybe_unused]] double period = 1.0 / 60;  // the page is paced by animation frames
     if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 24)
         period = 1.0 / mode.refresh_rate;
     bool vsync = true;

@@ -152,7 +152,8 @@ export async function enterLevel(page, touch, n) {
   // A greeting may cover the level page: its lines go by tap, as the intro's did.
   for (let i = 0; i < 30; i++) {
     await sleep(1200);
-    if (!shown(await query(page, 'locate Voile_Bleu'))) break;
+    const veil = await query(page, 'locate Voile_Bleu');  // a dimming veil: see-through
+    if (!(veil.found && veil.active && veil.drawn && veil.alpha > 0)) break;
     await tapCentre(page, touch);
   }
   await located(page, levelButton(n));

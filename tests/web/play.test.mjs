@@ -74,8 +74,9 @@ async function scenario(browser, base, { label, touch, viewport, shots }) {
     throw e;
   }
 
-  // A reload keeps the progress: play now leads past the intro, to the map.
-  await page.reload();
+  // A reload keeps the progress: play now leads past the intro, to the map. (The
+  // address changes: the first one asked for empty stores.)
+  await page.goto(`${base}index.html`);
   await waitScene(page, 'MainMenu', 120);
   const kept = progressOf((await query(page, 'stored AvancementTest')).value);
   check(kept && kept[0] >= 2, `${label}: the progress is kept after a reload`);
@@ -114,8 +115,10 @@ async function closing(browser, base) {
   }
   const last = (await query(page, 'stored Music')).value;
   check(last === expected, `closing: the last switch (${expected}) is there after the tab was closed at once (${last})`);
-  check((await query(page, 'locate ButtonSound')).sprite === (expected === 'On' ? 'Sound_Not_Mute' : 'Sound_Mute'),
-        'closing: the switch is drawn as it was left');
+  const drawnAs = expected === 'On' ? 'Sound_Not_Mute' : 'Sound_Mute';
+  const redrawn = await waitFor('the switch drawn as it was left', 20, async () =>
+    (await query(page, 'locate ButtonSound')).sprite === drawnAs).catch(() => false);
+  check(redrawn, 'closing: the switch is drawn as it was left');
 
   // The win, with the tab closed the moment its panel is drawn.
   if (await playFirstLevel(page, false, 'closing', null)) {
