@@ -3,7 +3,9 @@
 
 #include "engine/engine.h"
 #include "save/save_bdd.h"
+#include "settings/lang.h"
 #include "settings/links.h"
+#include "settings/toast_show.h"
 #include "social/friends_list.h"
 #include "social/device_login.h"
 
@@ -29,12 +31,21 @@ void FBScript::start() { engine().log().write(engine().services().social->logged
 
 void FBScript::update() { showState(IsConnected, IsNotConnected, engine().services().social->loggedIn()); }
 
+namespace {
+// A login that could not be made (no answer from the network, no set-up) is told in a
+// notice: the player pressed a button and the login's page never opened.
+void tellLoginFailed(eng::Engine& e) {
+    game::ToastShow::MyShowToastMethod(e, game::Lang::Get(e, "game.login.failed").value_or("game.login.failed"));
+}
+}  // namespace
+
 void FBScript::FBLogin() { startSequence(AwaitLogin(DeviceLogin::Begin(engine(), kPanelPermissions))); }
 
 eng::Task FBScript::AwaitLogin(eng::SocialCallPtr login) {
     if (!login->done) co_await eng::WaitUntil{[p = login.get()] { return p->done; }};
     if (!login->error.empty()) {
         engine().log().write(login->error);
+        tellLoginFailed(engine());
         co_return;
     }
     if (!login->loggedIn) {
@@ -75,6 +86,7 @@ eng::Task FBConnexion::AwaitLogin(eng::SocialCallPtr login) {
     if (!login->done) co_await eng::WaitUntil{[p = login.get()] { return p->done; }};
     if (!login->error.empty()) {
         engine().log().write(login->error);
+        tellLoginFailed(engine());
         co_return;
     }
     if (!login->loggedIn) {

@@ -34,6 +34,9 @@ TEST_F(Panels, TheSocialPanelsLoginAnswers) {
         EXPECT_EQ(asked("/me"), c.syncs) << "a successful login asks the sync to start";
         EXPECT_EQ(social.initialisations, 0) << "a sync made on request does not initialise the platform";
         EXPECT_EQ(engine->find("DeviceLogin"), nullptr) << "the overlay goes with the login";
+        // A login that could not be made is told; a refusal is the player's own choice.
+        EXPECT_EQ(platform.notices, c.error.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"game.login.failed"});
         TearDown();
     }
 }
