@@ -3,18 +3,13 @@
 // the server's admin, exchanges 130 of them for 10 hints, spends one on the level's
 // next step, and asks for an exchange beyond the balance; the store shows what the
 // server holds at each step.
-#include "tests/support/child_process.h"
+#include "tests/support/reference_server.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,26 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::ChildProcess;
 
-std::vector<std::string> serverEnvironment(const fs::path& dir) {
-    return {"PRISMALOOP_SERVER_LISTEN=127.0.0.1:0", "PRISMALOOP_SERVER_DATABASE=" + (dir / "server.db").string(),
-            "PRISMALOOP_SERVER_DEVICE_INTERVAL=0", "PRISMALOOP_SERVER_WELCOME_DIAMONDS=0"};
-}
-
-std::string runAdmin(const fs::path& dir, const std::vector<std::string>& args) {
-    std::string cmd;
-    for (const auto& e : serverEnvironment(dir)) cmd += e + " ";
-    cmd += PRISMA_SERVER_BINARY;
-    cmd += " admin";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    if (p) pclose(p);
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 nlohmann::json answer(ChildProcess& c, const std::string& line) {
     auto j = nlohmann::json::parse(c.ask(line), nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << line;
@@ -52,40 +27,19 @@ nlohmann::json answer(ChildProcess& c, const std::string& line) {
 }
 
 struct StoreRoad : ::testing::Test {
-    fs::path dir;
-    int port = 0;
-    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<test::ReferenceServer> server;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/prismaloop-store-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        server = std::make_unique<ChildProcess>(std::vector<std::string>{PRISMA_SERVER_BINARY}, serverEnvironment(dir),
-                                                dir / "server.log");
-        std::regex listening("listening on http://127\\.0\\.0\\.1:(\\d+)");
-        for (int i = 0; i < 500 && port == 0; ++i) {
-            std::ifstream f(dir / "server.log");
-            std::stringstream text;
-            text << f.rdbuf();
-            std::smatch m;
-            std::string s = text.str();
-            if (std::regex_search(s, m, listening)) port = std::stoi(m[1]);
-            else std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_GT(port, 0) << "the server did not start";
-        nlohmann::json settings = {{"progress_server", base()}, {"level_server", base()}, {"social_graph", base()},
-                                   {"app_store_site", base()},  {"makers_site", base()}};
-        std::ofstream(dir / "settings.json") << settings.dump();
+        server = std::make_unique<test::ReferenceServer>(
+            std::vector<std::string>{"PRISMALOOP_SERVER_WELCOME_DIAMONDS=0"});
+        ASSERT_TRUE(server->started()) << "the server did not start";
     }
-    void TearDown() override {
-        server.reset();
-        fs::remove_all(dir);
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string base() const { return server->base(); }
+    std::string runAdmin(const std::vector<std::string>& args) const { return server->admin(args); }
     std::unique_ptr<ChildProcess> sim() {
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{PRISMA_SIM_BINARY, "--data-dir", (dir / "game").string(), "--settings",
-                                     (dir / "settings.json").string(), "--lang", "French"},
+            std::vector<std::string>{PRISMA_SIM_BINARY, "--data-dir", (server->dir() / "game").string(), "--settings",
+                                     server->settingsFile().string(), "--lang", "French"},
             std::vector<std::string>{});
     }
     // What a browser does on the confirmation page the game opened: allow the code.
@@ -101,18 +55,7 @@ struct StoreRoad : ::testing::Test {
                 std::this_thread::sleep_for(2ms);
             }
         }
-        std::smatch m;
-        if (!std::regex_search(address, m, std::regex("/device\\?user_code=([A-Z]{8})$"))) return 0;
-        httplib::Client browser("127.0.0.1", port);
-        auto page = browser.Get(("/device?user_code=" + m[1].str()).c_str());
-        std::smatch t;
-        if (!page || !std::regex_search(page->body, t, std::regex(R"re(name="form_token" value="([0-9a-f]{64})")re")))
-            return 0;
-        auto done = browser.Post("/device",
-                                 "form_token=" + t[1].str() + "&user_code=" + m[1].str() + "&account=" + account +
-                                     "&decision=allow",
-                                 "application/x-www-form-urlencoded");
-        return done ? done->status : 0;
+        return server->approveInBrowser(address, account);
     }
     static bool active(ChildProcess& game, const std::string& path) {
         return answer(game, "object " + path).value("active", false);
@@ -123,7 +66,7 @@ struct StoreRoad : ::testing::Test {
 };
 
 TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBeyondTheBalanceIsRefused) {
-    std::string ana = runAdmin(dir, {"account", "Ana"});
+    std::string ana = runAdmin({"account", "Ana"});
     ASSERT_FALSE(ana.empty());
     auto game = sim();
     ASSERT_EQ(game->ask("boot"), R"({"ok":true})");
@@ -133,8 +76,8 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     EXPECT_EQ(answer(*game, "net 10")["inFlight"], 0);
     ASSERT_EQ(answer(*game, "get secure FBID")["value"], ana) << game->ask("log");
 
-    ASSERT_EQ(runAdmin(dir, {"grant", ana, "200"}).find("error"), std::string::npos);
-    ASSERT_NE(runAdmin(dir, {"show", ana}).find("diamonds 200, hints 0"), std::string::npos);
+    ASSERT_EQ(runAdmin({"grant", ana, "200"}).find("error"), std::string::npos);
+    ASSERT_NE(runAdmin({"show", ana}).find("diamonds 200, hints 0"), std::string::npos);
 
     // The fourth level of the first chapter, whose hint button is on.
     game->ask("set secure JsonResource text A");
@@ -159,7 +102,7 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     ASSERT_TRUE(active(*game, "CanvasStore/Store/UseIndice")) << game->ask("log");
     EXPECT_EQ(text(*game, "CanvasStore/Store/UseIndice/TextIndice2"), "10");
     EXPECT_EQ(text(*game, "CanvasStore/Store/Bot/TextMonnaie"), "70");
-    EXPECT_NE(runAdmin(dir, {"show", ana}).find("diamonds 70, hints 10"), std::string::npos);
+    EXPECT_NE(runAdmin({"show", ana}).find("diamonds 70, hints 10"), std::string::npos);
 
     // A spend: the server keeps 9, and the hand plays the level's next step.
     EXPECT_EQ(answer(*game, "field Grid GameGrid.Solution_En_Cours")["value"], 0);
@@ -170,7 +113,7 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     EXPECT_NE(answer(*game, "get secure SolPlayer")["value"].get<std::string>().find("A40"), std::string::npos);
     game->ask("wait 5");
     EXPECT_EQ(answer(*game, "field Grid GameGrid.Solution_En_Cours")["value"], 1) << "the step was played";
-    EXPECT_NE(runAdmin(dir, {"show", ana}).find("diamonds 70, hints 9"), std::string::npos);
+    EXPECT_NE(runAdmin({"show", ana}).find("diamonds 70, hints 9"), std::string::npos);
 
     // 240 for 20 with 70 diamonds: the server refuses, the store opens its second page.
     EXPECT_TRUE(answer(*game, "press ButtonHint")["accepted"]);
@@ -188,7 +131,7 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     EXPECT_EQ(answer(*game, "object CanvasStore/Store/Store_Base/ScrollView/Content")["x"], -150);
     EXPECT_TRUE(answer(*game, "press BuyDiamonds")["accepted"]);
     EXPECT_EQ(answer(*game, "opened")["urls"].back(), base() + "/Prisma_Loop/purchase.html?fbid=" + ana);
-    EXPECT_NE(runAdmin(dir, {"show", ana}).find("diamonds 70, hints 9"), std::string::npos);
+    EXPECT_NE(runAdmin({"show", ana}).find("diamonds 70, hints 9"), std::string::npos);
     std::string lines = game->ask("log");
     EXPECT_EQ(lines.find("Convert_Monnaie_To_Indices:"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("Use_Indice:"), std::string::npos) << lines;
