@@ -178,22 +178,27 @@ void Store::Request_Failed(bool exchange, bool offline) {
     if (offline) ToastShow::MyShowToastMethod(engine(), kOffline);
 }
 
+bool acceptStoreLogin(eng::Engine& engine, const eng::SocialCall& login) {
+    if (!login.error.empty()) {
+        engine.log().write(login.error);
+        return false;
+    }
+    if (!login.loggedIn) {
+        engine.log().write("FB is not logged in");
+        return false;
+    }
+    engine.log().write("FB is logged in");
+    SaveBDD::RequestSync(engine);
+    return true;
+}
+
 void Store::FacebookLogin() {
     startSequence(AwaitLogin(social::DeviceLogin::Begin(engine(), social::kPanelPermissions)));
 }
 
 eng::Task Store::AwaitLogin(eng::SocialCallPtr login) {
     if (!login->done) co_await eng::WaitUntil{[p = login.get()] { return p->done; }};
-    if (!login->error.empty()) {
-        engine().log().write(login->error);
-        co_return;
-    }
-    if (!login->loggedIn) {
-        engine().log().write("FB is not logged in");
-        co_return;
-    }
-    engine().log().write("FB is logged in");
-    SaveBDD::RequestSync(engine());
+    if (!acceptStoreLogin(engine(), *login)) co_return;
     show(Facebook, false);
     if (engine().activeScene() == "quartiers") {
         showBase(true);

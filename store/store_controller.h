@@ -91,6 +91,11 @@ private:
     eng::SequenceId pager_ = 0;
 };
 
+// The store panels' reading of a finished login: an error, or an answer without a login,
+// is logged and changes nothing (false); a login is logged and starts the progress sync
+// (true), and the panel then shows what follows it.
+bool acceptStoreLogin(eng::Engine& engine, const eng::SocialCall& login);
+
 // The store controller of the scene's store canvas (the object tagged
 // "CanvasQuitLevel" that holds a store), or nullptr.
 Store* storeController(eng::Engine& engine);

@@ -3,7 +3,6 @@
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
-#include "save/save_bdd.h"
 #include "shared/values.h"
 #include "social/device_login.h"
 #include "social/social_panels.h"
@@ -143,16 +142,7 @@ void SwipeTouch::FacebookLogin() {
 
 eng::Task SwipeTouch::AwaitLogin(eng::SocialCallPtr login) {
     if (!login->done) co_await eng::WaitUntil{[p = login.get()] { return p->done; }};
-    if (!login->error.empty()) {
-        engine().log().write(login->error);
-        co_return;
-    }
-    if (!login->loggedIn) {
-        engine().log().write("FB is not logged in");
-        co_return;
-    }
-    engine().log().write("FB is logged in");
-    SaveBDD::RequestSync(engine());
+    if (!acceptStoreLogin(engine(), *login)) co_return;
     show(FacebookConnexion, false);
     show(Precendent, false);
     show(Next, false);
