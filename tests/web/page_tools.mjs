@@ -142,6 +142,23 @@ export async function toMap(page, touch) {
   await waitScene(page, 'quartiers');
 }
 
+// A greeting may cover the level page: its lines go by tap, as the intro's did. The page
+// counts as clear once no veil has been seen on two looks in a row, since a greeting
+// arrives a moment after the page.
+async function tapThroughGreeting(page, touch) {
+  let clear = 0;
+  for (let i = 0; i < 40 && clear < 2; i++) {
+    await sleep(1200);
+    const veil = await query(page, 'locate Voile_Bleu');  // a dimming veil: see-through
+    if (veil.found && veil.active && veil.drawn && veil.alpha > 0) {
+      clear = 0;
+      await tapCentre(page, touch);
+    } else {
+      clear++;
+    }
+  }
+}
+
 // From the map's first chapter to one of its levels, tapping through the greeting;
 // returns once the grid takes a move.
 export async function enterLevel(page, touch, n) {
@@ -149,17 +166,22 @@ export async function enterLevel(page, touch, n) {
   await sleep(1500);  // the map settles before it takes a press
   await tapObject(page, touch, 'BlueSquare');
   await waitScene(page, 'LevelSelection');
-  // A greeting may cover the level page: its lines go by tap, as the intro's did.
-  for (let i = 0; i < 30; i++) {
-    await sleep(1200);
-    const veil = await query(page, 'locate Voile_Bleu');  // a dimming veil: see-through
-    if (!(veil.found && veil.active && veil.drawn && veil.alpha > 0)) break;
-    await tapCentre(page, touch);
+  // As a player does: tap through any greeting, tap the level; if the level has not
+  // opened a while later (a greeting that arrived just after the look), look again.
+  for (let attempt = 1; ; attempt++) {
+    await tapThroughGreeting(page, touch);
+    await located(page, levelButton(n));
+    await sleep(600);
+    await tapObject(page, touch, levelButton(n));
+    let opened = await waitScene(page, 'Game', 20).then(() => true).catch(() => false);
+    // A launch under way (its sign is up) is waited out, never tapped again.
+    if (!opened && (await query(page, 'locate CanvasQuitLevel')).found)
+      opened = await waitScene(page, 'Game', 60).then(() => true).catch(() => false);
+    if (opened) break;
+    if (attempt === 3) throw new Error(`level ${n} did not open after ${attempt} taps`);
+    const veil = await query(page, 'locate Voile_Bleu');
+    console.log(`  level ${n} did not open after a tap (scene ${await scene(page)}, greeting veil ${JSON.stringify(veil)}); looking again`);
   }
-  await located(page, levelButton(n));
-  await sleep(600);
-  await tapObject(page, touch, levelButton(n));
-  await waitScene(page, 'Game');
   // The launch sign covers the screen until it has lifted and is gone.
   await waitFor('the launch sign to lift', 60, async () => !(await query(page, 'locate CanvasQuitLevel')).found);
   await waitFor('the grid to take a move', 60, async () => (await query(page, 'values')).values['GameGrid.CanPlay']);
