@@ -2,11 +2,8 @@
 // The first byte picks the table the input replaces: a chapter level file (read by the
 // puzzle), a solution file (read by the hint button), a translation table, or the
 // editor's default grid.
-#include "app/scenes.h"
 #include "core/solution_steps.h"
-#include "engine/engine.h"
-#include "engine/memory_services.h"
-#include "engine/shared_value.h"
+#include "fuzz/memory_game.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,19 +21,10 @@ constexpr Table kTables[] = {{"A", "Game"}, {"SolA", "Game"}, {"lang.en", "Game"
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const Table& table = kTables[data[0] % std::size(kTables)];
-    eng::SharedValues::resetAll();
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
+    fuzz::MemoryGame game;
+    auto& [plain, secure, resources, platform, engine] = game;
     platform.language = "English";
     resources.texts[table.resource] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
-    eng::Engine engine(s);
-    app::registerGameScenes(engine);
     secure.initialise("", "");
     secure.setString("JsonResource", "A");
     plain.setString("CurrentLevel", "1");

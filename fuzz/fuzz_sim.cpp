@@ -1,10 +1,7 @@
 // Fuzz target: the simulator's command language on the game's scenes. Each input line
 // is a command; long waits are cut short so that an input runs in a bounded time.
-#include "app/scenes.h"
 #include "app/simulator.h"
-#include "engine/engine.h"
-#include "engine/memory_services.h"
-#include "engine/shared_value.h"
+#include "fuzz/memory_game.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,17 +24,9 @@ bool tooLong(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    eng::SharedValues::resetAll();
-    eng::MemoryStore plain, secure;
-    eng::MemoryPlatform platform;
-    eng::MemoryResources resources;
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
-    eng::Engine engine(s);
-    app::registerGameScenes(engine);
+    fuzz::MemoryGame game;
+    eng::Engine& engine = game.engine;
+    eng::MemoryPlatform& platform = game.platform;
     sim::Simulator simulator(engine, platform);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
