@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "rules/cell_set.h"
 #include "rules/successors.h"
@@ -89,31 +90,58 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
-    return search(board, masks, PackedBoard(board), remaining, h, line);
+    return search(board, masks, nullptr, remaining, h, line);
 }
 
-bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int h,
+bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard* knownKey, int remaining, int h,
                     std::vector<Move>* line) {
     if (masks.won()) return true;
-    if (h > remaining) {
+    if (h > remaining || remaining == 0) {
         ++stats_.boundCuts;
         return false;
     }
+    const PackedBoard key = knownKey ? *knownKey : PackedBoard(board);
     if (table_.lowerBound(key) > remaining) {
         ++stats_.tableCuts;
         return false;
     }
     if (stopping()) return false;
     ++stats_.nodes;
-    SuccessorList next;
-    expand(board, masks, remaining, next);
-    if (remaining == 1) {
-        for (const Successor& s : next) {
-            if (!s.masks.won()) continue;
-            if (line) line->push_back(s.move);
-            return true;
-        }
+    // A board whose colour bound is the moves left needs a move that lowers it: the
+    // others' boards would be cut by the bound, so they are not even resolved.
+    std::optional<ColourDrop> drop;
+    if (has(bounds_, Bounds::Colours)) {
+        drop.emplace(board, masks, offered_);
+        if (drop->bound() < remaining) drop.reset();
+    }
+    const ColourDrop* needed = drop ? &*drop : nullptr;
+    bool found = false;
+    if (remaining <= 2) {
+        // The last two moves are searched as the successors are resolved, so a winning
+        // line ends the work at once. The order is the one the general case below
+        // takes: there every child left at one move has bound 1 (none is won, or this
+        // board would be won in one, shorter than the line the deepening looks for),
+        // and children of one bound go in successor order.
+        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch_, [&](const Successor& s) {
+            if (remaining == 1) {
+                found = s.masks.won();
+            } else {
+                const int childBound = cheapBound(s.after, s.masks, 1);
+                if (childBound > 1) {
+                    ++stats_.boundCuts;
+                    return false;
+                }
+                found = search(s.after, s.masks, nullptr, 1, childBound, line);
+            }
+            if (found && line) line->push_back(s.move);
+            return found;
+        });
     } else {
+        SuccessorList next;
+        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch_, [&next](const Successor& s) {
+            next.push(s);
+            return false;
+        });
         Child children[MaxSuccessors];
         std::size_t n = 0;
         // The cheap bound, then the table, then the costly bounds: each test only meets
@@ -145,19 +173,21 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         }
         // Lowest bound first, in successor order within a bound (a stable sort by bound,
         // without the buffer std::stable_sort takes from the heap).
-        for (int b = lowest; b <= limit; ++b) {
+        for (int b = lowest; b <= limit && !found; ++b) {
             for (std::size_t i = 0; i < n; ++i) {
                 if (children[i].bound != b) continue;
                 const Successor& s = next[children[i].index];
                 PackedBoard childKey;
                 std::copy(std::begin(children[i].key), std::end(children[i].key), childKey.words);
-                if (search(s.after, s.masks, childKey, remaining - 1, b, line)) {
+                if (search(s.after, s.masks, &childKey, remaining - 1, b, line)) {
                     if (line) line->push_back(s.move);
-                    return true;
+                    found = true;
+                    break;
                 }
             }
         }
     }
+    if (found) return true;
     // A search cut short proved nothing.
     if (stopped_) return false;
     table_.raise(key, remaining + 1);
