@@ -16,6 +16,7 @@ namespace {
 // No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
+    bool settled;  // the table and the costly bounds asked
     std::size_t index;
     std::uint64_t key[3];  // the board's PackedBoard words
 };
@@ -144,41 +145,43 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         });
         Child children[MaxSuccessors];
         std::size_t n = 0;
-        // The cheap bound, then the table, then the costly bounds: each test only meets
-        // the children the ones before it let through.
         const int limit = remaining - 1;
         int lowest = limit;
         for (std::size_t i = 0; i < next.size(); ++i) {
             const Successor& s = next[i];
-            int childBound = cheapBound(s.after, s.masks, limit);
+            const int childBound = cheapBound(s.after, s.masks, limit);
             if (childBound > limit) {
                 ++stats_.boundCuts;
                 continue;
             }
-            const PackedBoard childKey(s.after);
-            if (table_.lowerBound(childKey) > limit) {
-                ++stats_.tableCuts;
-                continue;
-            }
-            childBound = std::max(childBound, costlyBound(s.masks, limit));
-            if (childBound > limit) {
-                ++stats_.boundCuts;
-                continue;
-            }
-            Child& c = children[n++];
-            c.bound = childBound;
-            c.index = i;
-            std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+            children[n++] = Child{childBound, false, i, {}};
             lowest = std::min(lowest, childBound);
         }
-        // Lowest bound first, in successor order within a bound (a stable sort by bound,
-        // without the buffer std::stable_sort takes from the heap).
+        // Lowest bound first, in successor order within a bound: the order of a stable sort
+        // by the full bound. The table and the costly bounds are only asked of a child
+        // when its cheap bound comes up; one that they raise waits for its own bound's
+        // turn, where it then comes in successor order too. So a board whose line is found
+        // early never pays for the children it did not need.
         for (int b = lowest; b <= limit && !found; ++b) {
             for (std::size_t i = 0; i < n; ++i) {
-                if (children[i].bound != b) continue;
-                const Successor& s = next[children[i].index];
+                Child& c = children[i];
+                if (c.bound != b) continue;
+                const Successor& s = next[c.index];
+                if (!c.settled) {
+                    c.settled = true;
+                    const PackedBoard childKey(s.after);
+                    std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+                    if (table_.lowerBound(childKey) > limit) {
+                        ++stats_.tableCuts;
+                        c.bound = Unreachable;
+                        continue;
+                    }
+                    c.bound = std::max(b, costlyBound(s.masks, limit));
+                    if (c.bound > limit) ++stats_.boundCuts;
+                    if (c.bound != b) continue;
+                }
                 PackedBoard childKey;
-                std::copy(std::begin(children[i].key), std::end(children[i].key), childKey.words);
+                std::copy(std::begin(c.key), std::end(c.key), childKey.words);
                 if (search(s.after, s.masks, &childKey, remaining - 1, b, line)) {
                     if (line) line->push_back(s.move);
                     found = true;
