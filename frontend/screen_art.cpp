@@ -218,11 +218,20 @@ const std::array<ChapterLook, 8> kChapters{{{"BlueSquare", 0x7DBEFF, 0x2D73E0},
                                            {"RedIsland", 0xFF8E7A, 0xC94A5A},
                                            {"Rocky", 0xB8B6D0, 0x6A6888}}};
 
-void paintChapterIcon(Painter& pt, std::string_view name) {
-    if (name == "Pumpkin") return paintPumpkin(pt, -0.02f);
-    if (name == "Frozen") return paintSnowflake(pt, {0, 0}, 1.4f, rgb(0xFFFFFF), rgb(0x2F7FAE, 0.5f));
-    if (name == "Malicious") return paintSwirl(pt, 0.3f, true, 1);
+// A locked chapter's icon is a white shape like the others, its colours kept for when it opens.
+void paintChapterIcon(Painter& pt, std::string_view name, bool locked) {
+    if (name == "Pumpkin" && !locked) return paintPumpkin(pt, -0.02f);
+    if (name == "Frozen")
+        return paintSnowflake(pt, {0, 0}, 1.4f, rgb(0xFFFFFF), locked ? rgb(0x000000, 0.25f) : rgb(0x2F7FAE, 0.5f));
+    if (name == "Malicious") return paintSwirl(pt, 0.3f, !locked, 1);
     auto sd = [name](P p) -> float {
+        if (name == "Pumpkin") {
+            P q = p - P{0, 0.04f};
+            float d = sdEllipse(q, {0.19f, 0.22f});
+            d = opSmoothUnion(d, sdEllipse(q - P{-0.14f, 0.01f}, {0.16f, 0.19f}), 0.04f);
+            d = opSmoothUnion(d, sdEllipse(q - P{0.14f, 0.01f}, {0.16f, 0.19f}), 0.04f);
+            return opUnion(d, sdSegment(p, {0, -0.14f}, {0.05f, -0.27f}, 0.038f));
+        }
         if (name == "BlueSquare") {
             float roof = sdPolygon(p, {{0, -0.25f}, {0.26f, -0.02f}, {-0.26f, -0.02f}}) - 0.015f;
             float walls = sdBox(p - P{0, 0.1f}, {0.17f, 0.13f}, 0.015f);
@@ -258,7 +267,7 @@ void paintChapterIcon(Painter& pt, std::string_view name) {
 void paintChapter(Painter& pt, const ChapterLook& c, bool locked) {
     if (locked) paintTile(pt, 0x5B5F78, 0x33364A);
     else paintTile(pt, c.top, c.bottom);
-    paintChapterIcon(pt, c.name);
+    paintChapterIcon(pt, c.name, locked);
     if (!locked) return;
     // A locked chapter shows its picture in shadow, and a padlock.
     P half = pt.halfExtent();
