@@ -43,7 +43,10 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Interstitielle", game::buildInterstitielle);
     engine.registerScene("LevelEditor", game::buildLevelEditor);
     engine.registerScene("EditorGame", game::buildEditorGame);
-    engine.registerScene("Bibliotheque", game::buildBibliotheque);
+    engine.registerScene("Bibliotheque", [](eng::Engine& e) {
+        game::buildBibliotheque(e);
+        game::buildLibraryStore(e);
+    });
     engine.registerScene("SaveLevel", game::buildSaveLevel);
     engine.registerScene("MultiMain", [](eng::Engine& e) {
         game::buildMultiMain(e);

@@ -30,6 +30,11 @@ int toInt(const std::string& s) {
 }
 
 // The story grid reads the story palette and plays by the story's tap rules.
+eng::Feedback& hintLook(eng::GameObject& hint) {
+    if (auto* f = hint.get<eng::Feedback>()) return *f;
+    return hint.add<eng::Feedback>();
+}
+
 GridPolicy storyPolicy() {
     GridPolicy p;
     p.rules = rules::Grid::Story;
@@ -44,6 +49,15 @@ GridPolicy storyPolicy() {
 GameGrid::GameGrid() : ComponentOf(storyPolicy()) {}
 GameGrid::GameGrid(const GameGrid& o) : ComponentOf(o) {}
 GameGrid::~GameGrid() = default;
+
+bool GameGrid::isTutorialLevel() const { return JSONToLoad == "A" && Current_Level >= 1 && Current_Level <= 3; }
+
+void GameGrid::setHintUsable(bool usable) {
+    eng::GameObject* hint = engine().findWithTagFirst("Indice");
+    if (!hint) return;
+    if (auto* b = hint->get<eng::Button>()) b->interactable = usable;
+    hintLook(*hint).greyed = !usable;
+}
 
 bool GameGrid::isLevelThreeOfFirstChapter() const { return shared::SceneNumber == 0 && Level == "3"; }
 
@@ -84,6 +98,10 @@ void GameGrid::start() {
         shared::Coup_En_Cours = 1;
     }
     helpId_ = Help ? Help->id() : 0;
+    // The first tutorial levels never offer a hint: drawn greyed from the start, before
+    // the button's use is settled once the grid is up.
+    if (isTutorialLevel())
+        if (auto* hint = engine().findWithTagFirst("Indice")) hintLook(*hint).greyed = true;
     startSequence(WaitForInitialise());
     resetPalette();
 }
@@ -98,9 +116,8 @@ eng::Task GameGrid::WaitForInitialise() {
 
 eng::Task GameGrid::BeginGame() {
     co_await eng::Wait{0.5};
-    bool tutorialLevels = JSONToLoad == "A" && Current_Level >= 1 && Current_Level <= 3;
-    if (auto* hint = engine().findWithTagFirst("Indice"))
-        if (auto* b = hint->get<eng::Button>()) b->interactable = !tutorialLevels;
+    const bool tutorialLevels = isTutorialLevel();
+    setHintUsable(!tutorialLevels);
     if (!tutorialLevels) CanShowSolution = true;
     if (Owned_Steps) Owned_Steps->setActive(!tutorialLevels);
     if (!tutorialLevels) showOwnedSteps();
@@ -162,8 +179,7 @@ void GameGrid::frameSteps() {
 
 void GameGrid::tapAccepted(int colour) {
     if (colour == 0) return;
-    if (auto* hint = engine().findWithTagFirst("Indice"))
-        if (auto* b = hint->get<eng::Button>()) b->interactable = false;
+    setHintUsable(false);
     PlayerPlay = true;
 }
 

@@ -97,6 +97,8 @@ private:
     // was already there.
     bool handTowards(eng::Vec3 target);
     void playHintMove();
+    // Sets the hint button's use and draws it greyed while it cannot be used.
+    void setHintUsable(bool usable);
     // The tutorial's check of a tap at level 3, in place of the flood marking.
     void Function_Aide_Level_3(Cube* SelectedCube, int column, int row, const std::string& ColorToCompare);
     // The current step read from the solution file and checked against the grid, or the
@@ -107,6 +109,8 @@ private:
 
     void reportBuildFailure(const std::string& why);
     bool isLevelThreeOfFirstChapter() const;
+    // Levels 1 to 3 of the first chapter teach the game and offer no hint.
+    bool isTutorialLevel() const;
 
     std::vector<std::string> levelEntries_;
     std::unique_ptr<Data_Get_Set> Sauvegarde;

@@ -44,9 +44,11 @@ void buildGameScene(eng::Engine& e) {
 
     kit::pressButton(e, "ButtonRestart", canvasObject, 300, 840, 150, 150, "ButtonRestart",
                      {&gridObject, "GameGrid", "Recommencer"});
-    kit::pressButton(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint",
-                     {&gridObject, "GameGrid", "Show_Solution"})
-        .setTag("Indice");
+    auto& hintButton = kit::pressButton(e, "ButtonHint", canvasObject, 450, 840, 150, 150, "ButtonHint",
+                                        {&gridObject, "GameGrid", "Show_Solution"});
+    hintButton.setTag("Indice");
+    // Greyed while the level offers no hint.
+    hintButton.add<eng::Feedback>();
     // Beside the button rather than on it: a button with a text child drops its icon.
     auto& owned = label(e, "Owned_Steps", canvasObject, 515, 770, 80, 70, "", 46);
     owned.get<eng::Text>()->color = {1, 1, 1, 1};

@@ -116,6 +116,9 @@ void buildLevelEditor(eng::Engine& e) {
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");
     auto& right = button(e, "RightButton", canvas, 470, static_cast<float>(kStripY * 120), 110, 150, "ArrowRight");
     right.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveRight");
+    // Each arrow is greyed at the end of the strip it points to.
+    left.add<eng::Feedback>();
+    right.add<eng::Feedback>();
     selector.LeftButtonObj = &left;
     selector.RightButtonObj = &right;
 

@@ -62,12 +62,15 @@ void Raycasts::castRay() {
 void Raycasts::updateArrows() {
     const int i = indexOf(engine().findById(current_));
     const int last = test ? static_cast<int>(test->children().size()) - 1 : -1;
-    auto set = [](eng::GameObject* arrow, bool on) {
-        if (auto* b = arrow ? arrow->get<eng::Button>() : nullptr) b->interactable = on;
+    auto set = [](eng::GameObject* arrow, bool on, bool atEnd) {
+        if (!arrow) return;
+        if (auto* b = arrow->get<eng::Button>()) b->interactable = on;
+        // Greyed only at an end: a slide's short pause would make it blink.
+        if (auto* f = arrow->get<eng::Feedback>()) f->greyed = atEnd;
     };
     // Sliding, or at an end towards it, an arrow would send the strip off its items.
-    set(LeftButtonObj, !sliding() && i > 0);
-    set(RightButtonObj, !sliding() && i >= 0 && i < last);
+    set(LeftButtonObj, !sliding() && i > 0, i <= 0);
+    set(RightButtonObj, !sliding() && i >= 0 && i < last, i < 0 || i >= last);
 }
 
 void Raycasts::slide(bool towardsLeft) {

@@ -23,8 +23,20 @@ void SharingScreen::BackToEditor() { engine().loadScene("LevelEditor"); }
 
 void SharingScreen::inspect(eng::Inspector& in) { in.op("BackToEditor", [this] { BackToEditor(); }); }
 
+namespace {
+
+// The game's own backdrop behind the screen's dark texts, as on the editor.
+void backdrop(eng::Engine& e) {
+    auto& background = shared::worldSprite(e, "Background", "Background", false);
+    background.localPosition = {0, 0, 5};
+    background.localScale = {9.2f, 16.4f, 1};
+}
+
+}  // namespace
+
 void buildBibliotheque(eng::Engine& e) {
     shared::mainCamera(e);
+    backdrop(e);
     auto& canvas = e.create("Canvas");
     canvas.add<eng::Canvas>().sortingOrder = 0;
     auto& screen = canvas.add<SharingScreen>();
@@ -39,6 +51,7 @@ void buildBibliotheque(eng::Engine& e) {
 
 void buildSaveLevel(eng::Engine& e) {
     shared::mainCamera(e);
+    backdrop(e);
     auto& canvas = e.create("Canvas");
     canvas.add<eng::Canvas>().sortingOrder = 0;
     auto& screen = canvas.add<SharingScreen>();

@@ -218,11 +218,20 @@ const std::array<ChapterLook, 8> kChapters{{{"BlueSquare", 0x7DBEFF, 0x2D73E0},
                                            {"RedIsland", 0xFF8E7A, 0xC94A5A},
                                            {"Rocky", 0xB8B6D0, 0x6A6888}}};
 
-void paintChapterIcon(Painter& pt, std::string_view name) {
-    if (name == "Pumpkin") return paintPumpkin(pt, -0.02f);
-    if (name == "Frozen") return paintSnowflake(pt, {0, 0}, 1.4f, rgb(0xFFFFFF), rgb(0x2F7FAE, 0.5f));
-    if (name == "Malicious") return paintSwirl(pt, 0.3f, true, 1);
+// A locked chapter's icon is a white shape like the others, its colours kept for when it opens.
+void paintChapterIcon(Painter& pt, std::string_view name, bool locked) {
+    if (name == "Pumpkin" && !locked) return paintPumpkin(pt, -0.02f);
+    if (name == "Frozen")
+        return paintSnowflake(pt, {0, 0}, 1.4f, rgb(0xFFFFFF), locked ? rgb(0x000000, 0.25f) : rgb(0x2F7FAE, 0.5f));
+    if (name == "Malicious") return paintSwirl(pt, 0.3f, !locked, 1);
     auto sd = [name](P p) -> float {
+        if (name == "Pumpkin") {
+            P q = p - P{0, 0.04f};
+            float d = sdEllipse(q, {0.19f, 0.22f});
+            d = opSmoothUnion(d, sdEllipse(q - P{-0.14f, 0.01f}, {0.16f, 0.19f}), 0.04f);
+            d = opSmoothUnion(d, sdEllipse(q - P{0.14f, 0.01f}, {0.16f, 0.19f}), 0.04f);
+            return opUnion(d, sdSegment(p, {0, -0.14f}, {0.05f, -0.27f}, 0.038f));
+        }
         if (name == "BlueSquare") {
             float roof = sdPolygon(p, {{0, -0.25f}, {0.26f, -0.02f}, {-0.26f, -0.02f}}) - 0.015f;
             float walls = sdBox(p - P{0, 0.1f}, {0.17f, 0.13f}, 0.015f);
@@ -258,7 +267,7 @@ void paintChapterIcon(Painter& pt, std::string_view name) {
 void paintChapter(Painter& pt, const ChapterLook& c, bool locked) {
     if (locked) paintTile(pt, 0x5B5F78, 0x33364A);
     else paintTile(pt, c.top, c.bottom);
-    paintChapterIcon(pt, c.name);
+    paintChapterIcon(pt, c.name, locked);
     if (!locked) return;
     // A locked chapter shows its picture in shadow, and a padlock.
     P half = pt.halfExtent();
@@ -370,12 +379,17 @@ void paintCharacter(Painter& pt, bool mayor) {
     });
     P head{0, ground - 0.8f};
     if (mayor) {
-        // A red sash across the coat and a top hat.
+        // A red sash across the coat.
         pt.fill([&](P p) { return std::max(body(p), std::abs(p.y - (ground - 0.45f) + 0.5f * p.x) - 0.04f); }, rgb(0xD2302C));
     } else {
         pt.fill([&](P p) { return std::max(body(p), sdBox(p - P{0, ground - 0.36f}, {0.12f, 0.07f}, 0.03f)); }, rgb(0x2A9A6A));
     }
     pt.fill([&](P p) { return sdBox(p - P{0, ground - 0.64f}, {0.06f, 0.06f}, 0.03f); }, shade(skin, -0.1f));
+    const F4 hair = rgb(0x5A3424);
+    // The mayor's hair falls behind her head to the shoulders.
+    if (mayor)
+        for (float x : {-0.17f, 0.17f})
+            pt.fill([&, x](P p) { return sdBox(p - head - P{x, 0.05f}, {0.07f, 0.17f}, 0.06f); }, hair);
     pt.fill([&](P p) { return sdCircle(p - head, 0.2f) + 0.012f; }, shade(skin, -0.35f));
     pt.paint([&](P p) {
         float d = sdCircle(p - head, 0.2f);
@@ -386,11 +400,13 @@ void paintCharacter(Painter& pt, bool mayor) {
     pt.glow([&](P p) { return sdCircle(p - head - P{-0.12f, 0.05f}, 0.03f); }, rgb(0xFF8A8A, 0.45f), 0.03f);
     pt.glow([&](P p) { return sdCircle(p - head - P{0.12f, 0.05f}, 0.03f); }, rgb(0xFF8A8A, 0.45f), 0.03f);
     if (mayor) {
-        pt.fill([&](P p) { return opUnion(sdEllipse(p - head - P{-0.05f, 0.05f}, {0.06f, 0.022f}), sdEllipse(p - head - P{0.05f, 0.05f}, {0.06f, 0.022f})); },
-                rgb(0x6A6A72));
-        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.2f}, {0.24f, 0.025f}, 0.01f); }, rgb(0x1E1F26));
-        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.33f}, {0.14f, 0.12f}, 0.02f); }, rgb(0x1E1F26));
-        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.25f}, {0.14f, 0.025f}, 0); }, rgb(0xD2302C));
+        // A fringe swept to one side, a bun on top, and the mayor's gold chain of office.
+        pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.02f}, 0.215f), p.y - head.y + 0.08f - 0.25f * (p.x - head.x)); }, hair);
+        pt.fill([&](P p) { return sdCircle(p - head - P{0, -0.25f}, 0.09f); }, hair);
+        pt.fill([&](P p) { return sdBox(p - head - P{0, -0.19f}, {0.08f, 0.018f}, 0.01f); }, rgb(0xD2302C));
+        pt.fill([&](P p) { return std::max(std::abs(sdCircle(p - P{0, ground - 0.7f}, 0.17f)) - 0.014f, -(p.y - ground + 0.62f)); },
+                rgb(0xF2C23A));
+        pt.fill([&](P p) { return sdCircle(p - P{0, ground - 0.5f}, 0.04f); }, rgb(0xF2C23A));
     } else {
         // A cap with its peak to the side.
         pt.fill([&](P p) { return std::max(sdCircle(p - head - P{0, -0.04f}, 0.21f), p.y - head.y + 0.1f); }, rgb(0xF2792A));

@@ -2,22 +2,29 @@
 // marking, the sequence with its waits, and the frame steps that recolour around them.
 #include "rules/resolve.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "rules/marking.h"
 
 namespace rules {
 namespace {
 
-// The grid's fields while one move plays out, on a working copy of the board.
+// The grid's fields while one move plays out, kept in the result itself: its board is
+// the working copy, its memory the grid's fields. `r` arrives reset, holding the board
+// before the move and the grid's memory at the tap.
 class Playout {
 public:
-    Playout(const Board& board, Move move, Kind floodKind, GridMemory memory, Grid grid)
-        : board_(board), k_(move.colour), m_(std::move(memory)) {
+    Playout(Move move, Kind floodKind, Grid grid, MoveResult& r)
+        : r_(r), board_(r.after), m_(r.memory), k_(move.colour) {
         r_.floodKind = floodKind;
         r_.colour = k_;
         if (const std::optional<Kind> kind = plainKind(k_)) colourKind_ = *kind;
         // The move changes colour when a colour is selected and HitObject is not its tag.
         r_.changesColour = k_ != Colour::None && m_.hitObject != plainKind(k_);
 
+        // Nothing changes a cell while marking, so the marking reads the board before the move.
         Marking marking(board_, k_, floodKind, grid, m_);
         marking.markCubes(move.cell.index());
         r_.canChange = marking.canChange();
@@ -30,7 +37,8 @@ public:
         r_.toNight = m_.toNight;
     }
 
-    MoveResult run() && {
+    // The board after the move is left in r.after, the grid's fields in r.memory.
+    void run() && {
         // With nothing marked step 6 never runs: no sequence, and the lists stay as they are.
         if (r_.canChange) {
             animationCubes();
@@ -40,9 +48,6 @@ public:
             // The move count (step 5) empties the region the frame after it is counted.
             if (r_.counted) m_.selectedCubes.clear();
         }
-        r_.after = board_;
-        r_.memory = std::move(m_);
-        return std::move(r_);
     }
 
 private:
@@ -176,17 +181,40 @@ private:
         canChangeTwister_ = false;
     }
 
-    Board board_;
+    MoveResult& r_;
+    Board& board_;    // r_.after
+    GridMemory& m_;   // r_.memory
     Colour k_;
     Kind colourKind_ = Kind::Yellow;  // the selected colour's plain kind, when one is selected
-    GridMemory m_;
-    MoveResult r_;
     bool floodDone_ = false;
     bool endAnim_ = false;
     bool canChangeTwister_ = false;
 };
 
 bool validColour(Colour colour) noexcept { return number(colour) >= 0 && number(colour) <= 5; }
+
+// Every field back to a fresh result's, the lists keeping their storage.
+void reset(MoveResult& r) {
+    std::vector<SequenceStep> sequence = std::move(r.sequence);
+    std::vector<CellIndex> toExplode = std::move(r.selectedCubesToExplode);
+    std::vector<CellIndex> memoryToExplode = std::move(r.memory.selectedCubesToExplode);
+    r = MoveResult{};
+    sequence.clear();
+    toExplode.clear();
+    memoryToExplode.clear();
+    r.sequence = std::move(sequence);
+    r.selectedCubesToExplode = std::move(toExplode);
+    r.memory.selectedCubesToExplode = std::move(memoryToExplode);
+}
+
+// The start of a resolution into `r`: the board before the move and the grid's memory at
+// the tap, HitObject the tapped (or hinted) cell's kind.
+void start(MoveResult& r, const Board& board, const GridMemory& memory, Kind hitObject) {
+    reset(r);
+    r.after = board;
+    r.memory = memory;
+    r.memory.hitObject = hitObject;
+}
 
 }  // namespace
 
@@ -201,31 +229,35 @@ std::string_view describe(Refusal refusal) noexcept {
     return "refused";
 }
 
-Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const GridMemory& memory,
-                                       Grid grid) {
-    if (!move.cell.inGrid()) return Failure{Refusal::NoSuchCell};
-    if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
-    if (move.colour != Colour::None && !board.usable(move.colour))
-        return Failure{Refusal::FrozenColour};
+std::optional<Refusal> resolveTapInto(const Board& board, Move move, const GridMemory& memory, Grid grid,
+                                      MoveResult& into) {
+    if (!move.cell.inGrid()) return Refusal::NoSuchCell;
+    if (!validColour(move.colour)) return Refusal::NoSuchColour;
+    if (move.colour != Colour::None && !board.usable(move.colour)) return Refusal::FrozenColour;
     const Kind tapped = board.at(move.cell);
-    if (grid == Grid::Story && plainKind(move.colour) == tapped) return Failure{Refusal::SameColour};
-    if (!isPlain(tapped)) return Failure{Refusal::SpecialCell};
+    if (grid == Grid::Story && plainKind(move.colour) == tapped) return Refusal::SameColour;
+    if (!isPlain(tapped)) return Refusal::SpecialCell;
 
-    GridMemory start = memory;
-    start.hitObject = tapped;
-    start.selectedCubes.clear();
+    start(into, board, memory, tapped);
+    into.memory.selectedCubes.clear();
     if (plainKind(move.colour) == tapped) {
         // The try-it grid's tap on the selected colour: nothing is marked, so nothing is
         // queued to act in a later move; not counted, and the end test follows at once.
-        MoveResult r;
-        r.floodKind = tapped;
-        r.colour = move.colour;
-        r.endOfMoveTest = true;
-        r.after = board;
-        r.memory = std::move(start);
-        return r;
+        into.floodKind = tapped;
+        into.colour = move.colour;
+        into.endOfMoveTest = true;
+        return std::nullopt;
     }
-    return Playout(board, move, tapped, std::move(start), grid).run();
+    Playout(move, tapped, grid, into).run();
+    return std::nullopt;
+}
+
+Result<MoveResult, Refusal> resolveTap(const Board& board, Move move, const GridMemory& memory,
+                                       Grid grid) {
+    MoveResult r;
+    if (const std::optional<Refusal> refused = resolveTapInto(board, move, memory, grid, r))
+        return Failure{*refused};
+    return r;
 }
 
 Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const GridMemory& memory,
@@ -234,9 +266,10 @@ Result<MoveResult, Refusal> resolveHint(const Board& board, Move move, const Gri
     if (!validColour(move.colour)) return Failure{Refusal::NoSuchColour};
     // The hinted cell becomes HitObject as a tap there makes it, so a hint after a tap
     // with no colour on a cell of the hint's colour still changes colour.
-    GridMemory start = memory;
-    start.hitObject = board.at(move.cell);
-    return Playout(board, move, board.at(move.cell), std::move(start), grid).run();
+    MoveResult r;
+    start(r, board, memory, board.at(move.cell));
+    Playout(move, board.at(move.cell), grid, r).run();
+    return r;
 }
 
 double sequenceSeconds(const MoveResult& result) noexcept {

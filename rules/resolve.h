@@ -2,6 +2,7 @@
 // follows the grid's marking, sequence and frame steps exactly.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "rules/board.h"
@@ -34,6 +35,14 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
 [[nodiscard]] Result<MoveResult, Refusal> resolveTap(const Board& board, Move move,
                                                     const GridMemory& memory = {},
                                                     Grid grid = Grid::Story);
+
+// The same resolution written into `into`, every field of which it replaces; nullopt when
+// the tap makes a move, the refusal otherwise (`into` then unspecified). The lists keep
+// their storage from one call to the next, so a search that resolves many moves into one
+// result does so without touching the heap. `board` and `memory` must not be parts of
+// `into`.
+[[nodiscard]] std::optional<Refusal> resolveTapInto(const Board& board, Move move, const GridMemory& memory,
+                                                    Grid grid, MoveResult& into);
 
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
 // checks. HitObject becomes the hinted cell's kind, as a tap there makes it; SelectedCubes

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "rules/cell_set.h"
 #include "rules/successors.h"
@@ -15,6 +16,7 @@ namespace {
 // No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
+    bool settled;  // the table and the costly bounds asked
     std::size_t index;
     std::uint64_t key[3];  // the board's PackedBoard words
 };
@@ -89,75 +91,106 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
-    return search(board, masks, PackedBoard(board), remaining, h, line);
+    return search(board, masks, nullptr, remaining, h, line);
 }
 
-bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int h,
+bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard* knownKey, int remaining, int h,
                     std::vector<Move>* line) {
     if (masks.won()) return true;
-    if (h > remaining) {
+    if (h > remaining || remaining == 0) {
         ++stats_.boundCuts;
         return false;
     }
+    const PackedBoard key = knownKey ? *knownKey : PackedBoard(board);
     if (table_.lowerBound(key) > remaining) {
         ++stats_.tableCuts;
         return false;
     }
     if (stopping()) return false;
     ++stats_.nodes;
-    SuccessorList next;
-    expand(board, masks, remaining, next);
-    if (remaining == 1) {
-        for (const Successor& s : next) {
-            if (!s.masks.won()) continue;
-            if (line) line->push_back(s.move);
-            return true;
-        }
+    // A board whose colour bound is the moves left needs a move that lowers it: the
+    // others' boards would be cut by the bound, so they are not even resolved.
+    std::optional<ColourDrop> drop;
+    if (has(bounds_, Bounds::Colours)) {
+        drop.emplace(board, masks, offered_);
+        if (drop->bound() < remaining) drop.reset();
+    }
+    const ColourDrop* needed = drop ? &*drop : nullptr;
+    bool found = false;
+    if (remaining <= 2) {
+        // The last two moves are searched as the successors are resolved, so a winning
+        // line ends the work at once. The order is the one the general case below
+        // takes: there every child left at one move has bound 1 (none is won, or this
+        // board would be won in one, shorter than the line the deepening looks for),
+        // and children of one bound go in successor order.
+        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch_, [&](const Successor& s) {
+            if (remaining == 1) {
+                found = s.masks.won();
+            } else {
+                const int childBound = cheapBound(s.after, s.masks, 1);
+                if (childBound > 1) {
+                    ++stats_.boundCuts;
+                    return false;
+                }
+                found = search(s.after, s.masks, nullptr, 1, childBound, line);
+            }
+            if (found && line) line->push_back(s.move);
+            return found;
+        });
     } else {
+        SuccessorList next;
+        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch_, [&next](const Successor& s) {
+            next.push(s);
+            return false;
+        });
         Child children[MaxSuccessors];
         std::size_t n = 0;
-        // The cheap bound, then the table, then the costly bounds: each test only meets
-        // the children the ones before it let through.
         const int limit = remaining - 1;
         int lowest = limit;
         for (std::size_t i = 0; i < next.size(); ++i) {
             const Successor& s = next[i];
-            int childBound = cheapBound(s.after, s.masks, limit);
+            const int childBound = cheapBound(s.after, s.masks, limit);
             if (childBound > limit) {
                 ++stats_.boundCuts;
                 continue;
             }
-            const PackedBoard childKey(s.after);
-            if (table_.lowerBound(childKey) > limit) {
-                ++stats_.tableCuts;
-                continue;
-            }
-            childBound = std::max(childBound, costlyBound(s.masks, limit));
-            if (childBound > limit) {
-                ++stats_.boundCuts;
-                continue;
-            }
-            Child& c = children[n++];
-            c.bound = childBound;
-            c.index = i;
-            std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+            children[n++] = Child{childBound, false, i, {}};
             lowest = std::min(lowest, childBound);
         }
-        // Lowest bound first, in successor order within a bound (a stable sort by bound,
-        // without the buffer std::stable_sort takes from the heap).
-        for (int b = lowest; b <= limit; ++b) {
+        // Lowest bound first, in successor order within a bound: the order of a stable sort
+        // by the full bound. The table and the costly bounds are only asked of a child
+        // when its cheap bound comes up; one that they raise waits for its own bound's
+        // turn, where it then comes in successor order too. So a board whose line is found
+        // early never pays for the children it did not need.
+        for (int b = lowest; b <= limit && !found; ++b) {
             for (std::size_t i = 0; i < n; ++i) {
-                if (children[i].bound != b) continue;
-                const Successor& s = next[children[i].index];
+                Child& c = children[i];
+                if (c.bound != b) continue;
+                const Successor& s = next[c.index];
+                if (!c.settled) {
+                    c.settled = true;
+                    const PackedBoard childKey(s.after);
+                    std::copy(std::begin(childKey.words), std::end(childKey.words), c.key);
+                    if (table_.lowerBound(childKey) > limit) {
+                        ++stats_.tableCuts;
+                        c.bound = Unreachable;
+                        continue;
+                    }
+                    c.bound = std::max(b, costlyBound(s.masks, limit));
+                    if (c.bound > limit) ++stats_.boundCuts;
+                    if (c.bound != b) continue;
+                }
                 PackedBoard childKey;
-                std::copy(std::begin(children[i].key), std::end(children[i].key), childKey.words);
-                if (search(s.after, s.masks, childKey, remaining - 1, b, line)) {
+                std::copy(std::begin(c.key), std::end(c.key), childKey.words);
+                if (search(s.after, s.masks, &childKey, remaining - 1, b, line)) {
                     if (line) line->push_back(s.move);
-                    return true;
+                    found = true;
+                    break;
                 }
             }
         }
     }
+    if (found) return true;
     // A search cut short proved nothing.
     if (stopped_) return false;
     table_.raise(key, remaining + 1);

@@ -79,8 +79,8 @@ private:
     // True when the board is won within `remaining` moves; the moves of a winning line
     // are then appended to `line` backwards.
     bool search(const Board& board, const KindMasks& masks, int remaining, int bound, std::vector<Move>* line);
-    // The same with the board's table key already packed.
-    bool search(const Board& board, const KindMasks& masks, const PackedBoard& key, int remaining, int bound,
+    // The same with the board's table key already packed (null: not yet).
+    bool search(const Board& board, const KindMasks& masks, const PackedBoard* key, int remaining, int bound,
                 std::vector<Move>* line);
     std::uint64_t count(const Board& board, const KindMasks& masks, int remaining);
     // The successors a search with `remaining` moves left needs to look at.
@@ -107,6 +107,7 @@ private:
     bool stopped_ = false;
     int proved_ = 0;
     TranspositionTable table_;
+    MoveResult scratch_;  // every move resolution of the search, its storage kept
     struct Counted {
         int remaining;
         std::uint64_t solutions;

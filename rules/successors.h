@@ -68,4 +68,42 @@ void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid 
 void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out,
                 Grid grid = Grid::Story, const ColourDrop* needed = nullptr, bool lastMove = false);
 
+// The same successors, in the same order, handed one at a time to `visit`, which returns
+// true to end the walk (the moves after it are then never resolved); true when it did.
+// `scratch` holds each resolution; it keeps its storage between calls, and `visit` may
+// use it again (a search that walks the successor's own successors does).
+template <class Visit>
+bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offered, Grid grid,
+                      const ColourDrop* needed, bool lastMove, MoveResult& scratch, Visit&& visit) {
+    // Every search board is settled: the grid's memory holds nothing a move would read.
+    static const GridMemory settled;
+    const ColourSet usable = usableColours(board, offered);
+    CellSet plainCells = AllCells & ~masks.special;
+    while (plainCells != 0) {
+        const CellIndex first = firstCell(plainCells);
+        const Colour own = *colourOf(board.at(first));
+        const CellSet region = regionOf(masks.plain[number(own) - 1], first);
+        plainCells &= ~region;
+        if (needed && !needed->mayLower(region, own)) continue;
+        const bool quiet = (sides(region) & masks.special) == 0;
+        for (Colour colour : Colours) {
+            if (colour == own || !usable.contains(colour)) continue;
+            if (needed && lastMove && !needed->mayWinAtOnce(own, colour)) continue;
+            const Move move{cellAt(first), colour};
+            if (quiet) {
+                Successor s{move, board, masks};
+                const Kind kind = *plainKind(colour);
+                for (CellSet cells = region; cells != 0; cells &= cells - 1) s.after.set(firstCell(cells), kind);
+                s.masks.plain[number(own) - 1] &= ~region;
+                s.masks.plain[number(colour) - 1] |= region;
+                if (visit(static_cast<const Successor&>(s))) return true;
+            } else if (!resolveTapInto(board, move, settled, grid, scratch)) {
+                const Successor s{move, scratch.after, KindMasks(scratch.after)};
+                if (visit(s)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace rules

@@ -2,6 +2,7 @@
 #include "social/device_login.h"
 
 #include "engine/engine.h"
+#include "engine/panel_blocker.h"
 #include "settings/lang.h"
 #include "shared/ui.h"
 
@@ -22,8 +23,10 @@ eng::GameObject& buildOverlay(eng::Engine& e) {
     auto& root = e.create("DeviceLogin");
     root.add<eng::Canvas>().sortingOrder = DeviceLogin::kSortingOrder;
     e.dontDestroyOnLoad(root);
-    image(e, "Shade", root, 0, 0, 1080, 1920, "").get<eng::Image>()->color = {0, 0, 0, 0.55f};
-    image(e, "Panel", root, 0, -40, 960, 1240, "Panel");
+    // While the player logs in elsewhere the game behind the code is dimmed and takes no
+    // press; Escape cancels the login.
+    auto& blocker = eng::PanelBlocker::build(e, root);
+    auto& panel = image(e, "Panel", root, 0, -40, 960, 1240, "Panel");
     std::string title = text(e, "game.login.title");
     if (auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, providerName(e));
     label(e, "Title", root, 0, 450, 860, 120, title, 56);
@@ -36,6 +39,7 @@ eng::GameObject& buildOverlay(eng::Engine& e) {
     auto& cancel = button(e, "Cancel", root, 0, -500, 620, 150, "ButtonNo");
     cancel.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Cancel");
     label(e, "Text", cancel, 0, 0, 600, 130, text(e, "game.login.cancel"), 54);
+    blocker.watch(panel, {}, &cancel);
     return root;
 }
 

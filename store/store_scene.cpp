@@ -269,4 +269,13 @@ void buildGameStore(eng::Engine& e) { buildStoreCanvas(e, StoreScreen::Game); }
 
 void buildMapStore(eng::Engine& e) { buildStoreCanvas(e, StoreScreen::Map); }
 
+void buildLibraryStore(eng::Engine& e) {
+    buildStoreCanvas(e, StoreScreen::Map);
+    // The library's store button goes through its own screen's component.
+    eng::GameObject* open = e.find("CanvasStore/StoreButton");
+    if (!open) return;
+    open->add<Library>();
+    if (auto* b = open->get<eng::Button>()) b->bind(*open, Library::kTypeName, "Store");
+}
+
 }  // namespace game

@@ -16,5 +16,7 @@ enum class StoreScreen { Game, Map };
 void buildStoreCanvas(eng::Engine& e, StoreScreen where);
 void buildGameStore(eng::Engine& e);
 void buildMapStore(eng::Engine& e);
+// The map's store on the level library screen, its button bound through `Library`.
+void buildLibraryStore(eng::Engine& e);
 
 }  // namespace game

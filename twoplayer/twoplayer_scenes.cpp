@@ -79,9 +79,10 @@ void buildMultiLocalMenu(eng::Engine& e) {
     auto& launchObject = e.create("LaunchGameLocal");
     auto& launch = launchObject.add<multiplayer::LaunchGameLocal>();
     auto& panel = uiObject(e, "Panel", canvas, 0, 120, 1000, 900);
-    caption(e, panel, 0, 300, 820, 90, "game.multi.player1", 58, {1, 0.93f, 0.85f, 1});
+    // Each name in its player's colour, as on the score line of the game.
+    caption(e, panel, 0, 300, 820, 90, "game.multi.player1", 58, {0.93f, 0.42f, 0.12f, 1});
     auto& one = nameField(e, "Player1", panel, 190, "NameFieldPlayer1");
-    caption(e, panel, 0, 20, 820, 90, "game.multi.player2", 58, {0.92f, 0.88f, 1, 1});
+    caption(e, panel, 0, 20, 820, 90, "game.multi.player2", 58, {0.42f, 0.25f, 0.83f, 1});
     auto& two = nameField(e, "Player2", panel, -90, "NameFieldPlayer2");
     launch.Player1 = &one;
     launch.Player2 = &two;

@@ -55,15 +55,23 @@ TEST_F(EditorTest, PaintingACellTwiceSplashesTwiceAndAMissTouchesNothing) {
 TEST_F(EditorTest, TheArrowsSlideOneItemOnAndAreRefusedWhileSlidingAndAtTheEnds) {
     openEditor();
     auto usable = [&](const char* arrow) { return json(std::string("object ") + arrow)["interactable"].get<bool>(); };
+    // Drawn greyed only at an end, never for the short pause of a slide.
+    auto greyed = [&](const char* arrow) {
+        return json(std::string("drawn Canvas/") + arrow)["items"][0]["name"].get<std::string>().ends_with("#grey");
+    };
     EXPECT_FALSE(usable("LeftButton")) << "at the first item the strip cannot go further left";
+    EXPECT_TRUE(greyed("LeftButton"));
     EXPECT_TRUE(usable("RightButton"));
+    EXPECT_FALSE(greyed("RightButton"));
     EXPECT_EQ(json("press RightButton")["accepted"], true);
     EXPECT_FALSE(usable("LeftButton"));
     EXPECT_FALSE(usable("RightButton")) << "no arrow while the strip slides";
+    EXPECT_FALSE(greyed("RightButton")) << "usable before and after the slide, it does not blink";
     EXPECT_EQ(json("press RightButton")["accepted"], false);
     run("wait 0.5");
     EXPECT_EQ(json("state")["values"]["PaletteButtons.ColorSelected"], 2) << "the next item stops the strip";
     EXPECT_TRUE(usable("LeftButton"));
+    EXPECT_FALSE(greyed("LeftButton"));
     for (int i = 0; i < 13; ++i) {
         run("press RightButton");
         run("wait 0.5");
@@ -71,6 +79,8 @@ TEST_F(EditorTest, TheArrowsSlideOneItemOnAndAreRefusedWhileSlidingAndAtTheEnds)
     EXPECT_EQ(json("state")["values"]["PaletteButtons.ColorSelected"], 0) << "the last item picks nothing";
     EXPECT_NEAR(json("object PaletteStrip/CubeSecret")["x"].get<double>(), 0, 0.4);
     EXPECT_FALSE(usable("RightButton"));
+    EXPECT_TRUE(greyed("RightButton"));
+    EXPECT_FALSE(greyed("LeftButton"));
     EXPECT_EQ(json("object PaletteStrip/CubeSecret")["sx"], 0.4) << "the secret cube is never magnified";
     run("press LeftButton");
     run("wait 0.5");

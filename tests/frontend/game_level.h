@@ -42,7 +42,8 @@ struct GameLevel : ::testing::Test {
         headless = fe::HeadlessRenderer::create(fe::kSnapshotWidth, fe::kSnapshotHeight, &engine->log(), &error);
         ASSERT_TRUE(headless) << error;
     }
-    // Chapter "T" holding the boards (six rows, top first) as levels 1, 2...
+    std::string chapter = "T";
+    // Chapter `chapter` holding the boards (six rows, top first) as levels 1, 2...
     void levels(const std::vector<std::pair<std::string, int>>& boards) {
         nlohmann::json doc;
         int n = 1;
@@ -51,11 +52,11 @@ struct GameLevel : ::testing::Test {
             ASSERT_TRUE(board.ok()) << board.error();
             doc["Levels"][std::to_string(n++)] = rules::writeLevel(rules::Level{board.value(), budget});
         }
-        resources.texts["T"] = doc.dump();
+        resources.texts[chapter] = doc.dump();
     }
     // Loads the level and runs until the grid accepts taps.
     void play(int level) {
-        secure.setString("JsonResource", "T");
+        secure.setString("JsonResource", chapter);
         plain.setString("CurrentLevel", std::to_string(level));
         ASSERT_TRUE(engine->loadSceneNow("Game"));
         runFor(1.2);

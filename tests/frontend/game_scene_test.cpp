@@ -89,6 +89,35 @@ TEST_F(GameLevel, TheWinPanelSlidesInOverTheGrid) {
     EXPECT_TRUE(reachable) << "the next-level button can be pressed";
 }
 
+// The hint button is drawn greyed exactly while it cannot be pressed: on the first
+// chapter's three teaching levels, and once a move is made.
+TEST_F(GameLevel, TheHintButtonIsGreyedWhileItCannotBeUsed) {
+    const char* board = "RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nBBRRRR\n";
+    chapter = "A";
+    levels({{board, 2}, {board, 2}, {board, 2}, {board, 2}});
+    auto hintDrawn = [&]() -> std::string {
+        render();
+        for (const auto& d : drawn.items)
+            if (d.object == engine->find("Canvas/ButtonHint")) return d.name;
+        return "not drawn";
+    };
+    const struct {
+        int level;
+        bool usable;
+    } cases[] = {{1, false}, {3, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        play(c.level);
+        EXPECT_EQ(engine->find("Canvas/ButtonHint")->get<eng::Button>()->interactable, c.usable);
+        EXPECT_EQ(hintDrawn(), c.usable ? "ButtonHint" : "ButtonHint#grey");
+    }
+    clickObject("Canvas/Palette/PaletteBleu");
+    clickCell(3, 3);
+    runFor(0.1);
+    EXPECT_FALSE(engine->find("Canvas/ButtonHint")->get<eng::Button>()->interactable);
+    EXPECT_EQ(hintDrawn(), "ButtonHint#grey") << "after the first move of level 4";
+}
+
 TEST_F(GameLevel, ThePalettesFeedbackIsDrawnAndTheScreenComesToRestAfterIt) {
     levels({{"RRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nRRRRRR\nBGRRRR\n", 2}});
     eng::SharedValues::find("LevelPresentation.Current")->set(eng::Value{std::string("2")});

@@ -95,6 +95,8 @@ TEST_F(Panels, AnOverlayShowsAHeldLoginAndItsCancelEndsIt) {
     EXPECT_NE(run("object DeviceLogin/Title").find("TestNet"), std::string::npos);
     run("scene quartiers");
     ASSERT_NE(engine->find("DeviceLogin"), nullptr) << "the overlay survives scene loads";
+    // The map below takes no press while the code is shown; Escape is the way out.
+    EXPECT_EQ(run("controls"), R"({"controls":["DeviceLogin/Blocker","DeviceLogin/Cancel"]})");
     EXPECT_TRUE(answers("press DeviceLogin/Cancel", R"("accepted":true)"));
     frames(2);
     EXPECT_EQ(engine->find("DeviceLogin"), nullptr);

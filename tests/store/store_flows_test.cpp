@@ -535,3 +535,12 @@ TEST_F(StoreFlows, AScreensStoreButtonOpensTheStoreOfItsCanvas) {
     EXPECT_EQ(screens(), "hint") << "away from the map, on the hint-offer panel";
     EXPECT_EQ(engine->find(kStore)->parent()->get<game::ShowStore>()->OpenedIn, "Game");
 }
+
+TEST_F(StoreFlows, TheLevelLibraryHasAStoreButtonOfItsOwn) {
+    social.logged = true;
+    run("scene Bibliotheque");
+    EXPECT_NE(run("press CanvasStore/StoreButton").find(R"("accepted":true)"), std::string::npos);
+    run("wait 0.1");
+    EXPECT_EQ(screens(), "hint");
+    EXPECT_EQ(engine->find(kStore)->parent()->get<game::ShowStore>()->OpenedIn, "Bibliotheque");
+}
