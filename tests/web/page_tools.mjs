@@ -114,6 +114,51 @@ export async function tapCentre(page, touch) {
   await tapAt(page, touch, size.width / 2, size.height / 2);
 }
 
+async function within(promise, seconds, what) {
+  let timer;
+  const late = new Promise((_, fail) => { timer = setTimeout(() => fail(new Error(`timed out waiting for ${what}`)), seconds * 1000); });
+  try {
+    return await Promise.race([promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// Does `act`, then ends the tab at the first of the game's frames that draws PATH on
+// screen (as SPRITE, when given), from inside that frame: the page's script stops there,
+// before anything the game started without waiting for it (a copy to IndexedDB) can go
+// on, and the tab's process is then ended, as a phone ends a tab whose memory it needs:
+// no pagehide, no last copy. A new tab finds only what had been committed by then.
+// `act` may never finish (the page can stop under it).
+export async function endTabWhenDrawn(page, path, sprite, act, seconds = 60) {
+  const signal = 'prismaloop-test: stopped in the frame';
+  let stopped;
+  const seen = new Promise((ok) => { stopped = ok; });
+  const listen = (m) => { if (m.text() === signal) stopped(); };
+  page.on('console', listen);
+  const cdp = await page.target().createCDPSession();
+  const ended = new Promise((ok) => page.once('error', ok));  // the tab's process is gone
+  // Called each animation frame after the game's own frame: the game asks for its next
+  // frame before this is first asked for, so that order holds while no frame waits.
+  await page.evaluate((path, sprite, signal) => {
+    const watch = () => {
+      const l = Module.prismaQuery(`locate ${path}`);
+      if (l.found && l.active && l.drawn && l.alpha > 0.5 && (!sprite || l.sprite === sprite)) {
+        console.log(signal);
+        for (;;) {}
+      }
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  }, path, sprite, signal);
+  Promise.resolve().then(act).catch(() => {});
+  await within(seen, seconds, `${path} drawn${sprite ? ' as ' + sprite : ''}`);
+  cdp.send('Page.crash').catch(() => {});
+  await within(ended, 20, 'the tab to end');
+  page.off('console', listen);
+  await page.close().catch(() => {});
+}
+
 // A new tab on the game, once its main menu is up. Script errors are collected in
 // page.prismaErrors.
 export async function openGame(context, viewport, base, search = '') {

@@ -3,7 +3,7 @@
 // taps at the cells' screen positions, the win panel, and the progress found again
 // after a reload or in a new tab. Once with a mouse on a desktop-sized page, once at a
 // phone's viewport with touch events only; then writes acknowledged on screen with the
-// tab closed at once, found again in a new tab.
+// tab closed at once or ended in the frame that shows them, found again in a new tab.
 // Usage: node play.test.mjs BUILD_DIR RESOURCES_DIR [SCREENSHOT_DIR]
 // Environment: PRISMA_WEB_SCENARIO=desktop|phone|closing runs one scenario;
 // PRISMA_WEB_DEBUG=1 prints the page's log and what each move left on screen;
@@ -12,8 +12,8 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  debug, desktopViewport, enterLevel, located, openGame, phoneViewport, playMove, query, sleep, startBrowser,
-  tapObject, toMap, waitFor, waitScene,
+  debug, desktopViewport, endTabWhenDrawn, enterLevel, located, openGame, phoneViewport, playMove, query, sleep,
+  startBrowser, tapAt, tapObject, toMap, waitFor, waitScene,
 } from './page_tools.mjs';
 
 const [buildDir, resourcesDir, shotDir] = process.argv.slice(2);
@@ -33,7 +33,12 @@ function check(ok, what) {
 
 const progressOf = (stored) => (typeof stored === 'string' ? JSON.parse(stored).Data : null);
 
-async function playFirstLevel(page, touch, label, shots) {
+const winButton = 'CanvasQuit/GameWin/Bot/ButtonNextLvl';
+
+// Level 1 from the title, won with its stored solution tapped on screen. With `endAtWin`
+// the tab is ended in the frame that first draws the win panel's button (see
+// endTabWhenDrawn). True once the panel's button was drawn.
+async function playFirstLevel(page, touch, label, shots, { endAtWin = false } = {}) {
   await toMap(page, touch);
   await enterLevel(page, touch, 1);
   if (shots) await page.screenshot({ path: join(shots, 'web-level.png') });
@@ -41,6 +46,12 @@ async function playFirstLevel(page, touch, label, shots) {
   const solutions = JSON.parse(readFileSync(join(resourcesDir, 'SolA.json'), 'utf8'));
   const moves = solutions.solutions[0];
   for (const [i, [cell, colourValue]] of moves.entries()) {
+    if (endAtWin && i + 1 === moves.length) {
+      const ended = await endTabWhenDrawn(page, winButton, null, () => playMove(page, touch, cell, Number(colourValue)))
+        .then(() => true, () => false);
+      check(ended, `${label}: the stored solution, tapped on screen, wins level 1 and the win panel shows its next-level button`);
+      return ended;
+    }
     await playMove(page, touch, cell, Number(colourValue));
     if (i + 1 < moves.length)
       await waitFor(`move ${i + 1} taken`, 20, async () => (await query(page, 'values')).values['GameGrid.CanPlay'] === false);
@@ -48,7 +59,7 @@ async function playFirstLevel(page, touch, label, shots) {
   }
   // The win is stored, then the win panel opens over the grid: once its button is
   // drawn, the write has been acknowledged.
-  const panel = await located(page, 'CanvasQuit/GameWin/Bot/ButtonNextLvl', 60).catch(() => null);
+  const panel = await located(page, winButton, 60).catch(() => null);
   check(!!panel, `${label}: the stored solution, tapped on screen, wins level 1 and the win panel shows its next-level button`);
   return !!panel;
 }
@@ -94,38 +105,47 @@ async function scenario(browser, base, { label, touch, viewport, shots }) {
   await context.close();
 }
 
-// Writes acknowledged on screen, each followed at once by closing the tab: the sound
-// switch's new look is drawn only after its write returned, and the win panel only
-// after the win was stored. A new tab must find every one.
+// Writes acknowledged on screen, each followed at once by the end of the tab: the sound
+// switch's new look is drawn only after its write returned, and the win panel only after
+// the win was stored. The tab is closed as a person closes it, or ended in the very frame
+// that shows the write (the page stopped there, then its process ended: nothing the game
+// did not wait for can still reach IndexedDB). A new tab must find every one.
 async function closing(browser, base) {
   const viewport = desktopViewport;
   const context = await browser.createIncognitoBrowserContext();
   let page = await openGame(context, viewport, base, '?data=fresh');
   let expected = 'On';
-  for (let round = 1; round <= 3; round++) {
+  for (let round = 1; round <= 4; round++) {
+    const ending = round % 2 ? 'closed' : 'ended in the frame that showed the switch';
     const before = (await query(page, 'stored Music')).value ?? 'On';
     check(before === expected, `closing, round ${round}: the sound switch reads ${expected} in a new tab (${before})`);
     expected = before === 'On' ? 'Off' : 'On';
     const look = expected === 'On' ? 'Sound_Not_Mute' : 'Sound_Mute';
     await sleep(300);
-    await tapObject(page, false, 'ButtonSound');
-    await waitFor(`the switch drawn ${expected}`, 20, async () => (await query(page, 'locate ButtonSound')).sprite === look);
-    await page.close();
+    if (round % 2) {
+      await tapObject(page, false, 'ButtonSound');
+      await waitFor(`the switch drawn ${expected}`, 20, async () => (await query(page, 'locate ButtonSound')).sprite === look);
+      await page.close();
+    } else {
+      const where = await located(page, 'ButtonSound');
+      await endTabWhenDrawn(page, 'ButtonSound', look, () => tapAt(page, false, where.x, where.y), 20);
+    }
     page = await openGame(context, viewport, base);
+    if (round === 4) {
+      const last = (await query(page, 'stored Music')).value;
+      check(last === expected, `closing: the last switch (${expected}) is there after the tab was ${ending} (${last})`);
+    }
   }
-  const last = (await query(page, 'stored Music')).value;
-  check(last === expected, `closing: the last switch (${expected}) is there after the tab was closed at once (${last})`);
   const drawnAs = expected === 'On' ? 'Sound_Not_Mute' : 'Sound_Mute';
   const redrawn = await waitFor('the switch drawn as it was left', 20, async () =>
     (await query(page, 'locate ButtonSound')).sprite === drawnAs).catch(() => false);
   check(redrawn, 'closing: the switch is drawn as it was left');
 
-  // The win, with the tab closed the moment its panel is drawn.
-  if (await playFirstLevel(page, false, 'closing', null)) {
-    await page.close();
+  // The win, with the tab ended in the frame that first draws its panel.
+  if (await playFirstLevel(page, false, 'closing', null, { endAtWin: true })) {
     page = await openGame(context, viewport, base);
     const kept = progressOf((await query(page, 'stored AvancementTest')).value);
-    check(kept && kept[0] >= 2, `closing: the win is there after the tab was closed as its panel showed (${JSON.stringify(kept)})`);
+    check(kept && kept[0] >= 2, `closing: the win is there after the tab was ended in the frame that showed its panel (${JSON.stringify(kept)})`);
   }
   await context.close();
 }
