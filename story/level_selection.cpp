@@ -155,9 +155,11 @@ eng::Task ButtonsLevels::WaitAnimButton() {
         eng::playState(&gameObject(), "LevelSelectAnim");
         co_await eng::Wait{0.5};
         engine().services().plain->setString(keys::CurrentLevel, name);
-        if (auto* sign = engine().findByName("CanvasQuitLevel"))
-            if (auto* lp = sign->get<LvlPresentation>()) lp->Launch();
-        co_return;
+        if (LvlPresentation* sign = pageSign(engine())) {
+            sign->Launch();
+            co_return;
+        }
+        engine().log().write("ButtonsLevels: no launch sign on this page; level " + name + " is not launched");
     }
     if (CanClick && name == "0") engine().services().platform->showNotice("Fonctionnalité à venir");
     // A press that launches nothing gives the lock and the button back, so that the

@@ -14,6 +14,7 @@ void LvlPresentation::playOnSign(const char* state) {
 void LvlPresentation::awake() { engine().dontDestroyOnLoad(gameObject()); }
 
 eng::Task LvlPresentation::leave(const char* sign, const char* state, const char* scene) {
+    launched_ = true;
     LevelToCharge = engine().find(std::string("CanvasQuitLevel/") + sign);
     playOnSign(state);
     co_await eng::Wait{0.7};
@@ -60,6 +61,12 @@ void LvlPresentation::update() {
 }
 
 void LvlPresentation::Destroy() { engine().destroy(gameObject()); }
+
+LvlPresentation* pageSign(eng::Engine& engine) {
+    for (eng::GameObject* o : engine.findWithTag("CanvasQuitLevel"))
+        if (auto* sign = o->get<LvlPresentation>(); sign && !sign->launched() && !o->pendingDestroy()) return sign;
+    return nullptr;
+}
 
 void LvlPresentation::inspect(eng::Inspector& in) {
     in.field("LoadDone_On", LoadDone_On);

@@ -23,6 +23,9 @@ public:
     void Launch();
     void LevelEditorLaunch();
     void Destroy();
+    // Whether this sign has carried a launch: it is then lifting off the page the launch
+    // led to (or back to), and goes by itself.
+    [[nodiscard]] bool launched() const { return launched_; }
 
 private:
     eng::Task leave(const char* sign, const char* state, const char* scene);
@@ -30,7 +33,13 @@ private:
     void playOnSign(const char* state);
 
     bool editorLaunching_ = false;
+    bool launched_ = false;
 };
+
+// The launch sign of the page on screen: the "CanvasQuitLevel" sign that has carried no
+// launch yet, or nullptr. Another one may still be lifting off the page it brought the
+// player to; a launch given to that one would go with it.
+[[nodiscard]] LvlPresentation* pageSign(eng::Engine& engine);
 
 // The level number on the sign, kept equal to LevelPresentation.Current.
 class LevelPresentation : public eng::ComponentOf<LevelPresentation> {

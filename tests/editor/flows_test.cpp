@@ -137,6 +137,29 @@ TEST_F(Flows, TheLevelSelectionOpensTheEditorOnceHoweverOftenItsButtonIsPressed)
     EXPECT_EQ(engine->find("CanvasQuitLevel"), nullptr) << "the sign goes once the editor is uncovered";
 }
 
+// Back from the editor, the page's own sign and the one that covered the way there are
+// both up for a moment: the older is still lifting off the page and goes by itself. A
+// level launched then (the direct call: the way back's cover usually takes presses for
+// that long) goes with the page's own sign, not with the one on its way out, which
+// would leave the level unopened and the page's levels locked.
+TEST_F(Flows, ALevelLaunchedWhileTheEditorsSignStillLiftsOffThePageOpens) {
+    run(R"(set plain AvancementTest text {"Data":[3,0,0,0,0,0,0,0]})");
+    run("set secure JsonResource text A");
+    run("value ResourcesToLoad.currentChapitre LevelSelection");
+    run("scene LevelSelection");
+    run("wait 1");
+    EXPECT_EQ(json("press EditorButton")["accepted"], true);
+    ASSERT_TRUE(runUntilScene("LevelEditor", 3));
+    run("press ButtonQuit");
+    run("wait 0.1");
+    run("press CanvasQuit/Image/Confirm");
+    ASSERT_TRUE(runUntilScene("LevelSelection", 3));
+    run("wait 0.3");  // the level buttons take presses a moment after the page opens
+    ASSERT_EQ(engine->findWithTag("CanvasQuitLevel").size(), 2u) << "the editor's sign still lifts off the page";
+    run("invoke CanvasLevels/Panel/ScrollView/Content/Levels/1 ButtonsLevels.Level");
+    EXPECT_TRUE(runUntilScene("Game", 5)) << "level 1 opens";
+}
+
 TEST_F(Flows, AStaleTryIsNeverLoaded) {
     paintAndTry(oneMove(), "1");
     // The count goes before the record is written: the cover lifts and nothing loads.
