@@ -28,7 +28,7 @@ public:
     explicit InputRouter(eng::Engine& engine) : engine_(engine) {}
 
     // A primary press (left button or first finger) at a point of output pixels, over
-    // the layout drawn last, which is what the player sees. A press on a text field
+    // the layout of the frame just run, which is what the player sees (FrameView). A press on a text field
     // gives it the keyboard; a press anywhere else takes the keyboard back.
     // A press in a drag area (a scroll view whose content a drag can move) may become a
     // drag: once the pointer has moved kDragThreshold canvas units away it is the area's
@@ -46,7 +46,7 @@ public:
     // palette's colours in screen order), "Left", "Right", "Up", "Down" (the cell
     // cursor), "Return" or "Space" (a tap on the cursor's cube). Whether it did
     // something; nullopt for a name that is no key of the game. Presses go where the
-    // mouse's would, over the layout drawn last.
+    // mouse's would, over the layout of the frame just run.
     std::optional<bool> key(const DrawList& drawn, std::string_view name);
     // To call once the frame after a key's tap has run: releases that tap.
     void afterFrame();

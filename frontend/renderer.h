@@ -48,7 +48,6 @@ public:
     const DrawList& draw(const eng::Engine& engine, int outputW, int outputH);
     // Draws a layout made by layoutScene (over the output it was made for).
     const DrawList& draw(DrawList layout);
-    [[nodiscard]] const DrawList& lastDrawn() const { return last_; }
     // Draws the notices still due at `now` over the last frame drawn.
     void drawNotices(const std::vector<Notice>& notices, double now);
 
