@@ -87,7 +87,7 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
             return;
         }
     }
-    successors(board, masks, offered_, out, grid_);
+    successors(board, masks, offered_, out, grid_, nullptr, remaining == 1);
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {

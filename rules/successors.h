@@ -13,6 +13,7 @@
 #include "rules/colour_set.h"
 #include "rules/move.h"
 #include "rules/resolve.h"
+#include "rules/win.h"
 
 namespace rules {
 
@@ -62,9 +63,10 @@ private:
 // nothing and changes no board, so it is no successor).
 void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid grid = Grid::Story);
 // The same with the board's masks already known. With `needed`, only the moves that can
-// lower the board's colour bound (and, for a `lastMove`, win at once) are listed: the
-// others lead to boards whose bound is no lower, which a search that needs it lower
-// would cut anyway, so they are never resolved.
+// lower the board's colour bound are listed: the others lead to boards whose bound is no
+// lower, which a search that needs it lower would cut anyway, so they are never
+// resolved. For a `lastMove`, only the moves that win at once are listed (with `needed`,
+// those that cannot are not even resolved).
 void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out,
                 Grid grid = Grid::Story, const ColourDrop* needed = nullptr, bool lastMove = false);
 
@@ -96,8 +98,10 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
                 for (CellSet cells = region; cells != 0; cells &= cells - 1) s.after.set(firstCell(cells), kind);
                 s.masks.plain[number(own) - 1] &= ~region;
                 s.masks.plain[number(colour) - 1] |= region;
+                if (lastMove && !s.masks.won()) continue;
                 if (visit(static_cast<const Successor&>(s))) return true;
             } else if (!resolveTapInto(board, move, settled, grid, scratch)) {
+                if (lastMove && !isWon(scratch.after)) continue;
                 const Successor s{move, scratch.after, KindMasks(scratch.after)};
                 if (visit(s)) return true;
             }

@@ -149,6 +149,7 @@ struct Family {
     const char* name;
     int colours, strokes, specials, offered, depth, boards;
     bool twisters = true;
+    bool oneTwister = false;  // then exactly one twister, placed after the other specials
 };
 
 // Small boards of each shape of interest; the depth keeps the exhaustive search short.
@@ -161,6 +162,8 @@ constexpr Family families[] = {
     {"specials, one offered", 2, 4, 4, 1, 5, 20},
     {"specials but no twister", 3, 6, 4, 5, 4, 20, false},
     {"explosives, ice and crunch, no twister", 4, 8, 3, 4, 4, 20, false},
+    {"one twister, plain otherwise", 3, 8, 0, 5, 4, 24, false, true},
+    {"one twister among other specials", 3, 6, 3, 4, 4, 24, false, true},
 };
 
 TEST(Successors, AreTheMoveResolutionsBoards) {
@@ -254,7 +257,8 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         for (int t = 0; t < f.boards; ++t) {
-            const Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
+            Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
+            if (f.oneTwister) root.set(static_cast<CellIndex>(maker.below(CellCount)), Kind::Twister);
             const ColourSet offered = maker.offered(f.offered);
             const Explored e = explore(root, offered, f.depth, grid);
             EXPECT_TRUE(e.memorySettled);
