@@ -139,17 +139,6 @@ ColourDrop::ColourDrop(const Board& board, const KindMasks& masks, ColourSet off
     if (masks.twister != 0) reach_ = sides(masks.twister | masks.explosive);
 }
 
-bool ColourDrop::mayLower(CellSet region, Colour own) const noexcept {
-    const int i = number(own) - 1;
-    if ((masks_.crunch[i] & outside_) != 0) return false;
-    return (masks_.plain[i] & outside_ & ~region) == 0 || (region & reach_) != 0;
-}
-
-bool ColourDrop::mayWinAtOnce(Colour own, Colour selected) const noexcept {
-    const unsigned others = counted_ & ~(1u << number(own)) & ~(1u << number(selected));
-    return others == 0;
-}
-
 int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
 
 int colourBound(const Board& board, ColourSet offered) noexcept {

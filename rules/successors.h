@@ -87,6 +87,11 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
         const CellSet region = regionOf(masks.plain[number(own) - 1], first);
         plainCells &= ~region;
         if (needed && !needed->mayLower(region, own)) continue;
+        // With no explosive or twister beside it, a region's move changes only the region
+        // and the specials beside it: any other special stays, and the board is not won.
+        if (lastMove && (sides(region) & (masks.explosive | masks.twister)) == 0 &&
+            (masks.special & ~sides(region)) != 0)
+            continue;
         const bool quiet = (sides(region) & masks.special) == 0;
         for (Colour colour : Colours) {
             if (colour == own || !usable.contains(colour)) continue;

@@ -192,6 +192,29 @@ TEST(Successors, AreTheMoveResolutionsBoards) {
     }
 }
 
+TEST(Successors, ALastMoveListsExactlyTheWinningOnes) {
+    // Boards of two colours and a few specials, often won in one move.
+    int wins = 0;
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        BoardMaker maker(23);
+        for (int t = 0; t < 600; ++t) {
+            const Board b = maker.make(2, maker.below(3), maker.below(4));
+            const ColourSet offered = maker.offered(1 + maker.below(5));
+            const KindMasks masks(b);
+            SuccessorList all, last;
+            successors(b, masks, offered, all, grid);
+            successors(b, masks, offered, last, grid, nullptr, true);
+            std::vector<Move> expected, listed;
+            for (const Successor& s : all)
+                if (isWon(s.after)) expected.push_back(s.move);
+            for (const Successor& s : last) listed.push_back(s.move);
+            EXPECT_EQ(listed, expected) << b.text();
+            wins += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(wins, 600);
+}
+
 TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
     const Board hard = board("RBYGWR/YGWRBY/WRBYGW/BYGWRB/GWRBYG/RBYGWR");
     Solver fresh(ColourSet::all(), Bounds::All, 16);
