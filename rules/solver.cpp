@@ -97,6 +97,8 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
 bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard* knownKey, int remaining, int h,
                     std::vector<Move>* line) {
     if (masks.won()) return true;
+    // Once stopped, the rest of the tree is left at once: no bound, key or table is asked.
+    if (stopped_) return false;
     if (h > remaining || remaining == 0) {
         ++stats_.boundCuts;
         return false;
@@ -124,6 +126,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         // board would be won in one, shorter than the line the deepening looks for),
         // and children of one bound go in successor order.
         forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch_, [&](const Successor& s) {
+            if (stopped_) return true;
             if (remaining == 1) {
                 found = s.masks.won();
             } else {
@@ -162,8 +165,8 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         // when its cheap bound comes up; one that they raise waits for its own bound's
         // turn, where it then comes in successor order too. So a board whose line is found
         // early never pays for the children it did not need.
-        for (int b = lowest; b <= limit && !found; ++b) {
-            for (std::size_t i = 0; i < n; ++i) {
+        for (int b = lowest; b <= limit && !found && !stopped_; ++b) {
+            for (std::size_t i = 0; i < n && !stopped_; ++i) {
                 Child& c = children[i];
                 if (c.bound != b) continue;
                 const Successor& s = next[c.index];
@@ -222,7 +225,7 @@ std::optional<std::vector<Move>> Solver::solve(const Board& board, int maxMoves)
 
 std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int remaining) {
     if (masks.won()) return remaining == 0 ? 1 : 0;
-    if (remaining == 0 || bound(board, masks, remaining) > remaining) return 0;
+    if (stopped_ || remaining == 0 || bound(board, masks, remaining) > remaining) return 0;
     const PackedBoard key(board);
     if (table_.lowerBound(key) > remaining) return 0;
     if (const auto it = counted_.find(key); it != counted_.end() && it->second.remaining == remaining)
@@ -232,8 +235,10 @@ std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int rema
     SuccessorList next;
     expand(board, masks, remaining, next);
     std::uint64_t total = 0;
-    for (const Successor& s : next)
+    for (const Successor& s : next) {
+        if (stopped_) break;
         total = saturatingAdd(total, remaining == 1 ? (s.masks.won() ? 1 : 0) : count(s.after, s.masks, remaining - 1));
+    }
     if (stopped_) return 0;
     if (total == 0) table_.raise(key, remaining + 1);
     counted_[key] = Counted{remaining, total};
