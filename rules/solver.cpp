@@ -50,6 +50,13 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept {
 Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries, Grid grid)
     : offered_(offered), bounds_(bounds), grid_(grid), table_(log2TableEntries) {}
 
+MoveResult& Solver::scratch(int remaining) {
+    // Boards deeper in the search have fewer moves left, so only the outermost board of a
+    // search can grow the list: no reference into it is held then.
+    if (static_cast<std::size_t>(remaining) >= scratch_.size()) scratch_.resize(static_cast<std::size_t>(remaining) + 1);
+    return scratch_[static_cast<std::size_t>(remaining)];
+}
+
 int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
 
 int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept {
@@ -125,7 +132,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         // takes: there every child left at one move has bound 1 (none is won, or this
         // board would be won in one, shorter than the line the deepening looks for),
         // and children of one bound go in successor order.
-        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch_, [&](const Successor& s) {
+        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch(remaining), [&](const Successor& s) {
             if (stopped_) return true;
             if (remaining == 1) {
                 found = s.masks.won();
@@ -142,7 +149,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         });
     } else {
         SuccessorList next;
-        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch_, [&next](const Successor& s) {
+        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch(remaining), [&next](const Successor& s) {
             next.push(s);
             return false;
         });

@@ -72,8 +72,9 @@ void successors(const Board& board, const KindMasks& masks, ColourSet offered, S
 
 // The same successors, in the same order, handed one at a time to `visit`, which returns
 // true to end the walk (the moves after it are then never resolved); true when it did.
-// `scratch` holds each resolution; it keeps its storage between calls, and `visit` may
-// use it again (a search that walks the successor's own successors does).
+// `scratch` holds each resolution, and the marking of a region is made once for all its
+// colours; it keeps its storage between calls. `visit` must not use it (a search that
+// walks the successor's own successors gives each depth its own).
 template <class Visit>
 bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offered, Grid grid,
                       const ColourDrop* needed, bool lastMove, MoveResult& scratch, Visit&& visit) {
@@ -93,6 +94,7 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
             (masks.special & ~sides(region)) != 0)
             continue;
         const bool quiet = (sides(region) & masks.special) == 0;
+        bool marked = false;  // scratch holds a resolution of this region's tap
         for (Colour colour : Colours) {
             if (colour == own || !usable.contains(colour)) continue;
             if (needed && lastMove && !needed->mayWinAtOnce(own, colour)) continue;
@@ -105,7 +107,9 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
                 s.masks.plain[number(colour) - 1] |= region;
                 if (lastMove && !s.masks.won()) continue;
                 if (visit(static_cast<const Successor&>(s))) return true;
-            } else if (!resolveTapInto(board, move, settled, grid, scratch)) {
+            } else if (!(marked ? resolveTapAgainInto(board, move, settled, grid, scratch)
+                                : resolveTapInto(board, move, settled, grid, scratch))) {
+                marked = true;
                 if (lastMove && !isWon(scratch.after)) continue;
                 const Successor s{move, scratch.after, KindMasks(scratch.after)};
                 if (visit(s)) return true;

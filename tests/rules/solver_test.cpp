@@ -192,6 +192,67 @@ TEST(Successors, AreTheMoveResolutionsBoards) {
     }
 }
 
+// Every field of two resolutions, as the grids read them.
+void expectSameResult(const MoveResult& a, const MoveResult& b) {
+    EXPECT_EQ(a.floodKind, b.floodKind);
+    EXPECT_EQ(a.colour, b.colour);
+    EXPECT_EQ(a.changesColour, b.changesColour);
+    EXPECT_EQ(a.canChange, b.canChange);
+    EXPECT_EQ(a.selectedCubes, b.selectedCubes);
+    EXPECT_EQ(a.orderAnim, b.orderAnim);
+    EXPECT_EQ(a.selectedCubesToExplode, b.selectedCubesToExplode);
+    EXPECT_EQ(a.selectedCubesTwister, b.selectedCubesTwister);
+    EXPECT_EQ(a.canAnim, b.canAnim);
+    EXPECT_EQ(a.hitTwister, b.hitTwister);
+    EXPECT_EQ(a.toNight, b.toNight);
+    EXPECT_EQ(a.sequence, b.sequence);
+    EXPECT_EQ(a.lockColor, b.lockColor);
+    EXPECT_EQ(a.frozen, b.frozen);
+    EXPECT_EQ(a.night, b.night);
+    EXPECT_EQ(a.floodRecoloured, b.floodRecoloured);
+    EXPECT_EQ(a.counted, b.counted);
+    EXPECT_EQ(a.endOfMoveTest, b.endOfMoveTest);
+    EXPECT_EQ(a.after, b.after);
+    EXPECT_EQ(a.memory, b.memory);
+}
+
+TEST(Resolve, ATapResolvedAgainWithAnotherColourIsResolvedAfresh) {
+    // The marking taken from the last resolution of the same tap, whatever its colour (or
+    // its refusal), gives the very result a fresh resolution gives: lists, sequence, board.
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        BoardMaker maker(41);
+        for (int t = 0; t < 150; ++t) {
+            Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(14));
+            if (maker.below(3) == 0) b.freeze(Colours[maker.below(5)]);
+            // A memory as a move leaves it: the night may have fallen.
+            GridMemory memory;
+            if (const std::vector<Move> first = legalMoves(b); !first.empty())
+                memory = resolveTap(b, first.front(), {}, grid)->memory;
+            for (Move m : legalMoves(b)) {
+                if (m.colour != Colours[0] && m.colour != Colours[1]) continue;
+                MoveResult into;
+                (void)resolveTapInto(b, m, memory, grid, into);
+                const Colour order[] = {Colour::None, Colour::White, Colour::Blue, Colour::Green,
+                                        Colour::Red,  Colour::Yellow, Colour::None};
+                for (Colour colour : order) {
+                    const Move again{m.cell, colour};
+                    const Result<MoveResult, Refusal> fresh = resolveTap(b, again, memory, grid);
+                    const std::optional<Refusal> refused = resolveTapAgainInto(b, again, memory, grid, into);
+                    ASSERT_EQ(refused.has_value(), !fresh.ok()) << b.text() << moveText(again);
+                    if (refused) {
+                        EXPECT_EQ(*refused, fresh.error());
+                        // A refusal leaves `into` unspecified: start the chain again.
+                        (void)resolveTapInto(b, m, memory, grid, into);
+                        continue;
+                    }
+                    SCOPED_TRACE(b.text() + moveText(again));
+                    expectSameResult(into, *fresh);
+                }
+            }
+        }
+    }
+}
+
 TEST(Successors, ALastMoveListsExactlyTheWinningOnes) {
     // Boards of two colours and a few specials, often won in one move.
     int wins = 0;
