@@ -113,14 +113,17 @@ public:
     }
 
 private:
-    // The cells joined to `set` by steps of cost 0, outside `seen`.
+    // The cells joined to `set` by steps of cost 0, outside `seen`. Each round grows from
+    // the cells the last one added, by the kinds among them only.
     [[nodiscard]] CellSet closeFree(CellSet set, CellSet seen) const noexcept {
-        for (;;) {
-            CellSet grown = set | (sides(set & zone_) & zone_);
-            for (int i = 0; i < 5; ++i) grown |= sides(set & masks_.plain[i]) & masks_.plain[i];
-            grown &= ~seen;
-            if (grown == set) return set;
-            set = grown;
+        const CellSet open = ~seen;
+        for (CellSet frontier = set;;) {
+            CellSet grown = (frontier & zone_) != 0 ? sides(frontier & zone_) & zone_ : 0;
+            for (int i = 0; i < 5; ++i)
+                if ((frontier & masks_.plain[i]) != 0) grown |= sides(frontier & masks_.plain[i]) & masks_.plain[i];
+            frontier = grown & open & ~set;
+            if (frontier == 0) return set;
+            set |= frontier;
         }
     }
 
