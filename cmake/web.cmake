@@ -30,10 +30,6 @@ add_library(PkgConfig::SODIUM STATIC IMPORTED)
 set_target_properties(PkgConfig::SODIUM PROPERTIES IMPORTED_LOCATION "${web_lib}/libsodium.a"
                                                    INTERFACE_INCLUDE_DIRECTORIES "${web_inc}")
 
-add_library(OpenSSL::Crypto STATIC IMPORTED)
-set_target_properties(OpenSSL::Crypto PROPERTIES IMPORTED_LOCATION "${web_lib}/libcrypto.a"
-                                                 INTERFACE_INCLUDE_DIRECTORIES "${web_inc}")
-
 # SDL2 with the satellites the frontend uses; FreeType behind SDL2_ttf.
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES

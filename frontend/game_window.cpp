@@ -4,6 +4,7 @@
 
 #include "audio.h"
 #include "fonts.h"
+#include "frame_view.h"
 #include "input.h"
 #include "renderer.h"
 #include "web_page.h"
@@ -143,7 +144,8 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         std::vector<Notice> notices;
         bool fingerDown = false;  // the first finger down is the primary press
         SDL_FingerID finger = 0;
-        DrawList drawn;
+        FrameView view;  // where presses go: this frame's layout
+        const DrawList& drawn = view.current();
         bool running = true, firstFrame = true;
         Uint64 last = SDL_GetPerformanceCounter();
         bool dirty = true;  // the window needs its picture again whatever the layout says
@@ -266,8 +268,8 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 input.drawCursor(next);
                 const bool noticesShown = !notices.empty() || hadNotices;
                 hadNotices = !notices.empty();
-                if (dirty || noticesShown || !sameLook(next, renderer.lastDrawn())) {
-                    drawn = renderer.draw(std::move(next));
+                if (view.take(std::move(next), dirty || noticesShown)) {
+                    renderer.draw(drawn);
                     renderer.drawNotices(notices, wall);
                     SDL_RenderPresent(sdl);
                     ++painted;

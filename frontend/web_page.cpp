@@ -12,6 +12,7 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 
 namespace fe {
@@ -56,6 +57,24 @@ nlohmann::json locate(const std::string& path) {
     return out;
 }
 
+// What a press at a point of CSS pixels meets in the layout presses go to: the control
+// on top there (even one that refuses presses), the drag area, and the screen cover over
+// the controls; a press on none of them goes to the world.
+nlohmann::json pressAt(float x, float y) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(page.window, &ww, &wh);
+    if (SDL_Renderer* r = SDL_GetRenderer(page.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
+    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1;
+    const float ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
+    const Control* c = controlAt(*page.drawn, x * kx, y * ky);
+    const eng::GameObject* area = dragAreaAt(*page.drawn, x * kx, y * ky);
+    const eng::GameObject* cover = page.engine->topCover();
+    return {{"control", c ? c->object->path() : ""},
+            {"interactable", c && c->interactable},
+            {"dragArea", area ? area->path() : ""},
+            {"cover", cover ? cover->path() : ""}};
+}
+
 }  // namespace
 
 void followPageSize(SDL_Window* window) {
@@ -89,7 +108,8 @@ EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
 
 // A read-only question from the page, answered in JSON: "scene" (the active scene),
 // "locate PATH" (where an object is drawn: centre and size in CSS pixels, opacity,
-// sprite), "stored KEY" (a plain stored value), "values" (every process-wide value by
+// sprite), "press X Y" (what a press at a point of CSS pixels would meet: see pressAt),
+// "stored KEY" (a plain stored value), "values" (every process-wide value by
 // its name, as the simulator's "state" gives them). The answer stays valid until the
 // next call.
 EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
@@ -102,6 +122,10 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
         out = {{"scene", fe::page.engine->activeScene()}};
     } else if (q.rfind("locate ", 0) == 0) {
         out = fe::locate(q.substr(7));
+    } else if (q.rfind("press ", 0) == 0) {
+        float x = 0, y = 0;
+        if (std::sscanf(q.c_str() + 6, "%f %f", &x, &y) == 2) out = fe::pressAt(x, y);
+        else out = {{"error", "press needs two numbers: " + q}};
     } else if (q == "values") {
         out = {{"values", eng::sharedValuesJson()}};
     } else if (q.rfind("stored ", 0) == 0) {

@@ -22,7 +22,7 @@ namespace fe {
 void followPageSize(SDL_Window* window);
 // True once after each back gesture of the browser.
 [[nodiscard]] bool backRequested();
-// Lets the page's queries see the engine and what was drawn last.
+// Lets the page's queries see the engine and the layout on screen, which presses meet.
 void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window);
 // Notes on the page when the first frame was drawn (Module.prismaFirstFrameAt, in ms of
 // performance.now(): from the start of the page's navigation).

@@ -1,6 +1,7 @@
 // The window under a dialogue's veil: a press where a level button shows is the
 // dialogue's tap, and reaches the button again once the dialogue has gone; and what
 // the player sees of the dialogue.
+#include "frontend/frame_view.h"
 #include "frontend/input.h"
 #include "frontend/scene_layout.h"
 #include "frontend/fonts.h"
@@ -86,6 +87,69 @@ TEST_F(DialogueWindow, APressOnALevelButtonUnderTheVeilIsTheDialoguesTap) {
     pressLevelOne(at);
     EXPECT_FALSE(button->get<eng::Button>()->interactable) << "the button launches its level";
     EXPECT_EQ(button->get<eng::Animator>()->lastState(), "LevelSelectAnim");
+}
+
+// As the window runs it: one router for the whole visit, each frame's layout taken by
+// the window's view (painted only when it looks different), presses on that view. The
+// greeting's veil fades out over its last moment and is put away a frame later; if that
+// frame falls in the last fraction of a millisecond of the fade, the picture painted last
+// already shows no veil, and the frame that puts the veil away looks the same. The press
+// on level 1 after it must still reach the button: no frame is painted again on an idle
+// level page, so presses that met the painted layout stayed under the lifted veil for as
+// long as the page was left alone.
+TEST_F(DialogueWindow, ALevelPressIsTakenOnceTheVeilIsPutAwayAfterItHadFadedOut) {
+    fe::FrameView view;
+    fe::InputRouter in(*engine);
+    auto frameOf = [&](double dt) {
+        engine->runFrame(dt);
+        in.afterFrame();
+        return view.take(fe::layoutScene(*engine, frame), false);
+    };
+    auto* button = engine->find("CanvasLevels/Panel/ScrollView/Content/Levels/1");
+    auto& veil = *engine->find("Dialogue/Voile_Bleu");
+    auto* veilMotion = veil.get<eng::Animator>();
+    std::pair<float, float> at{};
+    {
+        veil.setActive(false);
+        for (const auto& c : fe::layoutScene(*engine, frame).controls)
+            if (c.object == button) at = {(c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2};
+        veil.setActive(true);
+        ASSERT_GT(at.first, 0) << "level 1 is drawn where a press can reach it";
+    }
+    auto tap = [&] {
+        in.press(view.current(), at.first, at.second);
+        frameOf(kDt);
+        in.release();
+        frameOf(kDt);
+    };
+    auto drawsVeil = [&] {
+        for (const auto& d : view.current().items)
+            if (d.object == &veil) return true;
+        return false;
+    };
+    for (int f = 0; f < 150; ++f) frameOf(kDt);
+    ASSERT_TRUE(drawsVeil()) << "the greeting is up";
+    tap();  // "Second"
+    for (int f = 0; f < 70; ++f) frameOf(kDt);
+    tap();  // the greeting leaves: its speaker, then its banner and veil
+    for (int f = 0; f < 240 && veilMotion->lastState() != "Voile_Bleu_Retour"; ++f) frameOf(kDt);
+    ASSERT_EQ(veilMotion->lastState(), "Voile_Bleu_Retour");
+    // Up to the fade's last tenth of a millisecond, then the frame that puts the veil away.
+    const double end = veilMotion->startedAt() + 0.6;
+    while (end - engine->time().time > 2 * kDt) frameOf(kDt);
+    frameOf(end - engine->time().time - 1e-4);
+    ASSERT_TRUE(veil.activeSelf());
+    ASSERT_FALSE(drawsVeil()) << "the veil has faded out of the picture";
+    const bool painted = frameOf(kDt);
+    ASSERT_FALSE(veil.activeSelf()) << "the veil is put away";
+    EXPECT_FALSE(painted) << "the page looks as it did";
+    for (int f = 0; f < 120; ++f) frameOf(kDt);
+
+    tap();
+    EXPECT_EQ(button->get<eng::Animator>()->lastState(), "LevelSelectAnim") << "level 1 took the press";
+    auto* sign = engine->find("CanvasQuitLevel/Level")->get<eng::Animator>();
+    for (int f = 0; f < 120 && sign->lastState() != "LaunchLevelPanneau"; ++f) frameOf(kDt);
+    EXPECT_EQ(sign->lastState(), "LaunchLevelPanneau") << "the launch sign comes down";
 }
 
 // ---- drawn ----

@@ -3,6 +3,9 @@
 #include "protocol/request.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <string>
 
 namespace {
 
@@ -30,6 +33,34 @@ TEST(Digest, Rfc1321Vectors) {
     }
 }
 
+// OpenSSL's MD5 as the reference for the digest of our own.
+std::string opensslMd5Hex(const std::string& text) {
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EXPECT_EQ(EVP_Digest(text.data(), text.size(), bytes, &length, EVP_md5(), nullptr), 1);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
+
+// Every tail length around the padding's one- and two-block cases (55, 56, 63, 64 bytes
+// modulo 64), bytes of every value including UTF-8 and NUL, and a long text.
+TEST(Digest, MatchesOpenSslAtEveryLength) {
+    std::string text;
+    for (int n = 0; n <= 300; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(proto::md5Hex(text), opensslMd5Hex(text));
+        text += static_cast<char>((n * 37 + 11) & 0xff);
+    }
+    std::string large(1'000'003, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 3);
+    EXPECT_EQ(proto::md5Hex(large), opensslMd5Hex(large));
+}
+
 TEST(Digest, FormAndComparison) {
     EXPECT_FALSE(proto::isDigestForm("D41D8CD98F00B204E9800998ECF8427E"));
     EXPECT_FALSE(proto::isDigestForm("d41d8cd98f00b204e9800998ecf8427"));
@@ -38,6 +69,9 @@ TEST(Digest, FormAndComparison) {
     EXPECT_TRUE(proto::sameDigest("abc", "abc"));
     EXPECT_FALSE(proto::sameDigest("abc", "abd"));
     EXPECT_FALSE(proto::sameDigest("abc", "abcd"));
+    EXPECT_FALSE(proto::sameDigest("xbc", "abc"));
+    EXPECT_TRUE(proto::sameDigest("", ""));
+    EXPECT_FALSE(proto::sameDigest(std::string("a\0c", 3), std::string("a\0d", 3)));
 }
 
 struct BuildCase {

@@ -142,21 +142,17 @@ export async function toMap(page, touch) {
   await waitScene(page, 'quartiers');
 }
 
-// A greeting may cover the level page: its lines go by tap, as the intro's did. The page
-// counts as clear once no veil has been seen on two looks in a row, since a greeting
-// arrives a moment after the page.
+// A greeting covers the level page from its first frame: its lines go by tap, as the
+// intro's did, until its veil has lifted. The taps land on the chapter's counter, a
+// picture: should the veil lift between a look and a tap, that tap opens no level.
 async function tapThroughGreeting(page, touch) {
-  let clear = 0;
-  for (let i = 0; i < 40 && clear < 2; i++) {
+  for (let i = 0; i < 40; i++) {
     await sleep(1200);
     const veil = await query(page, 'locate Voile_Bleu');  // a dimming veil: see-through
-    if (veil.found && veil.active && veil.drawn && veil.alpha > 0) {
-      clear = 0;
-      await tapCentre(page, touch);
-    } else {
-      clear++;
-    }
+    if (!(veil.found && veil.active && veil.drawn && veil.alpha > 0)) return;
+    await tapObject(page, touch, 'CanvasLevels/Pieces');
   }
+  throw new Error('the greeting did not end');
 }
 
 // From the map's first chapter to one of its levels, tapping through the greeting;
@@ -166,22 +162,14 @@ export async function enterLevel(page, touch, n) {
   await sleep(1500);  // the map settles before it takes a press
   await tapObject(page, touch, 'BlueSquare');
   await waitScene(page, 'LevelSelection');
-  // As a player does: tap through any greeting, tap the level; if the level has not
-  // opened a while later (a greeting that arrived just after the look), look again.
-  for (let attempt = 1; ; attempt++) {
-    await tapThroughGreeting(page, touch);
-    await located(page, levelButton(n));
-    await sleep(600);
-    await tapObject(page, touch, levelButton(n));
-    let opened = await waitScene(page, 'Game', 20).then(() => true).catch(() => false);
-    // A launch under way (its sign is up) is waited out, never tapped again.
-    if (!opened && (await query(page, 'locate CanvasQuitLevel')).found)
-      opened = await waitScene(page, 'Game', 60).then(() => true).catch(() => false);
-    if (opened) break;
-    if (attempt === 3) throw new Error(`level ${n} did not open after ${attempt} taps`);
-    const veil = await query(page, 'locate Voile_Bleu');
-    console.log(`  level ${n} did not open after a tap (scene ${await scene(page)}, greeting veil ${JSON.stringify(veil)}); looking again`);
-  }
+  await tapThroughGreeting(page, touch);
+  const where = await located(page, levelButton(n));
+  await sleep(600);
+  const met = await query(page, `press ${where.x} ${where.y}`);  // for the failure's text
+  await tapAt(page, touch, where.x, where.y);
+  if (!(await waitScene(page, 'Game', 60).then(() => true).catch(() => false)))
+    throw new Error(`level ${n} did not open after a tap on its button (the press met ${JSON.stringify(met)}; ` +
+                    `scene ${await scene(page)}, launch sign ${JSON.stringify(await query(page, 'locate CanvasQuitLevel/Level'))})`);
   // The launch sign covers the screen until it has lifted and is gone.
   await waitFor('the launch sign to lift', 60, async () => !(await query(page, 'locate CanvasQuitLevel')).found);
   await waitFor('the grid to take a move', 60, async () => (await query(page, 'values')).values['GameGrid.CanPlay']);
