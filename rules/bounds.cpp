@@ -38,47 +38,46 @@ int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexc
     return colours(masks, usableColours(board, offered), countedColours(masks, outsideBlasts(masks)));
 }
 
-// The region graph of a board of plain cells: regions as labels, neighbours as label sets.
-struct RegionGraph {
-    std::array<std::uint64_t, CellCount> adjacent{};
-    int count = 0;
+// Distances between the regions of a board of plain cells, swept cell set by cell set:
+// layer t is every region t steps from the first, found as the unseen side neighbours of
+// layer t - 1 grown over their own colours.
+class RegionSweep {
+public:
+    explicit RegionSweep(const KindMasks& masks) noexcept : masks_(masks) {}
 
-    explicit RegionGraph(const KindMasks& masks) noexcept {
-        std::array<CellSet, CellCount> regions{};
-        std::array<std::uint8_t, CellCount> label{};
-        for (int colour = 0; colour < 5; ++colour) {
-            for (CellSet rest = masks.plain[colour]; rest != 0;) {
-                const CellSet region = regionOf(masks.plain[colour], firstCell(rest));
-                rest &= ~region;
-                for (CellSet cells = region; cells != 0; cells &= cells - 1)
-                    label[firstCell(cells)] = static_cast<std::uint8_t>(count);
-                regions[static_cast<std::size_t>(count++)] = region;
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            const CellSet region = regions[static_cast<std::size_t>(i)];
-            std::uint64_t next = 0;
-            for (CellSet cells = sides(region) & ~region; cells != 0; cells &= cells - 1)
-                next |= std::uint64_t{1} << label[firstCell(cells)];
-            adjacent[static_cast<std::size_t>(i)] = next;
-        }
-    }
-
-    // The eccentricity of a region and one region that far away.
-    [[nodiscard]] std::pair<int, int> farthest(int from) const noexcept {
-        const std::uint64_t everyone = (std::uint64_t{1} << count) - 1;
-        std::uint64_t seen = std::uint64_t{1} << from, frontier = seen;
+    // The eccentricity of the region of `from`, and a cell of one region that far: of the
+    // farthest regions, the first colour's, and of those the one whose first cell comes
+    // first (the region a graph labelled colour by colour, cell by cell, would give).
+    [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
+        CellSet layer = grow(cellBit(from), 0);
+        CellSet seen = layer;
         int depth = 0;
-        while (seen != everyone) {
-            std::uint64_t next = 0;
-            for (std::uint64_t f = frontier; f != 0; f &= f - 1)
-                next |= adjacent[static_cast<std::size_t>(std::countr_zero(f))];
-            frontier = next & ~seen;
-            seen |= frontier;
+        while (seen != AllCells) {
+            layer = grow(sides(layer) & ~seen, seen);
+            seen |= layer;
             ++depth;
         }
-        return {depth, std::countr_zero(frontier)};
+        for (int i = 0; i < 5; ++i)
+            if ((layer & masks_.plain[i]) != 0) return {depth, firstCell(layer & masks_.plain[i])};
+        return {depth, firstCell(layer)};
     }
+
+private:
+    // `set` grown over side neighbours of the same colour outside `seen`, each round from
+    // the cells the last one added, by the colours among them only.
+    [[nodiscard]] CellSet grow(CellSet set, CellSet seen) const noexcept {
+        const CellSet open = ~seen;
+        for (CellSet frontier = set;;) {
+            CellSet grown = 0;
+            for (int i = 0; i < 5; ++i)
+                if ((frontier & masks_.plain[i]) != 0) grown |= sides(frontier & masks_.plain[i]) & masks_.plain[i];
+            frontier = grown & open & ~set;
+            if (frontier == 0) return set;
+            set |= frontier;
+        }
+    }
+
+    const KindMasks& masks_;
 };
 
 // Shortest distances from one cell in the metric of cellDistanceBound, by layers: the
@@ -170,12 +169,15 @@ int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bo
 }
 
 int diameterBound(const KindMasks& masks, int enough) noexcept {
-    if (masks.special != 0) return 0;
-    const RegionGraph graph(masks);
-    if (graph.count == 1) return 0;
+    if (masks.special != 0 || masks.won()) return 0;
+    const RegionSweep graph(masks);
     // Any eccentricity is at most the diameter, so sweeps (each from the region found
     // farthest by the last) give a distance no larger than it, often equal on a grid.
-    int diameter = 0, from = 0;
+    // The first from the first colour's first region.
+    CellIndex from = 0;
+    for (int i = 4; i >= 0; --i)
+        if (masks.plain[i] != 0) from = firstCell(masks.plain[i]);
+    int diameter = 0;
     for (int sweep = 0; sweep < 4; ++sweep) {
         const auto [eccentricity, far] = graph.farthest(from);
         if (eccentricity <= diameter && sweep > 0) break;

@@ -69,13 +69,12 @@ int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) co
 
 int Solver::costlyBound(const KindMasks& masks, int limit) const noexcept {
     // With one move left a plain board is settled by the cheap bound. With one or two
-    // left a board with specials is cheaper to expand under the colour bound's filter
-    // than to sweep for its cell distance (measured on the shipped levels).
-    if (limit == 1) return 0;
+    // left a board is cheaper to expand under the colour bound's filter than to sweep for
+    // its diameter or cell distance (measured on the shipped levels).
+    if (limit <= 2) return 0;
     int bound = 0;
     if (has(bounds_, Bounds::Diameter)) bound = diameterBound(masks, limit);
-    if (has(bounds_, Bounds::CellDistance) && bound <= limit && limit > 2)
-        bound = std::max(bound, cellDistanceBound(masks, limit));
+    if (has(bounds_, Bounds::CellDistance) && bound <= limit) bound = std::max(bound, cellDistanceBound(masks, limit));
     return bound;
 }
 
