@@ -38,22 +38,57 @@ int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexc
     return colours(masks, usableColours(board, offered), countedColours(masks, outsideBlasts(masks)));
 }
 
+// The steps of cost 0 of a metric whose cells of one class are joined to their side
+// neighbours of the same class: for each direction, the cells whose neighbour that way
+// is of their class. Growing a set over them is then four shifts a round, whatever the
+// number of classes.
+class Joins {
+public:
+    Joins(const CellSet* classes, int count) noexcept {
+        for (int i = 0; i < count; ++i) {
+            const CellSet c = classes[i];
+            up_ |= c & (c >> 1);
+            down_ |= c & (c << 1);
+            right_ |= c & (c >> Row);
+            left_ |= c & (c << Row);
+        }
+        up_ &= ~TopRow;
+        down_ &= ~BottomRow & AllCells;
+        left_ &= AllCells;
+    }
+
+    // `set` grown over the joins, outside `seen`; each round from the cells the last one added.
+    [[nodiscard]] CellSet grow(CellSet set, CellSet seen) const noexcept {
+        const CellSet open = ~seen;
+        for (CellSet frontier = set;;) {
+            const CellSet grown = ((frontier & up_) << 1) | ((frontier & down_) >> 1) |
+                                  ((frontier & right_) << Row) | ((frontier & left_) >> Row);
+            frontier = grown & open & ~set;
+            if (frontier == 0) return set;
+            set |= frontier;
+        }
+    }
+
+private:
+    CellSet up_ = 0, down_ = 0, right_ = 0, left_ = 0;
+};
+
 // Distances between the regions of a board of plain cells, swept cell set by cell set:
 // layer t is every region t steps from the first, found as the unseen side neighbours of
 // layer t - 1 grown over their own colours.
 class RegionSweep {
 public:
-    explicit RegionSweep(const KindMasks& masks) noexcept : masks_(masks) {}
+    explicit RegionSweep(const KindMasks& masks) noexcept : masks_(masks), joins_(masks.plain, 5) {}
 
     // The eccentricity of the region of `from`, and a cell of one region that far: of the
     // farthest regions, the first colour's, and of those the one whose first cell comes
     // first (the region a graph labelled colour by colour, cell by cell, would give).
     [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
-        CellSet layer = grow(cellBit(from), 0);
+        CellSet layer = joins_.grow(cellBit(from), 0);
         CellSet seen = layer;
         int depth = 0;
         while (seen != AllCells) {
-            layer = grow(sides(layer) & ~seen, seen);
+            layer = joins_.grow(sides(layer) & ~seen, seen);
             seen |= layer;
             ++depth;
         }
@@ -63,31 +98,16 @@ public:
     }
 
 private:
-    // `set` grown over side neighbours of the same colour outside `seen`, each round from
-    // the cells the last one added, by the colours among them only.
-    [[nodiscard]] CellSet grow(CellSet set, CellSet seen) const noexcept {
-        const CellSet open = ~seen;
-        for (CellSet frontier = set;;) {
-            CellSet grown = 0;
-            for (int i = 0; i < 5; ++i)
-                if ((frontier & masks_.plain[i]) != 0) grown |= sides(frontier & masks_.plain[i]) & masks_.plain[i];
-            frontier = grown & open & ~set;
-            if (frontier == 0) return set;
-            set |= frontier;
-        }
-    }
-
     const KindMasks& masks_;
+    Joins joins_;
 };
 
 // Shortest distances from one cell in the metric of cellDistanceBound, by layers: the
 // cells at distance t, closed over the free steps, feed the layers t + 1 and t + 2.
 class CellMetric {
 public:
-    explicit CellMetric(const KindMasks& masks) noexcept : masks_(masks) {
-        zone_ = around(masks.explosive);
-        soft_ = zone_ | masks.special;
-    }
+    explicit CellMetric(const KindMasks& masks) noexcept
+        : zone_(around(masks.explosive)), soft_(zone_ | masks.special), joins_(classes(masks, zone_).data(), 6) {}
 
     // The largest distance from `from` and one cell that far.
     [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
@@ -101,7 +121,7 @@ public:
                 if ((pending[0] | pending[1] | pending[2]) == 0) break;
                 continue;
             }
-            layer = closeFree(layer, seen);
+            layer = joins_.grow(layer, seen);
             seen |= layer;
             last = layer;
             lastDepth = t;
@@ -112,23 +132,14 @@ public:
     }
 
 private:
-    // The cells joined to `set` by steps of cost 0, outside `seen`. Each round grows from
-    // the cells the last one added, by the kinds among them only.
-    [[nodiscard]] CellSet closeFree(CellSet set, CellSet seen) const noexcept {
-        const CellSet open = ~seen;
-        for (CellSet frontier = set;;) {
-            CellSet grown = (frontier & zone_) != 0 ? sides(frontier & zone_) & zone_ : 0;
-            for (int i = 0; i < 5; ++i)
-                if ((frontier & masks_.plain[i]) != 0) grown |= sides(frontier & masks_.plain[i]) & masks_.plain[i];
-            frontier = grown & open & ~set;
-            if (frontier == 0) return set;
-            set |= frontier;
-        }
+    // The classes whose steps cost 0: each plain colour, and Z.
+    static std::array<CellSet, 6> classes(const KindMasks& masks, CellSet zone) noexcept {
+        return {masks.plain[0], masks.plain[1], masks.plain[2], masks.plain[3], masks.plain[4], zone};
     }
 
-    const KindMasks& masks_;
-    CellSet zone_ = 0;
-    CellSet soft_ = 0;
+    CellSet zone_;
+    CellSet soft_;
+    Joins joins_;
 };
 
 }  // namespace

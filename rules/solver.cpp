@@ -3,6 +3,7 @@
 #include "rules/solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace {
 // No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
+    int merged;    // the cells of the tapped region after the move
     bool settled;  // the table and the costly bounds asked
     std::size_t index;
     std::uint64_t key[3];  // the board's PackedBoard words
@@ -127,10 +129,9 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
     bool found = false;
     if (remaining <= 2) {
         // The last two moves are searched as the successors are resolved, so a winning
-        // line ends the work at once. The order is the one the general case below
-        // takes: there every child left at one move has bound 1 (none is won, or this
-        // board would be won in one, shorter than the line the deepening looks for),
-        // and children of one bound go in successor order.
+        // line ends the work at once. Every child left with one move has bound 1 (none
+        // is won, or this board would be won in one, shorter than the line the deepening
+        // looks for), so taking them in successor order gives up no order by bound.
         forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch(remaining), [&](const Successor& s) {
             if (stopped_) return true;
             if (remaining == 1) {
@@ -163,13 +164,22 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
                 ++stats_.boundCuts;
                 continue;
             }
-            children[n++] = Child{childBound, false, i, {}};
+            const CellIndex tapped = s.move.cell.index();
+            const CellSet own = s.masks.plain[number(s.move.colour) - 1];
+            const int merged = (own >> tapped) & 1u ? std::popcount(regionOf(own, tapped)) : 0;
+            children[n++] = Child{childBound, merged, false, i, {}};
             lowest = std::min(lowest, childBound);
         }
-        // Lowest bound first, in successor order within a bound: the order of a stable sort
+        // Within a bound, the move that leaves the largest tapped region first (then
+        // successor order): merging the most cells tends to be on a shortest line, and the
+        // line found first ends the search.
+        std::sort(children, children + n, [](const Child& a, const Child& b) {
+            return a.merged != b.merged ? a.merged > b.merged : a.index < b.index;
+        });
+        // Lowest bound first, in the order above within a bound: the order of a stable sort
         // by the full bound. The table and the costly bounds are only asked of a child
         // when its cheap bound comes up; one that they raise waits for its own bound's
-        // turn, where it then comes in successor order too. So a board whose line is found
+        // turn, where it then comes in that order too. So a board whose line is found
         // early never pays for the children it did not need.
         for (int b = lowest; b <= limit && !found && !stopped_; ++b) {
             for (std::size_t i = 0; i < n && !stopped_; ++i) {
