@@ -38,57 +38,76 @@ int colours(const Board& board, const KindMasks& masks, ColourSet offered) noexc
     return colours(masks, usableColours(board, offered), countedColours(masks, outsideBlasts(masks)));
 }
 
-// The region graph of a board of plain cells: regions as labels, neighbours as label sets.
-struct RegionGraph {
-    std::array<std::uint64_t, CellCount> adjacent{};
-    int count = 0;
-
-    explicit RegionGraph(const KindMasks& masks) noexcept {
-        std::array<CellSet, CellCount> regions{};
-        std::array<std::uint8_t, CellCount> label{};
-        for (int colour = 0; colour < 5; ++colour) {
-            for (CellSet rest = masks.plain[colour]; rest != 0;) {
-                const CellSet region = regionOf(masks.plain[colour], firstCell(rest));
-                rest &= ~region;
-                for (CellSet cells = region; cells != 0; cells &= cells - 1)
-                    label[firstCell(cells)] = static_cast<std::uint8_t>(count);
-                regions[static_cast<std::size_t>(count++)] = region;
-            }
-        }
+// The steps of cost 0 of a metric whose cells of one class are joined to their side
+// neighbours of the same class: for each direction, the cells whose neighbour that way
+// is of their class. Growing a set over them is then four shifts a round, whatever the
+// number of classes.
+class Joins {
+public:
+    Joins(const CellSet* classes, int count) noexcept {
         for (int i = 0; i < count; ++i) {
-            const CellSet region = regions[static_cast<std::size_t>(i)];
-            std::uint64_t next = 0;
-            for (CellSet cells = sides(region) & ~region; cells != 0; cells &= cells - 1)
-                next |= std::uint64_t{1} << label[firstCell(cells)];
-            adjacent[static_cast<std::size_t>(i)] = next;
+            const CellSet c = classes[i];
+            up_ |= c & (c >> 1);
+            down_ |= c & (c << 1);
+            right_ |= c & (c >> Row);
+            left_ |= c & (c << Row);
+        }
+        up_ &= ~TopRow;
+        down_ &= ~BottomRow & AllCells;
+        left_ &= AllCells;
+    }
+
+    // `set` grown over the joins, outside `seen`; each round from the cells the last one added.
+    [[nodiscard]] CellSet grow(CellSet set, CellSet seen) const noexcept {
+        const CellSet open = ~seen;
+        for (CellSet frontier = set;;) {
+            const CellSet grown = ((frontier & up_) << 1) | ((frontier & down_) >> 1) |
+                                  ((frontier & right_) << Row) | ((frontier & left_) >> Row);
+            frontier = grown & open & ~set;
+            if (frontier == 0) return set;
+            set |= frontier;
         }
     }
 
-    // The eccentricity of a region and one region that far away.
-    [[nodiscard]] std::pair<int, int> farthest(int from) const noexcept {
-        const std::uint64_t everyone = (std::uint64_t{1} << count) - 1;
-        std::uint64_t seen = std::uint64_t{1} << from, frontier = seen;
+private:
+    CellSet up_ = 0, down_ = 0, right_ = 0, left_ = 0;
+};
+
+// Distances between the regions of a board of plain cells, swept cell set by cell set:
+// layer t is every region t steps from the first, found as the unseen side neighbours of
+// layer t - 1 grown over their own colours.
+class RegionSweep {
+public:
+    explicit RegionSweep(const KindMasks& masks) noexcept : masks_(masks), joins_(masks.plain, 5) {}
+
+    // The eccentricity of the region of `from`, and a cell of one region that far: of the
+    // farthest regions, the first colour's, and of those the one whose first cell comes
+    // first (the region a graph labelled colour by colour, cell by cell, would give).
+    [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
+        CellSet layer = joins_.grow(cellBit(from), 0);
+        CellSet seen = layer;
         int depth = 0;
-        while (seen != everyone) {
-            std::uint64_t next = 0;
-            for (std::uint64_t f = frontier; f != 0; f &= f - 1)
-                next |= adjacent[static_cast<std::size_t>(std::countr_zero(f))];
-            frontier = next & ~seen;
-            seen |= frontier;
+        while (seen != AllCells) {
+            layer = joins_.grow(sides(layer) & ~seen, seen);
+            seen |= layer;
             ++depth;
         }
-        return {depth, std::countr_zero(frontier)};
+        for (int i = 0; i < 5; ++i)
+            if ((layer & masks_.plain[i]) != 0) return {depth, firstCell(layer & masks_.plain[i])};
+        return {depth, firstCell(layer)};
     }
+
+private:
+    const KindMasks& masks_;
+    Joins joins_;
 };
 
 // Shortest distances from one cell in the metric of cellDistanceBound, by layers: the
 // cells at distance t, closed over the free steps, feed the layers t + 1 and t + 2.
 class CellMetric {
 public:
-    explicit CellMetric(const KindMasks& masks) noexcept : masks_(masks) {
-        zone_ = around(masks.explosive);
-        soft_ = zone_ | masks.special;
-    }
+    explicit CellMetric(const KindMasks& masks) noexcept
+        : zone_(around(masks.explosive)), soft_(zone_ | masks.special), joins_(classes(masks, zone_).data(), 6) {}
 
     // The largest distance from `from` and one cell that far.
     [[nodiscard]] std::pair<int, CellIndex> farthest(CellIndex from) const noexcept {
@@ -102,7 +121,7 @@ public:
                 if ((pending[0] | pending[1] | pending[2]) == 0) break;
                 continue;
             }
-            layer = closeFree(layer, seen);
+            layer = joins_.grow(layer, seen);
             seen |= layer;
             last = layer;
             lastDepth = t;
@@ -113,20 +132,14 @@ public:
     }
 
 private:
-    // The cells joined to `set` by steps of cost 0, outside `seen`.
-    [[nodiscard]] CellSet closeFree(CellSet set, CellSet seen) const noexcept {
-        for (;;) {
-            CellSet grown = set | (sides(set & zone_) & zone_);
-            for (int i = 0; i < 5; ++i) grown |= sides(set & masks_.plain[i]) & masks_.plain[i];
-            grown &= ~seen;
-            if (grown == set) return set;
-            set = grown;
-        }
+    // The classes whose steps cost 0: each plain colour, and Z.
+    static std::array<CellSet, 6> classes(const KindMasks& masks, CellSet zone) noexcept {
+        return {masks.plain[0], masks.plain[1], masks.plain[2], masks.plain[3], masks.plain[4], zone};
     }
 
-    const KindMasks& masks_;
-    CellSet zone_ = 0;
-    CellSet soft_ = 0;
+    CellSet zone_;
+    CellSet soft_;
+    Joins joins_;
 };
 
 }  // namespace
@@ -137,17 +150,6 @@ ColourDrop::ColourDrop(const Board& board, const KindMasks& masks, ColourSet off
     counted_ = countedColours(masks, outside_);
     bound_ = colours(masks, usableColours(board, offered), counted_);
     if (masks.twister != 0) reach_ = sides(masks.twister | masks.explosive);
-}
-
-bool ColourDrop::mayLower(CellSet region, Colour own) const noexcept {
-    const int i = number(own) - 1;
-    if ((masks_.crunch[i] & outside_) != 0) return false;
-    return (masks_.plain[i] & outside_ & ~region) == 0 || (region & reach_) != 0;
-}
-
-bool ColourDrop::mayWinAtOnce(Colour own, Colour selected) const noexcept {
-    const unsigned others = counted_ & ~(1u << number(own)) & ~(1u << number(selected));
-    return others == 0;
 }
 
 int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
@@ -178,12 +180,15 @@ int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bo
 }
 
 int diameterBound(const KindMasks& masks, int enough) noexcept {
-    if (masks.special != 0) return 0;
-    const RegionGraph graph(masks);
-    if (graph.count == 1) return 0;
+    if (masks.special != 0 || masks.won()) return 0;
+    const RegionSweep graph(masks);
     // Any eccentricity is at most the diameter, so sweeps (each from the region found
     // farthest by the last) give a distance no larger than it, often equal on a grid.
-    int diameter = 0, from = 0;
+    // The first from the first colour's first region.
+    CellIndex from = 0;
+    for (int i = 4; i >= 0; --i)
+        if (masks.plain[i] != 0) from = firstCell(masks.plain[i]);
+    int diameter = 0;
     for (int sweep = 0; sweep < 4; ++sweep) {
         const auto [eccentricity, far] = graph.farthest(from);
         if (eccentricity <= diameter && sweep > 0) break;

@@ -90,10 +90,17 @@ public:
     // The colour bound of the board.
     [[nodiscard]] int bound() const noexcept { return bound_; }
     // False only for a region of colour `own` whose move leaves the bound where it is.
-    [[nodiscard]] bool mayLower(CellSet region, Colour own) const noexcept;
+    [[nodiscard]] bool mayLower(CellSet region, Colour own) const noexcept {
+        const int i = number(own) - 1;
+        if ((masks_.crunch[i] & outside_) != 0) return false;
+        return (masks_.plain[i] & outside_ & ~region) == 0 || (region & reach_) != 0;
+    }
     // False only for a move that cannot win at once: after a move from the region of
     // colour `own` with `selected`, some colour of G other than `own` and `selected` stays.
-    [[nodiscard]] bool mayWinAtOnce(Colour own, Colour selected) const noexcept;
+    [[nodiscard]] bool mayWinAtOnce(Colour own, Colour selected) const noexcept {
+        const unsigned others = counted_ & ~(1u << number(own)) & ~(1u << number(selected));
+        return others == 0;
+    }
 
 private:
     const KindMasks& masks_;

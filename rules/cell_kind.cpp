@@ -58,28 +58,6 @@ std::optional<Colour> colourFromNumber(int number) noexcept {
     return static_cast<Colour>(number);
 }
 
-std::optional<Kind> plainKind(Colour colour) noexcept {
-    switch (colour) {
-        case Colour::Blue: return Kind::Blue;
-        case Colour::Red: return Kind::Red;
-        case Colour::Yellow: return Kind::Yellow;
-        case Colour::Green: return Kind::Green;
-        case Colour::White: return Kind::White;
-        case Colour::None: break;
-    }
-    return std::nullopt;
-}
-
-std::optional<Colour> colourOf(Kind kind) noexcept {
-    if (!isPlain(kind)) return std::nullopt;
-    return rowOf(kind).colour;
-}
-
-std::optional<Colour> crunchColour(Kind kind) noexcept {
-    if (!isCrunch(kind)) return std::nullopt;
-    return rowOf(kind).colour;
-}
-
 std::optional<Overlay> overlay(Kind kind) noexcept {
     if (isPlain(kind)) return std::nullopt;
     return rowOf(kind).overlay;

@@ -53,12 +53,27 @@ inline constexpr Colour Colours[] = {Colour::Blue, Colour::Red, Colour::Yellow, 
 // 0 to 5; anything else is nullopt.
 [[nodiscard]] std::optional<Colour> colourFromNumber(int number) noexcept;
 
+// The colour of each plain code, 0 to 4 (a crunch cell's code less 8 gives its colour's).
+// Inline, as every move the solver resolves asks these.
+inline constexpr Colour colourOfCode[5] = {Colour::Yellow, Colour::Blue, Colour::Red, Colour::Green,
+                                           Colour::White};
+
 // The plain kind showing a colour; nullopt for Colour::None.
-[[nodiscard]] std::optional<Kind> plainKind(Colour colour) noexcept;
+[[nodiscard]] constexpr std::optional<Kind> plainKind(Colour colour) noexcept {
+    constexpr Kind kinds[6] = {Kind::Yellow, Kind::Blue, Kind::Red, Kind::Yellow, Kind::Green, Kind::White};
+    if (colour == Colour::None || number(colour) > 5) return std::nullopt;
+    return kinds[number(colour)];
+}
 // The colour of a plain kind; nullopt for the specials.
-[[nodiscard]] std::optional<Colour> colourOf(Kind kind) noexcept;
+[[nodiscard]] constexpr std::optional<Colour> colourOf(Kind kind) noexcept {
+    if (!isPlain(kind)) return std::nullopt;
+    return colourOfCode[code(kind)];
+}
 // The colour a crunch cell breaks into ("CRouge" into red); nullopt for other kinds.
-[[nodiscard]] std::optional<Colour> crunchColour(Kind kind) noexcept;
+[[nodiscard]] constexpr std::optional<Colour> crunchColour(Kind kind) noexcept {
+    if (!isCrunch(kind)) return std::nullopt;
+    return colourOfCode[code(kind) - 8];
+}
 
 // Where a special cell's effect plays: an object made from the grid's template field
 // and named by the prefix followed by the cell's name.

@@ -20,6 +20,12 @@ public:
     [[nodiscard]] static constexpr ColourSet all() noexcept {
         return ColourSet{Colour::Blue, Colour::Red, Colour::Yellow, Colour::Green, Colour::White};
     }
+    // Bit n for the colour numbered n, as `bits` gives them; other bits are dropped.
+    [[nodiscard]] static constexpr ColourSet fromBits(unsigned bits) noexcept {
+        ColourSet s;
+        s.bits_ = static_cast<std::uint8_t>(bits & all().bits_);
+        return s;
+    }
 
     [[nodiscard]] constexpr bool contains(Colour colour) const noexcept {
         return colour != Colour::None && ((bits_ >> number(colour)) & 1u) != 0;
@@ -52,10 +58,8 @@ private:
 
 // The offered colours the board's palette has not frozen: what a move may select.
 [[nodiscard]] inline ColourSet usableColours(const Board& board, ColourSet offered) noexcept {
-    ColourSet usable;
-    for (Colour colour : Colours)
-        if (offered.contains(colour) && board.usable(colour)) usable.insert(colour);
-    return usable;
+    // The board's frozen colours are numbered as a set's bits.
+    return ColourSet::fromBits(offered.bits() & ~unsigned{board.frozenBits()});
 }
 
 // The colours the palette offers at a shown level number: the first three levels of the

@@ -32,7 +32,13 @@ void Marking::markCubes(CellIndex cell) {
     const Kind kind = board_.at(cell);
     if (kind == flood_) {
         if (!m_.selectedCubes.add(cell)) return;
-        forSides(cell, [this](CellIndex next) { markCubes(next); });
+        forSides(cell, [this](CellIndex next) {
+            // A region cell already marked, or a plain cell of another colour, would mark
+            // and trigger nothing: the call is skipped, the order of the others kept.
+            const Kind side = board_.at(next);
+            if (side == flood_ ? m_.selectedCubes.contains(next) : isPlain(side)) return;
+            markCubes(next);
+        });
         canChange_ = true;
     }
     trigger(cell, kind);

@@ -16,7 +16,8 @@ namespace {
 // before the move and the grid's memory at the tap.
 class Playout {
 public:
-    Playout(Move move, Kind floodKind, Grid grid, MoveResult& r)
+    // With `marked`, r.memory already holds what the marking left and r.canChange is set.
+    Playout(Move move, Kind floodKind, Grid grid, MoveResult& r, bool marked = false)
         : r_(r), board_(r.after), m_(r.memory), k_(move.colour) {
         r_.floodKind = floodKind;
         r_.colour = k_;
@@ -24,10 +25,12 @@ public:
         // The move changes colour when a colour is selected and HitObject is not its tag.
         r_.changesColour = k_ != Colour::None && m_.hitObject != plainKind(k_);
 
-        // Nothing changes a cell while marking, so the marking reads the board before the move.
-        Marking marking(board_, k_, floodKind, grid, m_);
-        marking.markCubes(move.cell.index());
-        r_.canChange = marking.canChange();
+        if (!marked) {
+            // Nothing changes a cell while marking, so the marking reads the board before the move.
+            Marking marking(board_, k_, floodKind, grid, m_);
+            marking.markCubes(move.cell.index());
+            r_.canChange = marking.canChange();
+        }
         r_.selectedCubes = m_.selectedCubes;
         r_.orderAnim = m_.orderAnim;
         r_.selectedCubesToExplode = m_.selectedCubesToExplode;
@@ -249,6 +252,38 @@ std::optional<Refusal> resolveTapInto(const Board& board, Move move, const GridM
         return std::nullopt;
     }
     Playout(move, tapped, grid, into).run();
+    return std::nullopt;
+}
+
+std::optional<Refusal> resolveTapAgainInto(const Board& board, Move move, const GridMemory& memory, Grid grid,
+                                           MoveResult& into) {
+    const Kind tapped = move.cell.inGrid() ? board.at(move.cell) : Kind::Yellow;
+    // Only a marking made with a colour can be taken again (with none nothing is marked),
+    // and the try-it grid's tap on the selected colour marks nothing either.
+    const bool marked = into.colour != Colour::None && plainKind(into.colour) != into.floodKind &&
+                        move.colour != Colour::None && plainKind(move.colour) != tapped;
+    if (!marked) return resolveTapInto(board, move, memory, grid, into);
+    if (!validColour(move.colour)) return Refusal::NoSuchColour;
+    if (!board.usable(move.colour)) return Refusal::FrozenColour;
+
+    // What the marking left in the grid's fields, kept through the reset.
+    const bool canChange = into.canChange;
+    const CellList selectedCubes = into.selectedCubes;
+    const CellList orderAnim = into.orderAnim;
+    const CellList selectedCubesTwister = into.selectedCubesTwister;
+    const bool canAnim = into.canAnim, hitTwister = into.hitTwister, toNight = into.toNight;
+    std::vector<CellIndex> toExplode = std::move(into.selectedCubesToExplode);
+    start(into, board, memory, tapped);
+    into.memory.selectedCubes = selectedCubes;
+    into.memory.orderAnim = orderAnim;
+    into.memory.selectedCubesToExplode.assign(toExplode.begin(), toExplode.end());
+    into.memory.selectedCubesTwister = selectedCubesTwister;
+    into.memory.canAnim = canAnim;
+    into.memory.hitTwister = hitTwister;
+    into.memory.toNight = toNight;
+    into.canChange = canChange;
+    into.selectedCubesToExplode = std::move(toExplode);
+    Playout(move, tapped, grid, into, true).run();
     return std::nullopt;
 }
 

@@ -44,6 +44,14 @@ enum class Refusal : std::uint8_t { NoSuchCell, NoSuchColour, FrozenColour, Same
 [[nodiscard]] std::optional<Refusal> resolveTapInto(const Board& board, Move move, const GridMemory& memory,
                                                     Grid grid, MoveResult& into);
 
+// The same as resolveTapInto, for `into` holding the result of resolveTapInto (or of
+// this) with the same board, cell, memory and grid and another colour: the marking does
+// not depend on the colour selected (any colour marks alike), so it is taken from there
+// rather than made again. A caller that plays one region with several colours marks it
+// once.
+[[nodiscard]] std::optional<Refusal> resolveTapAgainInto(const Board& board, Move move, const GridMemory& memory,
+                                                         Grid grid, MoveResult& into);
+
 // A hint's move: the flood marking from the cell with the hint's colour, with no tap
 // checks. HitObject becomes the hinted cell's kind, as a tap there makes it; SelectedCubes
 // is left as the memory holds it. Only a cell off the grid or a colour number out of

@@ -3,6 +3,7 @@
 #include "rules/solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace {
 // No member initialisers, so that an array of them is left unwritten until filled.
 struct Child {
     int bound;
+    int merged;    // the cells of the tapped region after the move
     bool settled;  // the table and the costly bounds asked
     std::size_t index;
     std::uint64_t key[3];  // the board's PackedBoard words
@@ -50,6 +52,13 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) noexcept {
 Solver::Solver(ColourSet offered, Bounds bounds, int log2TableEntries, Grid grid)
     : offered_(offered), bounds_(bounds), grid_(grid), table_(log2TableEntries) {}
 
+MoveResult& Solver::scratch(int remaining) {
+    // Boards deeper in the search have fewer moves left, so only the outermost board of a
+    // search can grow the list: no reference into it is held then.
+    if (static_cast<std::size_t>(remaining) >= scratch_.size()) scratch_.resize(static_cast<std::size_t>(remaining) + 1);
+    return scratch_[static_cast<std::size_t>(remaining)];
+}
+
 int Solver::bound(const Board& board) const noexcept { return lowerBound(board, offered_, bounds_); }
 
 int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) const noexcept {
@@ -62,13 +71,12 @@ int Solver::cheapBound(const Board& board, const KindMasks& masks, int limit) co
 
 int Solver::costlyBound(const KindMasks& masks, int limit) const noexcept {
     // With one move left a plain board is settled by the cheap bound. With one or two
-    // left a board with specials is cheaper to expand under the colour bound's filter
-    // than to sweep for its cell distance (measured on the shipped levels).
-    if (limit == 1) return 0;
+    // left a board is cheaper to expand under the colour bound's filter than to sweep for
+    // its diameter or cell distance (measured on the shipped levels).
+    if (limit <= 2) return 0;
     int bound = 0;
     if (has(bounds_, Bounds::Diameter)) bound = diameterBound(masks, limit);
-    if (has(bounds_, Bounds::CellDistance) && bound <= limit && limit > 2)
-        bound = std::max(bound, cellDistanceBound(masks, limit));
+    if (has(bounds_, Bounds::CellDistance) && bound <= limit) bound = std::max(bound, cellDistanceBound(masks, limit));
     return bound;
 }
 
@@ -87,7 +95,7 @@ void Solver::expand(const Board& board, const KindMasks& masks, int remaining, S
             return;
         }
     }
-    successors(board, masks, offered_, out, grid_);
+    successors(board, masks, offered_, out, grid_, nullptr, remaining == 1);
 }
 
 bool Solver::search(const Board& board, const KindMasks& masks, int remaining, int h, std::vector<Move>* line) {
@@ -97,6 +105,8 @@ bool Solver::search(const Board& board, const KindMasks& masks, int remaining, i
 bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoard* knownKey, int remaining, int h,
                     std::vector<Move>* line) {
     if (masks.won()) return true;
+    // Once stopped, the rest of the tree is left at once: no bound, key or table is asked.
+    if (stopped_) return false;
     if (h > remaining || remaining == 0) {
         ++stats_.boundCuts;
         return false;
@@ -119,11 +129,11 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
     bool found = false;
     if (remaining <= 2) {
         // The last two moves are searched as the successors are resolved, so a winning
-        // line ends the work at once. The order is the one the general case below
-        // takes: there every child left at one move has bound 1 (none is won, or this
-        // board would be won in one, shorter than the line the deepening looks for),
-        // and children of one bound go in successor order.
-        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch_, [&](const Successor& s) {
+        // line ends the work at once. Every child left with one move has bound 1 (none
+        // is won, or this board would be won in one, shorter than the line the deepening
+        // looks for), so taking them in successor order gives up no order by bound.
+        forEachSuccessor(board, masks, offered_, grid_, needed, remaining == 1, scratch(remaining), [&](const Successor& s) {
+            if (stopped_) return true;
             if (remaining == 1) {
                 found = s.masks.won();
             } else {
@@ -139,7 +149,7 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
         });
     } else {
         SuccessorList next;
-        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch_, [&next](const Successor& s) {
+        forEachSuccessor(board, masks, offered_, grid_, needed, false, scratch(remaining), [&next](const Successor& s) {
             next.push(s);
             return false;
         });
@@ -154,16 +164,25 @@ bool Solver::search(const Board& board, const KindMasks& masks, const PackedBoar
                 ++stats_.boundCuts;
                 continue;
             }
-            children[n++] = Child{childBound, false, i, {}};
+            const CellIndex tapped = s.move.cell.index();
+            const CellSet own = s.masks.plain[number(s.move.colour) - 1];
+            const int merged = (own >> tapped) & 1u ? std::popcount(regionOf(own, tapped)) : 0;
+            children[n++] = Child{childBound, merged, false, i, {}};
             lowest = std::min(lowest, childBound);
         }
-        // Lowest bound first, in successor order within a bound: the order of a stable sort
+        // Within a bound, the move that leaves the largest tapped region first (then
+        // successor order): merging the most cells tends to be on a shortest line, and the
+        // line found first ends the search.
+        std::sort(children, children + n, [](const Child& a, const Child& b) {
+            return a.merged != b.merged ? a.merged > b.merged : a.index < b.index;
+        });
+        // Lowest bound first, in the order above within a bound: the order of a stable sort
         // by the full bound. The table and the costly bounds are only asked of a child
         // when its cheap bound comes up; one that they raise waits for its own bound's
-        // turn, where it then comes in successor order too. So a board whose line is found
+        // turn, where it then comes in that order too. So a board whose line is found
         // early never pays for the children it did not need.
-        for (int b = lowest; b <= limit && !found; ++b) {
-            for (std::size_t i = 0; i < n; ++i) {
+        for (int b = lowest; b <= limit && !found && !stopped_; ++b) {
+            for (std::size_t i = 0; i < n && !stopped_; ++i) {
                 Child& c = children[i];
                 if (c.bound != b) continue;
                 const Successor& s = next[c.index];
@@ -222,7 +241,7 @@ std::optional<std::vector<Move>> Solver::solve(const Board& board, int maxMoves)
 
 std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int remaining) {
     if (masks.won()) return remaining == 0 ? 1 : 0;
-    if (remaining == 0 || bound(board, masks, remaining) > remaining) return 0;
+    if (stopped_ || remaining == 0 || bound(board, masks, remaining) > remaining) return 0;
     const PackedBoard key(board);
     if (table_.lowerBound(key) > remaining) return 0;
     if (const auto it = counted_.find(key); it != counted_.end() && it->second.remaining == remaining)
@@ -232,8 +251,10 @@ std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int rema
     SuccessorList next;
     expand(board, masks, remaining, next);
     std::uint64_t total = 0;
-    for (const Successor& s : next)
+    for (const Successor& s : next) {
+        if (stopped_) break;
         total = saturatingAdd(total, remaining == 1 ? (s.masks.won() ? 1 : 0) : count(s.after, s.masks, remaining - 1));
+    }
     if (stopped_) return 0;
     if (total == 0) table_.raise(key, remaining + 1);
     counted_[key] = Counted{remaining, total};

@@ -107,7 +107,10 @@ private:
     bool stopped_ = false;
     int proved_ = 0;
     TranspositionTable table_;
-    MoveResult scratch_;  // every move resolution of the search, its storage kept
+    // The move resolutions of the search, one for each number of moves left (a board's
+    // successors are walked while its children's are), their storage kept.
+    std::vector<MoveResult> scratch_;
+    [[nodiscard]] MoveResult& scratch(int remaining);
     struct Counted {
         int remaining;
         std::uint64_t solutions;

@@ -13,6 +13,7 @@
 #include "rules/colour_set.h"
 #include "rules/move.h"
 #include "rules/resolve.h"
+#include "rules/win.h"
 
 namespace rules {
 
@@ -62,16 +63,18 @@ private:
 // nothing and changes no board, so it is no successor).
 void successors(const Board& board, ColourSet offered, SuccessorList& out, Grid grid = Grid::Story);
 // The same with the board's masks already known. With `needed`, only the moves that can
-// lower the board's colour bound (and, for a `lastMove`, win at once) are listed: the
-// others lead to boards whose bound is no lower, which a search that needs it lower
-// would cut anyway, so they are never resolved.
+// lower the board's colour bound are listed: the others lead to boards whose bound is no
+// lower, which a search that needs it lower would cut anyway, so they are never
+// resolved. For a `lastMove`, only the moves that win at once are listed (with `needed`,
+// those that cannot are not even resolved).
 void successors(const Board& board, const KindMasks& masks, ColourSet offered, SuccessorList& out,
                 Grid grid = Grid::Story, const ColourDrop* needed = nullptr, bool lastMove = false);
 
 // The same successors, in the same order, handed one at a time to `visit`, which returns
 // true to end the walk (the moves after it are then never resolved); true when it did.
-// `scratch` holds each resolution; it keeps its storage between calls, and `visit` may
-// use it again (a search that walks the successor's own successors does).
+// `scratch` holds each resolution, and the marking of a region is made once for all its
+// colours; it keeps its storage between calls. `visit` must not use it (a search that
+// walks the successor's own successors gives each depth its own).
 template <class Visit>
 bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offered, Grid grid,
                       const ColourDrop* needed, bool lastMove, MoveResult& scratch, Visit&& visit) {
@@ -85,7 +88,13 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
         const CellSet region = regionOf(masks.plain[number(own) - 1], first);
         plainCells &= ~region;
         if (needed && !needed->mayLower(region, own)) continue;
+        // With no explosive or twister beside it, a region's move changes only the region
+        // and the specials beside it: any other special stays, and the board is not won.
+        if (lastMove && (sides(region) & (masks.explosive | masks.twister)) == 0 &&
+            (masks.special & ~sides(region)) != 0)
+            continue;
         const bool quiet = (sides(region) & masks.special) == 0;
+        bool marked = false;  // scratch holds a resolution of this region's tap
         for (Colour colour : Colours) {
             if (colour == own || !usable.contains(colour)) continue;
             if (needed && lastMove && !needed->mayWinAtOnce(own, colour)) continue;
@@ -96,8 +105,12 @@ bool forEachSuccessor(const Board& board, const KindMasks& masks, ColourSet offe
                 for (CellSet cells = region; cells != 0; cells &= cells - 1) s.after.set(firstCell(cells), kind);
                 s.masks.plain[number(own) - 1] &= ~region;
                 s.masks.plain[number(colour) - 1] |= region;
+                if (lastMove && !s.masks.won()) continue;
                 if (visit(static_cast<const Successor&>(s))) return true;
-            } else if (!resolveTapInto(board, move, settled, grid, scratch)) {
+            } else if (!(marked ? resolveTapAgainInto(board, move, settled, grid, scratch)
+                                : resolveTapInto(board, move, settled, grid, scratch))) {
+                marked = true;
+                if (lastMove && !isWon(scratch.after)) continue;
                 const Successor s{move, scratch.after, KindMasks(scratch.after)};
                 if (visit(s)) return true;
             }

@@ -1,6 +1,7 @@
 // Packing boards and the two-way buckets of the table.
 #include "rules/transposition_table.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -21,27 +22,36 @@ std::uint64_t mix(std::uint64_t x) noexcept {
 constexpr std::size_t Ways = 2;
 
 // Eight cell codes, one a byte (each below 16), into eight nibbles, the first lowest.
-std::uint32_t nibbles(const std::uint8_t* bytes) noexcept {
-    std::uint64_t x = 0;
-    for (int i = 0; i < 8; ++i) x |= std::uint64_t{bytes[i]} << (8 * i);
+std::uint32_t nibbles(std::uint64_t x) noexcept {
     x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
     x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
     x = (x | (x >> 16)) & 0x00000000FFFFFFFFull;
     return static_cast<std::uint32_t>(x);
 }
 
+// Eight bytes of cell codes as one word, the first byte lowest.
+std::uint64_t word(const Kind* cells, int count) noexcept {
+    static_assert(sizeof(Kind) == 1);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, cells, static_cast<std::size_t>(count));
+        return x;
+    } else {
+        std::uint64_t x = 0;
+        for (int i = 0; i < count; ++i) x |= std::uint64_t{static_cast<std::uint8_t>(cells[i])} << (8 * i);
+        return x;
+    }
+}
+
 }  // namespace
 
 PackedBoard::PackedBoard(const Board& board) noexcept {
     // Cell n at nibble n % 16 of word n / 16; the frozen colours' bits above cells 32 to 35.
-    std::uint8_t codes[40] = {};
-    static_assert(sizeof(Kind) == 1);
-    std::memcpy(codes, board.cells().data(), CellCount);
-    words[0] = nibbles(codes) | std::uint64_t{nibbles(codes + 8)} << 32;
-    words[1] = nibbles(codes + 16) | std::uint64_t{nibbles(codes + 24)} << 32;
-    words[2] = nibbles(codes + 32) | std::uint64_t{board.frozenBits()} << 16;
+    const Kind* cells = board.cells().data();
+    words[0] = nibbles(word(cells, 8)) | std::uint64_t{nibbles(word(cells + 8, 8))} << 32;
+    words[1] = nibbles(word(cells + 16, 8)) | std::uint64_t{nibbles(word(cells + 24, 8))} << 32;
+    words[2] = nibbles(word(cells + 32, 4)) | std::uint64_t{board.frozenBits()} << 16;
 }
-
 
 std::uint64_t PackedBoard::hash() const noexcept {
     return mix(words[0] ^ mix(words[1] ^ mix(words[2])));

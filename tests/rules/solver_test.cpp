@@ -149,6 +149,7 @@ struct Family {
     const char* name;
     int colours, strokes, specials, offered, depth, boards;
     bool twisters = true;
+    bool oneTwister = false;  // then exactly one twister, placed after the other specials
 };
 
 // Small boards of each shape of interest; the depth keeps the exhaustive search short.
@@ -161,6 +162,8 @@ constexpr Family families[] = {
     {"specials, one offered", 2, 4, 4, 1, 5, 20},
     {"specials but no twister", 3, 6, 4, 5, 4, 20, false},
     {"explosives, ice and crunch, no twister", 4, 8, 3, 4, 4, 20, false},
+    {"one twister, plain otherwise", 3, 8, 0, 5, 4, 24, false, true},
+    {"one twister among other specials", 3, 6, 3, 4, 4, 24, false, true},
 };
 
 TEST(Successors, AreTheMoveResolutionsBoards) {
@@ -187,6 +190,90 @@ TEST(Successors, AreTheMoveResolutionsBoards) {
         }
     }
     }
+}
+
+// Every field of two resolutions, as the grids read them.
+void expectSameResult(const MoveResult& a, const MoveResult& b) {
+    EXPECT_EQ(a.floodKind, b.floodKind);
+    EXPECT_EQ(a.colour, b.colour);
+    EXPECT_EQ(a.changesColour, b.changesColour);
+    EXPECT_EQ(a.canChange, b.canChange);
+    EXPECT_EQ(a.selectedCubes, b.selectedCubes);
+    EXPECT_EQ(a.orderAnim, b.orderAnim);
+    EXPECT_EQ(a.selectedCubesToExplode, b.selectedCubesToExplode);
+    EXPECT_EQ(a.selectedCubesTwister, b.selectedCubesTwister);
+    EXPECT_EQ(a.canAnim, b.canAnim);
+    EXPECT_EQ(a.hitTwister, b.hitTwister);
+    EXPECT_EQ(a.toNight, b.toNight);
+    EXPECT_EQ(a.sequence, b.sequence);
+    EXPECT_EQ(a.lockColor, b.lockColor);
+    EXPECT_EQ(a.frozen, b.frozen);
+    EXPECT_EQ(a.night, b.night);
+    EXPECT_EQ(a.floodRecoloured, b.floodRecoloured);
+    EXPECT_EQ(a.counted, b.counted);
+    EXPECT_EQ(a.endOfMoveTest, b.endOfMoveTest);
+    EXPECT_EQ(a.after, b.after);
+    EXPECT_EQ(a.memory, b.memory);
+}
+
+TEST(Resolve, ATapResolvedAgainWithAnotherColourIsResolvedAfresh) {
+    // The marking taken from the last resolution of the same tap, whatever its colour (or
+    // its refusal), gives the very result a fresh resolution gives: lists, sequence, board.
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        BoardMaker maker(41);
+        for (int t = 0; t < 150; ++t) {
+            Board b = maker.make(2 + maker.below(4), maker.below(12), maker.below(14));
+            if (maker.below(3) == 0) b.freeze(Colours[maker.below(5)]);
+            // A memory as a move leaves it: the night may have fallen.
+            GridMemory memory;
+            if (const std::vector<Move> first = legalMoves(b); !first.empty())
+                memory = resolveTap(b, first.front(), {}, grid)->memory;
+            for (Move m : legalMoves(b)) {
+                if (m.colour != Colours[0] && m.colour != Colours[1]) continue;
+                MoveResult into;
+                (void)resolveTapInto(b, m, memory, grid, into);
+                const Colour order[] = {Colour::None, Colour::White, Colour::Blue, Colour::Green,
+                                        Colour::Red,  Colour::Yellow, Colour::None};
+                for (Colour colour : order) {
+                    const Move again{m.cell, colour};
+                    const Result<MoveResult, Refusal> fresh = resolveTap(b, again, memory, grid);
+                    const std::optional<Refusal> refused = resolveTapAgainInto(b, again, memory, grid, into);
+                    ASSERT_EQ(refused.has_value(), !fresh.ok()) << b.text() << moveText(again);
+                    if (refused) {
+                        EXPECT_EQ(*refused, fresh.error());
+                        // A refusal leaves `into` unspecified: start the chain again.
+                        (void)resolveTapInto(b, m, memory, grid, into);
+                        continue;
+                    }
+                    SCOPED_TRACE(b.text() + moveText(again));
+                    expectSameResult(into, *fresh);
+                }
+            }
+        }
+    }
+}
+
+TEST(Successors, ALastMoveListsExactlyTheWinningOnes) {
+    // Boards of two colours and a few specials, often won in one move.
+    int wins = 0;
+    for (Grid grid : {Grid::Story, Grid::TryIt}) {
+        BoardMaker maker(23);
+        for (int t = 0; t < 600; ++t) {
+            const Board b = maker.make(2, maker.below(3), maker.below(4));
+            const ColourSet offered = maker.offered(1 + maker.below(5));
+            const KindMasks masks(b);
+            SuccessorList all, last;
+            successors(b, masks, offered, all, grid);
+            successors(b, masks, offered, last, grid, nullptr, true);
+            std::vector<Move> expected, listed;
+            for (const Successor& s : all)
+                if (isWon(s.after)) expected.push_back(s.move);
+            for (const Successor& s : last) listed.push_back(s.move);
+            EXPECT_EQ(listed, expected) << b.text();
+            wins += static_cast<int>(expected.size());
+        }
+    }
+    EXPECT_GT(wins, 600);
 }
 
 TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
@@ -254,7 +341,8 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         for (int t = 0; t < f.boards; ++t) {
-            const Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
+            Board root = maker.make(f.colours, f.strokes, f.specials, f.twisters);
+            if (f.oneTwister) root.set(static_cast<CellIndex>(maker.below(CellCount)), Kind::Twister);
             const ColourSet offered = maker.offered(f.offered);
             const Explored e = explore(root, offered, f.depth, grid);
             EXPECT_TRUE(e.memorySettled);
