@@ -102,6 +102,26 @@ private:
     Joins joins_;
 };
 
+// Whether some region may lower the colour bound (ColourDrop::mayLower), by colour: a
+// crunch cell of it outside Z keeps it; a region beside the reach of a twister may lower
+// it; otherwise one region must hold all its plain cells outside Z.
+bool someRegionMayLower(const KindMasks& masks, CellSet outside, CellSet reach) noexcept {
+    for (int i = 0; i < 5; ++i) {
+        const CellSet plain = masks.plain[i];
+        if (plain == 0 || (masks.crunch[i] & outside) != 0) continue;
+        if ((plain & reach) != 0) return true;
+        const CellSet counted = plain & outside;
+        if (counted == 0 || (regionOf(plain, firstCell(counted)) & counted) == counted) return true;
+    }
+    return false;
+}
+
+// Cells whose side may lead to a twister: beside a twister, or beside an explosive whose
+// blasts may chain to one.
+CellSet twisterReach(const KindMasks& masks) noexcept {
+    return masks.twister != 0 ? sides(masks.twister | masks.explosive) : 0;
+}
+
 // Shortest distances from one cell in the metric of cellDistanceBound, by layers: the
 // cells at distance t, closed over the free steps, feed the layers t + 1 and t + 2.
 class CellMetric {
@@ -149,8 +169,10 @@ ColourDrop::ColourDrop(const Board& board, const KindMasks& masks, ColourSet off
     outside_ = outsideBlasts(masks);
     counted_ = countedColours(masks, outside_);
     bound_ = colours(masks, usableColours(board, offered), counted_);
-    if (masks.twister != 0) reach_ = sides(masks.twister | masks.explosive);
+    reach_ = twisterReach(masks);
 }
+
+bool ColourDrop::anyMayLower() const noexcept { return someRegionMayLower(masks_, outside_, reach_); }
 
 int notWonBound(const Board& board) noexcept { return isWon(board) ? 0 : 1; }
 
@@ -173,7 +195,14 @@ int lowerBound(const Board& board, ColourSet offered, Bounds which) noexcept {
 int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which, int enough) noexcept {
     int bound = 0;
     if (has(which, Bounds::NotWon)) bound = masks.won() ? 0 : 1;
-    if (has(which, Bounds::Colours)) bound = std::max(bound, colours(board, masks, offered));
+    if (has(which, Bounds::Colours) && !masks.won()) {
+        const CellSet outside = outsideBlasts(masks);
+        int c = colours(masks, usableColours(board, offered), countedColours(masks, outside));
+        if (c < Unreachable && (c == enough || enough == Unreachable) &&
+            !someRegionMayLower(masks, outside, twisterReach(masks)))
+            ++c;
+        bound = std::max(bound, c);
+    }
     if (has(which, Bounds::Diameter) && bound <= enough) bound = std::max(bound, diameterBound(masks, enough));
     if (has(which, Bounds::CellDistance) && bound <= enough) bound = std::max(bound, cellDistanceBound(masks, enough));
     return bound;

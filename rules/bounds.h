@@ -95,6 +95,10 @@ public:
         if ((masks_.crunch[i] & outside_) != 0) return false;
         return (masks_.plain[i] & outside_ & ~region) == 0 || (region & reach_) != 0;
     }
+    // Whether any region of the board may lower the bound. When none can, every move
+    // leaves a board whose bound is at least this one's: the board is at least one move
+    // further than the bound says (and no move wins at once).
+    [[nodiscard]] bool anyMayLower() const noexcept;
     // False only for a move that cannot win at once: after a move from the region of
     // colour `own` with `selected`, some colour of G other than `own` and `selected` stays.
     [[nodiscard]] bool mayWinAtOnce(Colour own, Colour selected) const noexcept {
@@ -130,12 +134,15 @@ enum class Bounds : std::uint8_t {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bound)) != 0;
 }
 
-// The largest of the chosen bounds (0 when none is chosen).
+// The largest of the chosen bounds (0 when none is chosen). With Bounds::Colours, the
+// colour bound counts one more on a board not won where ColourDrop finds no region that
+// may lower it.
 [[nodiscard]] int lowerBound(const Board& board, ColourSet offered, Bounds which = Bounds::All) noexcept;
 // The same from the board's masks, for the search; the costly diameter and cell distance
 // are only looked at while the cheaper bounds are at most `enough`, and their sweeps stop
-// once they tell whether they pass it (see below): the result passes `enough` exactly
-// when the bound does, and is never above it.
+// once they tell whether they pass it (see below); the regions are only asked whether
+// one may lower the colour bound when that bound is `enough` itself: the result passes
+// `enough` exactly when the bound does, and is never above it.
 [[nodiscard]] int lowerBound(const Board& board, const KindMasks& masks, ColourSet offered, Bounds which,
                              int enough) noexcept;
 

@@ -337,7 +337,8 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     for (Grid grid : {Grid::Story, Grid::TryIt}) {
     SCOPED_TRACE(grid == Grid::Story ? "story rules" : "try-it rules");
     BoardMaker maker(2024);
-    int exactStates = 0, solvedRoots = 0, cellDistanceBites = 0;
+    // stuckBites: boards where no region may lower the colour bound, which then counts one more.
+    int exactStates = 0, solvedRoots = 0, cellDistanceBites = 0, stuckBites = 0;
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
         for (int t = 0; t < f.boards; ++t) {
@@ -360,6 +361,9 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
                 EXPECT_LE(colourBound(n.board, offered), n.distance) << n.board.text();
                 EXPECT_LE(diameterBound(n.board), n.distance) << n.board.text();
                 EXPECT_LE(cellDistanceBound(n.board), n.distance) << n.board.text();
+                const int colours = lowerBound(n.board, offered, Bounds::NotWon | Bounds::Colours);
+                EXPECT_LE(colours, n.distance) << n.board.text();
+                if (colours > std::max(notWonBound(n.board), colourBound(n.board, offered))) ++stuckBites;
                 if (cellDistanceBound(n.board) > std::max(notWonBound(n.board), colourBound(n.board, offered)))
                     ++cellDistanceBites;
             }
@@ -387,13 +391,14 @@ TEST(Solver, MatchesExhaustiveSearchAndTheBoundsNeverOvershoot) {
     EXPECT_GT(solvedRoots, 60);
     // ... and boards with specials where the cell distance says more than the colours.
     EXPECT_GT(cellDistanceBites, 10);
+    EXPECT_GT(stuckBites, 100);
     }
 }
 
 TEST(Bounds, AMoveTheColourDropPassesOverNeitherLowersTheColourBoundNorWins) {
     // Over every kind of special, both rule sets: a region the filter refuses leaves the
     // child's colour bound at least the board's, and a refused last move does not win.
-    int refusedRegions = 0, refusedLastMoves = 0, lowered = 0;
+    int refusedRegions = 0, refusedLastMoves = 0, lowered = 0, stuckBoards = 0;
     for (Grid grid : {Grid::Story, Grid::TryIt}) {
         BoardMaker maker(31);
         for (int t = 0; t < 1500; ++t) {
@@ -402,6 +407,17 @@ TEST(Bounds, AMoveTheColourDropPassesOverNeitherLowersTheColourBoundNorWins) {
             const KindMasks masks(b);
             const ColourDrop drop(b, masks, offered);
             EXPECT_EQ(drop.bound(), colourBound(b, offered)) << b.text();
+            // Some region may lower the bound exactly when anyMayLower says so.
+            bool mayLower = false;
+            for (CellSet rest = AllCells & ~masks.special; rest != 0;) {
+                const CellIndex first = firstCell(rest);
+                const Colour own = *colourOf(b.at(first));
+                const CellSet region = regionOf(masks.plain[number(own) - 1], first);
+                rest &= ~region;
+                mayLower = mayLower || drop.mayLower(region, own);
+            }
+            EXPECT_EQ(drop.anyMayLower(), mayLower) << b.text();
+            if (!mayLower) ++stuckBoards;
             for (Move m : offeredMoves(b, offered)) {
                 const Colour own = *colourOf(b.at(m.cell));
                 const CellSet region = regionOf(masks.plain[number(own) - 1], m.cell.index());
@@ -421,6 +437,7 @@ TEST(Bounds, AMoveTheColourDropPassesOverNeitherLowersTheColourBoundNorWins) {
         }
     }
     EXPECT_GT(refusedRegions, 1000);
+    EXPECT_GT(stuckBoards, 100);
     EXPECT_GT(refusedLastMoves, 1000);
     EXPECT_GT(lowered, 100);
 }
