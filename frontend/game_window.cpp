@@ -269,7 +269,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 const bool noticesShown = !notices.empty() || hadNotices;
                 hadNotices = !notices.empty();
                 if (view.take(std::move(next), dirty || noticesShown)) {
-                    renderer.draw(drawn);
+                    renderer.paint(drawn);
                     renderer.drawNotices(notices, wall);
                     SDL_RenderPresent(sdl);
                     ++painted;

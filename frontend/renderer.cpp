@@ -205,23 +205,29 @@ const DrawList& Renderer::draw(const eng::Engine& engine, int outputW, int outpu
 }
 
 const DrawList& Renderer::draw(DrawList layout) {
-    ++frame_;
     last_ = std::move(layout);
-    for (const auto& s : last_.unknownStates)
+    paint(last_);
+    return last_;
+}
+
+void Renderer::paint(const DrawList& layout) {
+    ++frame_;
+    viewport_ = layout.viewport;
+    for (const auto& s : layout.unknownStates)
         if (reported_.insert("state " + s).second && log_) log_->write("Renderer: no animation for state \"" + s + "\"");
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
     SDL_RenderClear(renderer_);
-    const Viewport& v = last_.viewport;
+    const Viewport& v = layout.viewport;
     SDL_Rect clip{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w), static_cast<int>(v.h)};
     SDL_RenderSetClipRect(renderer_, &clip);
-    drawBackdrop(last_);
+    drawBackdrop(layout);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     bool clipping = false;
-    for (const DrawItem& d : last_.items) {
+    for (const DrawItem& d : layout.items) {
         if (d.clipped || clipping) {
             // A scroll view's content is cut to its rectangle, within the frame.
             SDL_Rect r = clip;
@@ -244,11 +250,10 @@ const DrawList& Renderer::draw(DrawList layout) {
         }
     }
     evictUnused();
-    return last_;
 }
 
 void Renderer::drawNotices(const std::vector<Notice>& notices, double now) {
-    const Viewport& v = last_.viewport;
+    const Viewport& v = viewport_;
     float y = v.y + v.h * 0.86f;
     for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
         double age = now - it->shownAt;

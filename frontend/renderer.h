@@ -46,8 +46,10 @@ public:
     // Draws the engine's current frame over the whole output of w x h pixels, the
     // 9:16 frame letterboxed in it, and returns what was laid out (for hit tests).
     const DrawList& draw(const eng::Engine& engine, int outputW, int outputH);
-    // Draws a layout made by layoutScene (over the output it was made for).
+    // Draws a layout made by layoutScene (over the output it was made for), and keeps it.
     const DrawList& draw(DrawList layout);
+    // The same for a layout its caller keeps (the window's frame view): nothing is copied.
+    void paint(const DrawList& layout);
     // Draws the notices still due at `now` over the last frame drawn.
     void drawNotices(const std::vector<Notice>& notices, double now);
 
@@ -78,7 +80,8 @@ private:
     std::set<std::string> reported_;
     std::unordered_map<std::string, FittedText> fits_;
     long long frame_ = 0;
-    DrawList last_;
+    DrawList last_;     // what draw() was given
+    Viewport viewport_;  // of the layout painted last: where notices go
 };
 
 }  // namespace fe

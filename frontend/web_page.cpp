@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace fe {
 
@@ -30,6 +31,14 @@ Page page;
 
 EM_ASYNC_JS(void, waitAnimationFrame, (), { await new Promise(function(done) { requestAnimationFrame(done); }); });
 
+// Output pixels per CSS pixel of the page, across and down.
+std::pair<float, float> outputPerCssPixel() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(page.window, &ww, &wh);
+    if (SDL_Renderer* r = SDL_GetRenderer(page.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
+    return {ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1, wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1};
+}
+
 // The centre of an object as drawn last, in CSS pixels of the page.
 nlohmann::json locate(const std::string& path) {
     nlohmann::json out = {{"path", path}};
@@ -37,11 +46,7 @@ nlohmann::json locate(const std::string& path) {
     out["found"] = o != nullptr;
     if (!o) return out;
     out["active"] = o->activeInHierarchy();
-    int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetWindowSize(page.window, &ww, &wh);
-    if (SDL_Renderer* r = SDL_GetRenderer(page.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
-    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1;
-    const float ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
+    const auto [kx, ky] = outputPerCssPixel();
     for (const DrawItem& d : page.drawn->items) {
         if (d.object != o) continue;
         out["drawn"] = true;
@@ -61,11 +66,7 @@ nlohmann::json locate(const std::string& path) {
 // on top there (even one that refuses presses), the drag area, and the screen cover over
 // the controls; a press on none of them goes to the world.
 nlohmann::json pressAt(float x, float y) {
-    int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetWindowSize(page.window, &ww, &wh);
-    if (SDL_Renderer* r = SDL_GetRenderer(page.window)) SDL_GetRendererOutputSize(r, &ow, &oh);
-    const float kx = ww > 0 && ow > 0 ? static_cast<float>(ow) / ww : 1;
-    const float ky = wh > 0 && oh > 0 ? static_cast<float>(oh) / wh : 1;
+    const auto [kx, ky] = outputPerCssPixel();
     const Control* c = controlAt(*page.drawn, x * kx, y * ky);
     const eng::GameObject* area = dragAreaAt(*page.drawn, x * kx, y * ky);
     const eng::GameObject* cover = page.engine->topCover();

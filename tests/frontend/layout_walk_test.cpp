@@ -172,6 +172,18 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
     }
 };
 
+// A bold text item of a layout, its box `width` x `height`, at `px` before fitting.
+fe::DrawItem boldText(const std::string& text, float width, float height, float px) {
+    fe::DrawItem d;
+    d.kind = fe::DrawItem::Kind::Text;
+    d.name = text;
+    d.font = "Bold";
+    d.w = d.restW = d.wrapPx = width;
+    d.h = d.restH = height;
+    d.fontPx = px;
+    return d;
+}
+
 }  // namespace
 
 TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
@@ -353,14 +365,7 @@ TEST(TextFit, EveryShippedTextIsDrawnInTheLinesItsFitChose) {
         for (const auto& row : rows) {
             const std::string text = row.at(1).get<std::string>();
             for (float width : {300.f, 410.f, 480.f}) {
-                fe::DrawItem d;
-                d.kind = fe::DrawItem::Kind::Text;
-                d.name = text;
-                d.font = "Bold";
-                d.w = d.restW = d.wrapPx = width;
-                d.h = d.restH = 400;
-                d.fontPx = 26;
-                fe::FittedText fit = fe::fitText(*fonts, d);
+                fe::FittedText fit = fe::fitText(*fonts, boldText(text, width, 400, 26));
                 // As the renderer draws a label: only its fit breaks its lines.
                 SDL_Surface* s = fe::renderText(*fonts, "Bold", fit.px, fit.text);
                 if (!s) continue;
@@ -382,14 +387,7 @@ TEST(TextFit, AFrenchQuestionMarkStaysWithItsWord) {
     auto fonts = fe::Fonts::open(&error);
     ASSERT_TRUE(fonts) << error;
     auto fitted = [&](const std::string& text, float width, float px) {
-        fe::DrawItem d;
-        d.kind = fe::DrawItem::Kind::Text;
-        d.name = text;
-        d.font = "Bold";
-        d.w = d.restW = d.wrapPx = width;
-        d.h = d.restH = 600;
-        d.fontPx = px;
-        return fe::fitText(*fonts, d).text;
+        return fe::fitText(*fonts, boldText(text, width, 600, px)).text;
     };
     struct Case {
         const char* text;
