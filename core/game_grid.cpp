@@ -29,12 +29,10 @@ int toInt(const std::string& s) {
     return ec == std::errc() && p == s.data() + s.size() ? v : 0;
 }
 
-// The story grid reads the story palette and plays by the story's tap rules.
-eng::Feedback& hintLook(eng::GameObject& hint) {
-    if (auto* f = hint.get<eng::Feedback>()) return *f;
-    return hint.add<eng::Feedback>();
-}
+// The hint button's drawn look (the scene gives it one), or null.
+eng::Feedback* hintLook(eng::GameObject* hint) { return hint ? hint->get<eng::Feedback>() : nullptr; }
 
+// The story grid reads the story palette and plays by the story's tap rules.
 GridPolicy storyPolicy() {
     GridPolicy p;
     p.rules = rules::Grid::Story;
@@ -56,7 +54,7 @@ void GameGrid::setHintUsable(bool usable) {
     eng::GameObject* hint = engine().findWithTagFirst("Indice");
     if (!hint) return;
     if (auto* b = hint->get<eng::Button>()) b->interactable = usable;
-    hintLook(*hint).greyed = !usable;
+    if (eng::Feedback* look = hintLook(hint)) look->greyed = !usable;
 }
 
 bool GameGrid::isLevelThreeOfFirstChapter() const { return shared::SceneNumber == 0 && Level == "3"; }
@@ -100,8 +98,7 @@ void GameGrid::start() {
     helpId_ = Help ? Help->id() : 0;
     // The first tutorial levels never offer a hint: drawn greyed from the start, before
     // the button's use is settled once the grid is up.
-    if (isTutorialLevel())
-        if (auto* hint = engine().findWithTagFirst("Indice")) hintLook(*hint).greyed = true;
+    if (eng::Feedback* look = hintLook(engine().findWithTagFirst("Indice")); look && isTutorialLevel()) look->greyed = true;
     startSequence(WaitForInitialise());
     resetPalette();
 }

@@ -20,10 +20,15 @@ constexpr float kCellScale = 0.94f;
 
 }  // namespace
 
+eng::GameObject& background(eng::Engine& e) {
+    auto& o = shared::worldSprite(e, "Background", "Background", false);
+    o.localPosition = {0, 0, 5};
+    o.localScale = {9.2f, 16.4f, 1};
+    return o;
+}
+
 Backdrop backdrop(eng::Engine& e) {
-    auto& background = shared::worldSprite(e, "Background", "Background", false);
-    background.localPosition = {0, 0, 5};
-    background.localScale = {9.2f, 16.4f, 1};
+    auto& background = kit::background(e);
     auto& cubeBackground = shared::worldSprite(e, "CubeBackground", "CubeBackground", false);
     cubeBackground.localPosition = {0, 0.9f, 1};
     cubeBackground.localScale = {6.5f, 6.5f, 1};

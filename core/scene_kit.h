@@ -24,6 +24,8 @@ struct Backdrop {
     eng::GameObject& cubeBackground;  // "CubeBackground", the tray under the 6 x 6 cells
 };
 Backdrop backdrop(eng::Engine& e);
+// The whole-screen "Background" alone, for a screen without a grid.
+eng::GameObject& background(eng::Engine& e);
 
 // The grid's object "Grid", just in front of the backdrops; with a sound source when
 // the grid's sounds are heard.

@@ -1,6 +1,7 @@
 // The library screen reached by a send.
 #include "editor/sharing_screens.h"
 
+#include "core/scene_kit.h"
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "save/keys.h"
@@ -23,20 +24,10 @@ void SharingScreen::BackToEditor() { engine().loadScene("LevelEditor"); }
 
 void SharingScreen::inspect(eng::Inspector& in) { in.op("BackToEditor", [this] { BackToEditor(); }); }
 
-namespace {
-
-// The game's own backdrop behind the screen's dark texts, as on the editor.
-void backdrop(eng::Engine& e) {
-    auto& background = shared::worldSprite(e, "Background", "Background", false);
-    background.localPosition = {0, 0, 5};
-    background.localScale = {9.2f, 16.4f, 1};
-}
-
-}  // namespace
-
 void buildBibliotheque(eng::Engine& e) {
     shared::mainCamera(e);
-    backdrop(e);
+    // The game's own backdrop behind the screen's dark texts.
+    kit::background(e);
     auto& canvas = e.create("Canvas");
     canvas.add<eng::Canvas>().sortingOrder = 0;
     auto& screen = canvas.add<SharingScreen>();
@@ -51,7 +42,8 @@ void buildBibliotheque(eng::Engine& e) {
 
 void buildSaveLevel(eng::Engine& e) {
     shared::mainCamera(e);
-    backdrop(e);
+    // The game's own backdrop behind the screen's dark texts.
+    kit::background(e);
     auto& canvas = e.create("Canvas");
     canvas.add<eng::Canvas>().sortingOrder = 0;
     auto& screen = canvas.add<SharingScreen>();

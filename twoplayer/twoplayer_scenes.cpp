@@ -24,6 +24,10 @@ using shared::uiObject;
 
 namespace {
 
+// Each player's ink, for their name and their score.
+constexpr eng::Color kPlayerOneInk{0.93f, 0.42f, 0.12f, 1};
+constexpr eng::Color kPlayerTwoInk{0.42f, 0.25f, 0.83f, 1};
+
 // A button bound to the scene's one two-player Buttons component, with a caption.
 eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
                             float w, float h, const std::string& sprite, eng::GameObject& buttons,
@@ -79,10 +83,9 @@ void buildMultiLocalMenu(eng::Engine& e) {
     auto& launchObject = e.create("LaunchGameLocal");
     auto& launch = launchObject.add<multiplayer::LaunchGameLocal>();
     auto& panel = uiObject(e, "Panel", canvas, 0, 120, 1000, 900);
-    // Each name in its player's colour, as on the score line of the game.
-    caption(e, panel, 0, 300, 820, 90, "game.multi.player1", 58, {0.93f, 0.42f, 0.12f, 1});
+    caption(e, panel, 0, 300, 820, 90, "game.multi.player1", 58, kPlayerOneInk);
     auto& one = nameField(e, "Player1", panel, 190, "NameFieldPlayer1");
-    caption(e, panel, 0, 20, 820, 90, "game.multi.player2", 58, {0.42f, 0.25f, 0.83f, 1});
+    caption(e, panel, 0, 20, 820, 90, "game.multi.player2", 58, kPlayerTwoInk);
     auto& two = nameField(e, "Player2", panel, -90, "NameFieldPlayer2");
     launch.Player1 = &one;
     launch.Player2 = &two;
@@ -156,9 +159,9 @@ void buildLocalGame(eng::Engine& e) {
     score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
     grid.Score = &score;
     auto& left = label(e, "ScoreName1", win, -280, 20, 320, 80, "", 46);
-    left.get<eng::Text>()->color = {0.93f, 0.42f, 0.12f, 1};
+    left.get<eng::Text>()->color = kPlayerOneInk;
     auto& right = label(e, "ScoreName2", win, 280, 20, 320, 80, "", 46);
-    right.get<eng::Text>()->color = {0.42f, 0.25f, 0.83f, 1};
+    right.get<eng::Text>()->color = kPlayerTwoInk;
     grid.ScoreNames = {&left, &right};
     auto& winButtons = uiObject(e, "Buttons", win, 0, -300, 900, 200);
     winButtons.add<Buttons>();
