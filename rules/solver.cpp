@@ -239,6 +239,28 @@ std::optional<std::vector<Move>> Solver::solve(const Board& board, int maxMoves)
     return line;
 }
 
+std::optional<std::vector<Move>> Solver::firstOptimalLine(const Board& board, int maxMoves) {
+    const std::optional<int> d = distance(board, maxMoves);
+    if (!d) return std::nullopt;
+    std::vector<Move> line;
+    Board at = board;
+    for (int left = *d; left > 0; --left) {
+        SuccessorList next;
+        successors(at, offered_, next, grid_);
+        const Successor* step = nullptr;
+        for (const Successor& s : next)
+            if (search(s.after, s.masks, left - 1, bound(s.after), nullptr)) {
+                step = &s;
+                break;
+            }
+        // Only a stop leaves a board on a shortest line without a move that stays on one.
+        if (!step || stopped_) return std::nullopt;
+        line.push_back(step->move);
+        at = step->after;
+    }
+    return line;
+}
+
 std::uint64_t Solver::count(const Board& board, const KindMasks& masks, int remaining) {
     if (masks.won()) return remaining == 0 ? 1 : 0;
     if (stopped_ || remaining == 0 || bound(board, masks, remaining) > remaining) return 0;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,12 @@ public:
         stop_ = stop;
         stopped_ = false;
     }
+    // Ends the searches as a raised flag does once this many more boards have been
+    // expanded (nullopt: no limit); a way to stop a search part way at a chosen point.
+    void setNodeLimit(std::optional<std::uint64_t> boards) noexcept {
+        nodeLimit_ = boards ? stats_.nodes + *boards : std::numeric_limits<std::uint64_t>::max();
+        stopped_ = false;
+    }
     [[nodiscard]] bool stopped() const noexcept { return stopped_; }
     // What the last distance, solve, count or first-move search proved of the distance
     // from its board, stopped or not: it is at least this. The root's bound to begin
@@ -60,6 +67,12 @@ public:
     // One shortest winning sequence (empty for a won board), or nullopt when none has at
     // most maxMoves moves.
     [[nodiscard]] std::optional<std::vector<Move>> solve(const Board& board, int maxMoves);
+    // The shortest winning sequence that comes first in move order (each move the first
+    // of `legalMoves` that still lies on a shortest line): the same whichever line the
+    // search's ordering happens to meet first, so what is built from it (stored
+    // solutions, generated content) does not move when the search is tuned. Nullopt when
+    // none has at most maxMoves moves or the search was stopped.
+    [[nodiscard]] std::optional<std::vector<Move>> firstOptimalLine(const Board& board, int maxMoves);
     // How many shortest winning sequences there are; 0 when none has at most maxMoves
     // moves. Saturates at the largest uint64.
     [[nodiscard]] std::uint64_t countOptimal(const Board& board, int maxMoves);
@@ -96,7 +109,8 @@ private:
 
     // Checked once per board expanded; once seen raised, stays so until the next setStop.
     [[nodiscard]] bool stopping() noexcept {
-        if (!stopped_ && stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = true;
+        if (!stopped_ && ((stop_ && stop_->load(std::memory_order_relaxed)) || stats_.nodes >= nodeLimit_))
+            stopped_ = true;
         return stopped_;
     }
 
@@ -105,6 +119,7 @@ private:
     Grid grid_;
     const std::atomic<bool>* stop_ = nullptr;
     bool stopped_ = false;
+    std::uint64_t nodeLimit_ = std::numeric_limits<std::uint64_t>::max();
     int proved_ = 0;
     TranspositionTable table_;
     // The move resolutions of the search, one for each number of moves left (a board's

@@ -247,7 +247,7 @@ Evaluated evaluate(rules::Solver& solver, const Board& board, int maxMoves) {
     Evaluated e;
     e.board = board;
     if (rules::isWon(board)) return e;
-    if (const std::optional<std::vector<rules::Move>> line = solver.solve(board, maxMoves)) {
+    if (const std::optional<std::vector<rules::Move>> line = solver.firstOptimalLine(board, maxMoves)) {
         e.optimum = static_cast<int>(line->size());
         e.solution = *line;
         e.solutions = solver.countOptimal(board, e.optimum);

@@ -1,11 +1,15 @@
 // prismaloop-levels: generates the story's 320 levels, their solutions and the editor's
 // blank grid into a resource folder, then checks what it wrote.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,10 +23,11 @@ namespace {
 constexpr std::uint64_t ShippedSeed = 20240601;
 
 constexpr const char* Usage =
-    "usage: prismaloop-levels [--seed N] [--out DIR] [--threads N]\n"
-    "Writes A.json..H.json, SolA.json..SolH.json and Levels.json into DIR (default\n"
-    "resources). The same seed gives the same files on any machine and with any number of\n"
-    "threads; the default seed is the one the shipped files were made with.\n";
+    "usage: prismaloop-levels --out DIR [--seed N] [--threads N]\n"
+    "Writes A.json..H.json, SolA.json..SolH.json and Levels.json into DIR (required: the\n"
+    "shipped files are never overwritten by accident). The same seed gives the same files\n"
+    "on any machine and with any number of threads; the default seed is the one the\n"
+    "shipped files were made with.\n";
 
 int fail(const std::string& message) {
     std::cerr << "prismaloop-levels: " << message << "\n";
@@ -35,6 +40,20 @@ bool write(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// A whole decimal number within [least, most], nothing before or after it.
+template <class T>
+std::optional<T> number(std::string_view text, T least, T most) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "prismaloop-levels: " << message << "\n" << Usage;
+    return 2;
+}
+
 std::string median(std::vector<std::uint64_t> v) {
     std::sort(v.begin(), v.end());
     return std::to_string(v[v.size() / 2]);
@@ -44,28 +63,34 @@ std::string median(std::vector<std::uint64_t> v) {
 
 int main(int argc, char** argv) {
     std::uint64_t seed = ShippedSeed;
-    std::filesystem::path out = "resources";
+    std::optional<std::filesystem::path> out;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
         if (a == "--help" || a == "-h") {
             std::cout << Usage;
             return 0;
-        } else if (a == "--seed" && hasValue) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "--out" && hasValue) {
-            out = argv[++i];
-        } else if (a == "--threads" && hasValue) {
-            threads = std::max(1, std::atoi(argv[++i]));
+        }
+        if (a != "--seed" && a != "--out" && a != "--threads") return usageError("unknown argument " + a);
+        if (i + 1 >= argc) return usageError(a + " needs a value");
+        const std::string_view v = argv[++i];
+        if (a == "--seed") {
+            const std::optional<std::uint64_t> n = number<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max());
+            if (!n) return usageError("--seed takes a whole number from 0, not \"" + std::string(v) + "\"");
+            seed = *n;
+        } else if (a == "--out") {
+            if (v.empty()) return usageError("--out needs a folder");
+            out = std::filesystem::path(v);
         } else {
-            std::cerr << Usage;
-            return 1;
+            const std::optional<int> n = number<int>(v, 1, 256);
+            if (!n) return usageError("--threads takes a whole number from 1 to 256, not \"" + std::string(v) + "\"");
+            threads = *n;
         }
     }
+    if (!out) return usageError("--out DIR is required");
     std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (ec) return fail(out.string() + ": " + ec.message());
+    std::filesystem::create_directories(*out, ec);
+    if (ec) return fail(out->string() + ": " + ec.message());
 
     tools::GenerationStats stats;
     rules::Result<std::vector<std::vector<tools::GeneratedLevel>>, std::string> story =
@@ -86,19 +111,19 @@ int main(int argc, char** argv) {
             budgets += std::to_string(l.level.budget);
         }
         const std::string letter(1, tools::chapterLetter(c));
-        if (!write(out / (letter + ".json"), tools::chapterText(levels)) ||
-            !write(out / ("Sol" + letter + ".json"), tools::solutionsText(solutions)))
-            return fail("cannot write chapter " + letter + " into " + out.string());
+        if (!write(*out / (letter + ".json"), tools::chapterText(levels)) ||
+            !write(*out / ("Sol" + letter + ".json"), tools::solutionsText(solutions)))
+            return fail("cannot write chapter " + letter + " into " + out->string());
         std::printf("%s        %s   %llu %s %llu\n", letter.c_str(), budgets.c_str(),
                     static_cast<unsigned long long>(*std::min_element(counts.begin(), counts.end())),
                     median(counts).c_str(),
                     static_cast<unsigned long long>(*std::max_element(counts.begin(), counts.end())));
     }
-    if (!write(out / "Levels.json", tools::editorGridText())) return fail("cannot write Levels.json");
+    if (!write(*out / "Levels.json", tools::editorGridText())) return fail("cannot write Levels.json");
     std::printf("generated in %.1f s from %llu candidates (seed %llu, %d threads)\n", stats.seconds,
                 static_cast<unsigned long long>(stats.candidates), static_cast<unsigned long long>(seed), threads);
 
-    const tools::CheckReport report = tools::checkResources(out, threads);
+    const tools::CheckReport report = tools::checkResources(*out, threads);
     for (const std::string& fault : report.faults) std::cout << "FAULT " << fault << "\n";
     std::printf("checked %zu levels in %.2f s: %zu faults\n", report.levels.size(), report.seconds,
                 report.faults.size());

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <random>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -292,20 +290,29 @@ TEST(Solver, AStopFlagEndsTheSearchAndLeavesTheTableSound) {
     EXPECT_EQ(solver.countOptimal(hard, 6), 0u);
     EXPECT_TRUE(solver.optimalFirstMoves(hard, 6).empty());
 
-    // Stopped part way, wherever that falls: the same solver then finds what a fresh one does.
-    stop = false;
-    solver.setStop(&stop);
-    std::thread raiser([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        stop = true;
-    });
-    const std::optional<int> partial = solver.distance(hard, 6);
-    raiser.join();
-    // Whatever was reached before the stop is true, and nothing beyond it is claimed.
-    if (partial) {
-        EXPECT_EQ(partial, truth);
+    // Stopped part way, at points spread over the whole search: whatever was reached
+    // before the stop is true, nothing beyond it is claimed, and the same solver then
+    // finds what a fresh one does.
+    const std::uint64_t whole = fresh.stats().nodes;
+    ASSERT_GT(whole, 64u);
+    int cutShort = 0;
+    for (std::uint64_t cut = 1; cut < whole; cut = cut * 3 + 1) {
+        SCOPED_TRACE("stopped after " + std::to_string(cut) + " boards");
+        Solver partway(ColourSet::all(), Bounds::All, 16);
+        partway.setNodeLimit(cut);
+        const std::optional<int> partial = partway.distance(hard, 6);
+        EXPECT_TRUE(partway.stopped());
+        EXPECT_EQ(partial, std::nullopt);
+        EXPECT_LE(partway.provedLowerBound(), provedByFresh);
+        cutShort += partway.provedLowerBound() < provedByFresh;
+        partway.setNodeLimit(std::nullopt);
+        EXPECT_FALSE(partway.stopped());
+        EXPECT_EQ(partway.distance(hard, 6), truth);
+        EXPECT_EQ(partway.provedLowerBound(), provedByFresh);
+        EXPECT_EQ(partway.firstOptimalLine(hard, 6), fresh.firstOptimalLine(hard, 6));
     }
-    EXPECT_LE(solver.provedLowerBound(), provedByFresh);
+    EXPECT_GT(cutShort, 0);
+    // The flag and the limit are one stop: lowering the flag leaves a solver free again.
     stop = false;
     solver.setStop(&stop);
     EXPECT_FALSE(solver.stopped());
@@ -506,6 +513,13 @@ TEST(Solver, HandMadeBoards) {
         EXPECT_TRUE(replayWins(b, *line));
         for (Move m : *line) EXPECT_TRUE(c.offered.contains(m.colour));
         EXPECT_LE(lowerBound(b, c.offered), *c.moves);
+        // Whatever the bounds and the table, the same first line in move order.
+        const std::optional<std::vector<Move>> canonical = solver.firstOptimalLine(b, 6);
+        ASSERT_TRUE(canonical);
+        EXPECT_EQ(static_cast<int>(canonical->size()), *c.moves);
+        EXPECT_TRUE(replayWins(b, *canonical));
+        Solver plain(c.offered, Bounds::NotWon, 4);
+        EXPECT_EQ(plain.firstOptimalLine(b, 6), canonical);
     }
 }
 
@@ -519,6 +533,13 @@ TEST(Solver, CountsAndFirstMovesOfThreeStripes) {
     std::vector<std::string> first;
     for (Move m : solver.optimalFirstMoves(b, 6)) first.push_back(moveText(m));
     EXPECT_EQ(first, (std::vector<std::string>{"0.0:B", "0.0:Y", "2.0:R", "2.0:Y", "4.0:B", "4.0:R"}));
+    // The first optimal line takes the first optimal move at each step.
+    const std::optional<std::vector<Move>> found = solver.firstOptimalLine(b, 6);
+    ASSERT_TRUE(found);
+    std::vector<std::string> line;
+    for (Move m : *found) line.push_back(moveText(m));
+    EXPECT_EQ(line, (std::vector<std::string>{"0.0:B", "0.0:Y"}));
+    EXPECT_EQ(solver.firstOptimalLine(b, 1), std::nullopt);
     EXPECT_EQ(solver.countOptimal(b, 1), 0u);
     EXPECT_TRUE(solver.optimalFirstMoves(b, 1).empty());
 }
