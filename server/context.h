@@ -18,10 +18,11 @@
 namespace httplib {
 struct Request;
 struct Response;
-class Server;
 }  // namespace httplib
 
 namespace srv {
+
+class Routes;
 
 // Lines to the server's log, whole lines from any thread. Never given a query, a key,
 // a digest or a token.
@@ -64,7 +65,7 @@ struct Module {
     std::span<const Migration> (*migrations)();
     // Its tables, in an order that keeps references valid (for copying a database).
     std::span<const std::string_view> (*tables)();
-    void (*addRoutes)(httplib::Server& server, Context& ctx);
+    void (*addRoutes)(Routes& server, Context& ctx);
 };
 
 // Every module, in the order their schemas are made and their routes added.

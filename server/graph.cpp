@@ -4,6 +4,7 @@
 
 #include "server/digest.h"
 #include "server/pages.h"
+#include "server/routes.h"
 
 #include "protocol/request.h"
 
@@ -548,7 +549,7 @@ bool bindingRefuses(Context& ctx, const httplib::Request& req, const std::string
     return bound;
 }
 
-void addGraphRoutes(httplib::Server& server, Context& ctx) {
+void addGraphRoutes(Routes& server, Context& ctx) {
     Context* c = &ctx;
     using Handler = void (*)(Context&, const httplib::Request&, httplib::Response&);
     auto get = [&](const char* path, Handler h) {

@@ -16,7 +16,7 @@ namespace srv {
 
 [[nodiscard]] std::span<const Migration> graphMigrations();
 [[nodiscard]] std::span<const std::string_view> graphTables();
-void addGraphRoutes(httplib::Server& server, Context& ctx);
+void addGraphRoutes(Routes& server, Context& ctx);
 
 // Seconds a login code lives, and how many wrong account names a code takes.
 inline constexpr long long kCodeLifetime = 600;

@@ -2,6 +2,7 @@
 #include "server/level_routes.h"
 
 #include "server/accounts.h"
+#include "server/routes.h"
 
 #include "protocol/answers.h"
 
@@ -44,7 +45,7 @@ void levelCountRoute(Context& ctx, const httplib::Request& req, httplib::Respons
 
 }  // namespace
 
-void addLevelRoutes(httplib::Server& server, Context& ctx) {
+void addLevelRoutes(Routes& server, Context& ctx) {
     Context* c = &ctx;
     server.Get("/Set_Get_DeviceId\\.php",
                [c](const httplib::Request& req, httplib::Response& res) { registration(*c, req, res); });

@@ -4,5 +4,5 @@
 #include "server/context.h"
 
 namespace srv {
-void addLevelRoutes(httplib::Server& server, Context& ctx);
+void addLevelRoutes(Routes& server, Context& ctx);
 }

@@ -10,7 +10,7 @@
 namespace srv {
 namespace {
 
-void accountRoutes(httplib::Server& server, Context& ctx) {
+void accountRoutes(Routes& server, Context& ctx) {
     addProgressRoutes(server, ctx);
     addLevelRoutes(server, ctx);
 }

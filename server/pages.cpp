@@ -1,6 +1,8 @@
 // Page texts and the share picture.
 #include "server/pages.h"
 
+#include "server/routes.h"
+
 #include <httplib.h>
 #include <zlib.h>
 
@@ -198,7 +200,7 @@ std::string sharePicture() {
     return encodePng(kWidth, kHeight, rows);
 }
 
-void addPageRoutes(httplib::Server& server, Context& ctx) {
+void addPageRoutes(Routes& server, Context& ctx) {
     Context* c = &ctx;
     server.Get("/probe\\.html", [](const httplib::Request&, httplib::Response& res) {
         page(res, 200, html("Prisma Loop", "<p>OK</p>"));

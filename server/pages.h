@@ -9,7 +9,7 @@
 
 namespace srv {
 
-void addPageRoutes(httplib::Server& server, Context& ctx);
+void addPageRoutes(Routes& server, Context& ctx);
 
 // An HTML answer with `status`.
 void page(httplib::Response& res, int status, const std::string& html);

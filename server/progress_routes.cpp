@@ -5,6 +5,7 @@
 #include "server/accounts.h"
 #include "server/graph.h"
 #include "server/pages.h"
+#include "server/routes.h"
 
 #include "protocol/answers.h"
 
@@ -129,7 +130,7 @@ void purchaseConfirm(Context& ctx, const httplib::Request& req, httplib::Respons
 
 }  // namespace
 
-void addProgressRoutes(httplib::Server& server, Context& ctx) {
+void addProgressRoutes(Routes& server, Context& ctx) {
     Context* c = &ctx;
     auto route = [&](const char* path, void (*handler)(Context&, const httplib::Request&, httplib::Response&)) {
         server.Get(path, [c, handler](const httplib::Request& req, httplib::Response& res) { handler(*c, req, res); });

@@ -4,5 +4,5 @@
 #include "server/context.h"
 
 namespace srv {
-void addProgressRoutes(httplib::Server& server, Context& ctx);
+void addProgressRoutes(Routes& server, Context& ctx);
 }

@@ -1,6 +1,8 @@
 // The HTTP side of the reference server.
 #include "server/server.h"
 
+#include "server/routes.h"
+
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -44,6 +46,7 @@ struct ReferenceServer::Impl {
     ServerLog& log;
     std::unique_ptr<Database> db;
     std::unique_ptr<Context> ctx;
+    Routes routes;
     WideServer http;
 };
 
@@ -98,7 +101,11 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
     s.http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content(res.status == 404 ? "Not found" : "Error", "text/plain");
     });
-    for (const auto& m : modules()) m.addRoutes(s.http, *s.ctx);
+    for (const auto& m : modules()) m.addRoutes(s.routes, *s.ctx);
+    for (const auto& r : s.routes.all()) {
+        if (r.method == "GET") s.http.Get(r.pattern, r.handler);
+        else s.http.Post(r.pattern, r.handler);
+    }
 }
 
 ReferenceServer::~ReferenceServer() { stop(); }
