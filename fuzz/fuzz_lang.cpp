@@ -6,9 +6,10 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static eng::Engine engine;
+    // A fresh engine per input: nothing one input leaves (log lines, objects) carries
+    // into the next, so a run's memory is that of one input.
+    eng::Engine engine;
     auto table = game::Lang::parseTable("lang.fr", std::string(reinterpret_cast<const char*>(data), size), engine);
-    (void)engine.log().take();
     (void)table;
     return 0;
 }

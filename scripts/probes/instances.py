@@ -1,37 +1,47 @@
 #!/usr/bin/env python3
-"""Two and four simulators started together on one data folder: every write each one
-acknowledges must be in the store afterwards, and each must have been able to write.
+"""Two and four simulators started together on one data folder, each waiting for the
+store's lock as long as the game itself does: every write each one acknowledges must be
+in the store afterwards, each must have acknowledged writes, and an instance that dies
+or hangs is a fault. A write refused because the lock stayed taken is reported, not a
+fault: that is the game's answer to a store it cannot get.
 Usage: instances.py SIM_BINARY"""
 import os
 import sys
 import tempfile
 import threading
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import simdrive  # noqa: E402
 
 WRITES = 20
-# SQLite's lock is not fair and each commit waits for the disk: on a busy machine one
-# instance can wait out all the others' writes, longer than the game's own 2 s. The
-# instances here may wait as long as all the writes take, so that what is checked is
-# that they wait for each other rather than fail.
-STORE_WAIT_MS = 120000
 
 
-def instance(binary, data_dir, n, gate, acked, refused):
-    sim = simdrive.Sim(binary, data_dir, seed=n, extra=["--store-wait", str(STORE_WAIT_MS)])
-    gate.wait()
+def instance(binary, data_dir, n, gate, acked, refused, faults):
+    sim = None
     try:
+        sim = simdrive.Sim(binary, data_dir, seed=n)
+        gate.wait(timeout=60)
         sim.send("boot")
+        mine = 0
         for i in range(WRITES):
             for store in ("plain", "secure"):
                 key = "inst%d_%d" % (n, i)
                 if sim.send("set %s %s int %d" % (store, key, i)).get("ok"):
                     acked[(store, key)] = i
+                    mine += 1
                 else:
                     refused.append((store, key))
+        if mine == 0:
+            faults.append("instance %d: no write acknowledged" % n)
+    except Exception as e:  # any death, hang or unreadable answer of an instance counts
+        faults.append("instance %d: %s: %s" % (n, type(e).__name__, e))
+        traceback.print_exc()
     finally:
-        sim.close()
+        if sim is not None:
+            code, err = sim.close()
+            if code != 0:
+                faults.append("instance %d: exit status %s%s" % (n, code, (": " + err.strip()[-300:]) if err.strip() else ""))
 
 
 def main():
@@ -40,20 +50,26 @@ def main():
     for count in (2, 4):
         with tempfile.TemporaryDirectory(prefix="prismaloop-instances-") as data_dir:
             gate = threading.Barrier(count)
-            acked, refused = {}, []
-            threads = [threading.Thread(target=instance, args=(binary, data_dir, n, gate, acked, refused))
+            acked, refused, died = {}, [], []
+            threads = [threading.Thread(target=instance, args=(binary, data_dir, n, gate, acked, refused, died))
                        for n in range(count)]
             for t in threads:
                 t.start()
             for t in threads:
                 t.join()
-            stored = simdrive.read_values(binary, data_dir, list(acked))
-            lost = [k for k, v in acked.items() if stored[k] != v]
+            faults += ["%d instances: %s" % (count, d) for d in died]
+            lost = []
+            try:
+                stored = simdrive.read_values(binary, data_dir, list(acked))
+                lost = [k for k, v in acked.items() if stored[k] != v]
+            except Exception as e:
+                faults.append("%d instances: the store cannot be read back: %s: %s" % (count, type(e).__name__, e))
+            if not acked:
+                faults.append("%d instances: no write acknowledged at all" % count)
             if lost:
                 faults.append("%d instances: %d acknowledged writes lost" % (count, len(lost)))
-            if refused:
-                faults.append("%d instances: %d writes refused, e.g. %s %s" % (count, len(refused), *refused[0]))
-            print("%d instances: %d writes acknowledged, %d refused, %d lost" % (count, len(acked), len(refused), len(lost)))
+            print("%d instances: %d writes acknowledged, %d refused, %d lost, %d instance faults"
+                  % (count, len(acked), len(refused), len(lost), len(died)))
     for f in faults:
         print("FAULT " + f)
     return 1 if faults else 0

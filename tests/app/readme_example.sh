@@ -13,5 +13,12 @@ test -s "$work/example.sh" || { echo "no example found in $readme" >&2; exit 1; 
 cd "$work"
 sh example.sh > out.txt
 cat out.txt
-! grep -q '"error"' out.txt
-tail -n 1 out.txt | grep -q '"tag":"Rouge"'
+# `! cmd` would not stop the script under set -e: each failure exits on its own.
+if grep -q '"error"' out.txt; then
+  echo "the README example printed an error" >&2
+  exit 1
+fi
+if ! tail -n 1 out.txt | grep -q '"tag":"Rouge"'; then
+  echo "the README example did not end with the cube taken for red" >&2
+  exit 1
+fi

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "engine/shared_value.h"
+#include "tests/support/ci.h"
 #include "tests/support/game_engine.h"
 
 #include <gtest/gtest.h>
@@ -183,11 +184,24 @@ struct SceneTree : ::testing::TestWithParam<const char*> {};
 TEST_P(SceneTree, EachSceneBuildsTheStoredTree) {
     const std::string language = GetParam();
     const bool update = std::getenv("PRISMA_UPDATE_SCENE_TREES") != nullptr;
+    // A run that rewrites the stored trees compares nothing: never the one CI relies on.
+    ASSERT_FALSE(update && test::underCi()) << "PRISMA_UPDATE_SCENE_TREES is set under CI";
     for (const Case& c : kCases) {
         const std::string file = std::string(PRISMA_SCENE_TREES) + "/" + c.scene + "." + language + ".txt";
         const std::string actual = sceneTrees(c, language);
         if (update) {
-            std::ofstream(file) << actual;
+            // Rewriting still checks something: the scene built a tree, and the file
+            // now holds exactly it.
+            ASSERT_NE(actual.find('\n'), std::string::npos) << c.scene << " built nothing";
+            {
+                std::ofstream out(file);
+                out << actual;
+                ASSERT_TRUE(out.good()) << "cannot write " << file;
+            }
+            std::ifstream back(file);
+            std::stringstream written;
+            written << back.rdbuf();
+            EXPECT_TRUE(written.str() == actual) << file << " was not written whole";
             continue;
         }
         std::ifstream in(file);

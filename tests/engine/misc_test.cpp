@@ -212,3 +212,25 @@ TEST(MemoryStores, SeveralKeysAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(store.getInt("indices"), 1);
     EXPECT_EQ(store.getString("SolPlayer"), ",A40");
 }
+
+TEST(Log, KeepsABoundedTailAndTakeStillGivesWhatCameSinceTheLastCall) {
+    eng::Log log;
+    std::size_t sunk = 0;
+    log.addSink([&sunk](const std::string&) { ++sunk; });
+    log.write("first");
+    EXPECT_EQ(log.take(), std::vector<std::string>{"first"});
+    // Far more lines than are kept: memory stays bounded, the sinks see every line.
+    const std::size_t written = 10 * eng::Log::kKept + 7;
+    for (std::size_t i = 0; i < written; ++i) log.write("line " + std::to_string(i));
+    EXPECT_EQ(sunk, written + 1);
+    EXPECT_LE(log.all().size(), 2 * eng::Log::kKept);
+    EXPECT_GE(log.all().size(), eng::Log::kKept);
+    EXPECT_EQ(log.all().back(), "line " + std::to_string(written - 1));
+    EXPECT_EQ(log.dropped() + log.all().size(), written + 1);
+    // What take() gives is the kept part of what came since, in order, ending with the last.
+    const std::vector<std::string> since = log.take();
+    EXPECT_EQ(since, log.all());
+    EXPECT_TRUE(log.take().empty());
+    log.write("after");
+    EXPECT_EQ(log.take(), std::vector<std::string>{"after"});
+}

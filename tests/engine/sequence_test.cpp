@@ -81,21 +81,35 @@ TEST(Sequence, ZeroWaitAndNextFrameResumeInTheNextFrame) {
     EXPECT_EQ(s.steps[1], "z:after@1");
 }
 
+// Notes into a record the test owns, so that what a killed sequence did or did not do
+// can still be read once its owner is gone; its guard notes when its locals are destroyed.
+eng::Task waitThenNoteOutside(std::vector<std::string>* record, double seconds, std::string tag) {
+    struct Guard {
+        std::vector<std::string>* record;
+        std::string tag;
+        ~Guard() { record->push_back(tag + ":unwound"); }
+    } guard{record, tag};
+    record->push_back(tag + ":before");
+    co_await eng::Wait{seconds};
+    record->push_back(tag + ":after");
+}
+
 TEST(Sequence, DestroyingTheOwnerKillsItsSequencesWithoutRunningTheRest) {
     eng::Engine e;
     auto& obj = e.create("o");
     auto& s = obj.add<Seq>();
     auto& other = e.create("p").add<Seq>();
-    s.startSequence(waitThenNote(&s, 0.1, "dead"));
-    other.startSequence(waitThenNote(&other, 0.1, "alive"));
-    std::vector<std::string>* steps = &s.steps;
-    std::size_t before = steps->size();
+    std::vector<std::string> dead, alive;
+    s.startSequence(waitThenNoteOutside(&dead, 0.1, "dead"));
+    other.startSequence(waitThenNoteOutside(&alive, 0.1, "alive"));
     e.destroy(obj);
     frames(e, 1);  // removed at the end of this frame
     EXPECT_EQ(e.findByName("o"), nullptr);
-    EXPECT_EQ(before, 1u);
+    // Killed: its locals destroyed, the rest never run, even once its wait is over.
+    EXPECT_EQ(dead, (std::vector<std::string>{"dead:before", "dead:unwound"}));
     frames(e, 10);
-    ASSERT_EQ(other.steps.size(), 2u);
+    EXPECT_EQ(dead, (std::vector<std::string>{"dead:before", "dead:unwound"}));
+    EXPECT_EQ(alive, (std::vector<std::string>{"alive:before", "alive:after", "alive:unwound"}));
     EXPECT_EQ(e.runningSequences(), 0u);
 }
 

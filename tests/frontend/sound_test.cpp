@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ci.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -90,7 +92,7 @@ TEST(Music, ALoopStartedOrSilencedWhileTheSoundWasOffSoundsTheMomentItIsOn) {
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     eng::Log log;
     fe::Audio audio(log);
-    if (!audio.available()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    PRISMA_REQUIRE(audio.available(), "no audio device, not even SDL's file output");
     eng::Engine e;
     auto& music = e.create("Music");
     auto& src = music.add<eng::AudioSource>();

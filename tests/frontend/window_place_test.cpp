@@ -12,6 +12,8 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/support/ci.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,7 +45,7 @@ std::string runOnScreen(const fs::path& dir, const std::string& screen) {
            << (dir / "data").string() << "' &\n"
            << "pid=$!\n"
            << "for i in $(seq 200); do grep -q 'first frame' \"$log\" 2>/dev/null && break; sleep 0.1; done\n"
-           << "sleep 0.3\nkill -TERM $pid\nwait $pid\n";
+           << "kill -TERM $pid\nwait $pid\n";
     script.close();
     std::string run = "timeout 60 xvfb-run -a -s '-screen 0 " + screen + "x24' sh '" + (dir / "run.sh").string() +
                       "' > '" + (dir / "run.out").string() + "' 2>&1";
@@ -116,7 +118,7 @@ TEST(WindowPlace, TheKeptPlaceIsReadBackAndABrokenFileIsIgnored) {
 }
 
 TEST(Window, OnALaptopScreenTheWindowIsWhollyVisibleAndItsPlaceIsKeptForTheNextRun) {
-    if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is missing (scripts/bootstrap installs it)";
+    PRISMA_REQUIRE(have("xvfb-run"), "xvfb-run is missing (scripts/bootstrap installs it)");
     struct Case {
         const char* screen;
         int w, h;

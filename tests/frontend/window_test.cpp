@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/ci.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,7 +28,7 @@ bool have(const char* tool) { return std::system((std::string("command -v ") + t
 }  // namespace
 
 TEST(Window, APlayerWinsALevelWithTheMouseAndClosesTheWindow) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing (scripts/bootstrap installs them)";
+    PRISMA_REQUIRE(have("xvfb-run") && have("xdotool"), "xvfb-run or xdotool is missing (scripts/bootstrap installs them)");
     fs::path dir = fs::temp_directory_path() / ("prisma-window-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "res");
@@ -62,16 +64,13 @@ TEST(Window, APlayerWinsALevelWithTheMouseAndClosesTheWindow) {
            << "w=${size%x*}; h=${size#*x}\n"
            << "px=$(awk -v w=$w -v h=$h 'BEGIN{printf \"%d %d\", w/2 - 400*h/1920, h/2 + 640*h/1920}')\n"
            << "cx=$(awk -v w=$w -v h=$h 'BEGIN{printf \"%d %d\", w/2 + 2.5*h/16, h/2 - 3.4*h/16}')\n"
-           // Play begins a little after the scene starts: taps before it are refused,
-           // so the player tries again until the move is made.
+           // Play begins a little after the scene starts and taps before it are
+           // refused, so the player taps again until the move is made: each try waits
+           // (polling the log) for the win test's count line, up to a second.
            << "for i in $(seq 60); do\n"
-           << "  xdotool mousemove --window \"$wid\" $px click 1\n"
-           << "  sleep 0.2\n"
-           << "  xdotool mousemove --window \"$wid\" $cx click 1\n"
-           << "  sleep 0.3\n"
-           << "  grep -q '^0-0-36-0-0$' \"$log\" && break\n"
+           << "  xdotool mousemove --window \"$wid\" $px click 1 mousemove --window \"$wid\" $cx click 1\n"
+           << "  for j in $(seq 20); do grep -q '^0-0-36-0-0$' \"$log\" && break 2; sleep 0.05; done\n"
            << "done\n"
-           << "sleep 0.3\n"
            // What the session sends a window it closes; SDL turns it into the same quit
            // event as the close button.
            << "kill -TERM $pid\n"

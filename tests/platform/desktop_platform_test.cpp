@@ -142,32 +142,42 @@ TEST(OpenUrl, FailsWhenXdgOpenIsMissingOrTheLinkIsRefused) {
 }
 
 // xdg-open's verdict comes back at a later frame: a handler that fails gives the
-// notice, one that succeeds none, and nothing waits for either.
+// notice, one that succeeds none, and nothing waits for either. The stand-in opener
+// holds its verdict until the test releases it, so "the frame is not held" is checked
+// by order, not by a clock: openUrl has returned while the opener is still waiting.
 TEST(OpenUrl, AnOpenerThatEndsInFailureGivesTheNoticeAtALaterFrame) {
     struct Case {
-        const char* script;
+        const char* verdict;
         bool notice;
     } cases[] = {
-        {"#!/bin/sh\nsleep 0.05\nexit 3\n", true},   // xdg-open: no program for this kind of link
-        {"#!/bin/sh\nsleep 0.05\nexit 0\n", false},
-        {"#!/bin/sh\nkill -9 $$\n", true},
+        {"exit 3", true},  // xdg-open: no program for this kind of link
+        {"exit 0", false},
+        {"kill -9 $$", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.verdict);
         test::TempDir dir;
-        test::writeBytes(dir / "xdg-open", c.script);
+        const std::string release = (dir / "release").string(), waiting = (dir / "waiting").string();
+        // Gives up after 10 s, so a held frame shows as a failure, not a hang.
+        test::writeBytes(dir / "xdg-open", "#!/bin/sh\ntouch " + waiting + "\ni=0\nwhile [ ! -e " + release +
+                                               " ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done\nrm -f " +
+                                               waiting + "\n" + c.verdict + "\n");
         std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
         test::ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
         eng::Log log;
         plat::DesktopPlatform platform(dir / "data", &log);
         platform.setOpenFailedNotice([] { return std::string("Lien indisponible"); });
-        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(platform.openUrl("market://details?id=x"));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150)) << "the frame is not held";
+        for (int i = 0; i < 1000 && !std::filesystem::exists(waiting); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(waiting)) << "the frame is held until the opener ends";
+        EXPECT_TRUE(platform.takeNotices().empty()) << "a verdict before the opener gave one";
+        test::writeBytes(dir / "release", "");
         std::vector<std::string> notices;
-        for (int frame = 0; frame < 100 && notices.empty(); ++frame) {
+        for (int frame = 0; frame < 500 && notices.empty(); ++frame) {
             auto got = platform.takeNotices();
             notices.insert(notices.end(), got.begin(), got.end());
+            if (notices.empty() && !c.notice && !std::filesystem::exists(waiting) && frame > 50) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(notices, c.notice ? std::vector<std::string>{"Lien indisponible"} : std::vector<std::string>{});

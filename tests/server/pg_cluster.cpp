@@ -57,11 +57,6 @@ void sweepAbandoned(const std::string& bin) {
 
 }  // namespace
 
-bool underCi() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
-}
-
 std::optional<PgCluster> PgCluster::start(std::string* why) {
     PgCluster c;
     for (const char* candidate : {"/usr/lib/postgresql/15/bin"})

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/ci.h"
+
 namespace test {
 
 class PgCluster {
@@ -32,9 +34,5 @@ private:
 // The process-wide cluster of a test binary, started on first use.
 // nullopt (with `why`) when it cannot start.
 const PgCluster* sharedCluster(std::string* why);
-
-// True when the tests run under continuous integration, where a missing PostgreSQL
-// is a failure, not a reason to skip.
-[[nodiscard]] bool underCi();
 
 }  // namespace test
