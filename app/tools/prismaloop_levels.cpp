@@ -1,5 +1,6 @@
 // prismaloop-levels: generates the story's 320 levels, their solutions and the editor's
-// blank grid into a resource folder, then checks what it wrote.
+// blank grid into a resource folder, then checks what it wrote; or prints one day's
+// daily level.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "app/tools/generator.h"
 #include "app/tools/level_check.h"
 #include "app/tools/level_files.h"
+#include "rules/calendar.h"
+#include "rules/daily_level.h"
 
 namespace {
 
@@ -24,10 +27,12 @@ constexpr std::uint64_t ShippedSeed = 20240601;
 
 constexpr const char* Usage =
     "usage: prismaloop-levels --out DIR [--seed N] [--threads N]\n"
+    "       prismaloop-levels --daily YYYY-MM-DD\n"
     "Writes A.json..H.json, SolA.json..SolH.json and Levels.json into DIR (required: the\n"
     "shipped files are never overwritten by accident). The same seed gives the same files\n"
     "on any machine and with any number of threads; the default seed is the one the\n"
-    "shipped files were made with.\n";
+    "shipped files were made with. --daily prints the daily level of that UTC day as the\n"
+    "editor's record, then its budget (the proven optimum), on one line.\n";
 
 int fail(const std::string& message) {
     std::cerr << "prismaloop-levels: " << message << "\n";
@@ -59,9 +64,23 @@ std::string median(std::vector<std::uint64_t> v) {
     return std::to_string(v[v.size() / 2]);
 }
 
+// The day's record and budget, or the reason the date is refused.
+int printDaily(std::string_view date) {
+    const rules::Result<int, std::string> day = rules::parseDate(date);
+    if (!day) return fail("--daily: " + day.error());
+    const rules::Result<rules::DailyLevel, std::string> daily = rules::dealDaily(day.value());
+    if (!daily) return fail(daily.error());
+    std::cout << rules::dailyRecord(daily.value()) << " " << daily->level.budget << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--daily") {
+        if (argc != 3) return usageError("--daily takes one date YYYY-MM-DD and nothing else");
+        return printDaily(argv[2]);
+    }
     std::uint64_t seed = ShippedSeed;
     std::optional<std::filesystem::path> out;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

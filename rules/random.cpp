@@ -1,7 +1,7 @@
 // PCG32 (XSH RR) and range mapping by 64-bit multiply-shift.
-#include "random.h"
+#include "rules/random.h"
 
-namespace eng {
+namespace rules {
 
 void Random::reseed(std::uint64_t seed) {
     state_ = 0;
@@ -29,4 +29,4 @@ float Random::value() { return static_cast<float>(next() >> 8) / static_cast<flo
 
 float Random::range(float min, float max) { return min + (max - min) * value(); }
 
-}  // namespace eng
+}  // namespace rules
