@@ -499,6 +499,8 @@ float iconShape(std::string_view name, P p) {
         float door = sdBox(p - P{0, 0.14f}, {0.045f, 0.08f}, 0.02f);
         return opSubtract(opUnion(roof, walls), door);
     }
+    if (name == "ButtonClose")
+        return opUnion(sdSegment(p, {-0.15f, -0.15f}, {0.15f, 0.15f}, 0.055f), sdSegment(p, {0.15f, -0.15f}, {-0.15f, 0.15f}, 0.055f));
     if (name == "ButtonNext") return sdPolygon(p, {{-0.1f, -0.19f}, {0.19f, 0}, {-0.1f, 0.19f}}) - 0.03f;
     if (name == "ButtonBack") {
         float head = sdPolygon(p, {{-0.21f, 0}, {-0.02f, -0.17f}, {-0.02f, 0.17f}}) - 0.02f;
@@ -529,7 +531,7 @@ void paintIconButton(Painter& pt, std::string_view name, bool icon) {
     ButtonLook look{0x4FD9AE, 0x1E9E78};
     if (name == "ButtonRestart" || name == "ButtonRetry") look = {0xFFC065, 0xF2792A};
     else if (name == "ButtonHint") look = {0xFFE36E, 0xF2AE00};
-    else if (name == "ButtonQuit") look = {0xFF8C99, 0xDE4760};
+    else if (name == "ButtonQuit" || name == "ButtonClose") look = {0xFF8C99, 0xDE4760};
     else if (name == "ButtonNext") look = {0x74E6A2, 0x1FAE62};
     else if (name == "ButtonShare") look = {0x7DBEFF, 0x2D73E0};
     else if (name == "ButtonBack") look = {0x8FD3FF, 0x3E8EDB};
@@ -661,12 +663,13 @@ void paintBlocker(Painter& pt) {
     pt.fill([&](P p) { return sdBox(p, half + P{0.1f, 0.1f}, 0); }, rgb(0xFFFFFF));
 }
 
-constexpr std::array<std::string_view, 10> kIconButtons{"Button",     "ButtonRestart", "ButtonHint",     "ButtonQuit", "ButtonRetry",
-                                                      "ButtonNext", "ButtonShare",   "ButtonBack",     "Sound_Not_Mute", "Sound_Mute"};
-constexpr std::array<std::string_view, 10> kBareVariants{"Button#bare",     "ButtonRestart#bare", "ButtonHint#bare",
+constexpr std::array<std::string_view, 11> kIconButtons{"Button",     "ButtonRestart", "ButtonHint",     "ButtonQuit", "ButtonRetry",
+                                                      "ButtonNext", "ButtonShare",   "ButtonBack",     "Sound_Not_Mute", "Sound_Mute",
+                                                      "ButtonClose"};
+constexpr std::array<std::string_view, 11> kBareVariants{"Button#bare",     "ButtonRestart#bare", "ButtonHint#bare",
                                                        "ButtonQuit#bare", "ButtonRetry#bare",   "ButtonNext#bare",
                                                        "ButtonShare#bare", "ButtonBack#bare",   "Sound_Not_Mute#bare",
-                                                       "Sound_Mute#bare"};
+                                                       "Sound_Mute#bare",  "ButtonClose#bare"};
 
 struct Entry {
     std::string_view name;

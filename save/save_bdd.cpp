@@ -157,18 +157,25 @@ eng::Task SaveBDD::Sync() {
     std::string line = progressLine(readProgress(store.sauvegarde(), &e.log()));
 
     phase = "fetch";
-    ServerReply fetched;
-    {
-        proto::Values values{{"data", line}, {"nom", profile.last}, {"prenom", profile.first}, {"fbid", profile.id}};
-        auto request = sendRequest(e, proto::Script::Test01, values);
-        co_await awaitReply(request, &fetched);
+    // "Add" says the fetch has just made the account, which the server may have given
+    // balances of its own: one more fetch reads its record, so the store shows them
+    // now rather than at the next sync. A second "Add" ends the sync.
+    proto::FetchAnswer answer;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ServerReply fetched;
+        {
+            proto::Values values{{"data", line}, {"nom", profile.last}, {"prenom", profile.first}, {"fbid", profile.id}};
+            auto request = sendRequest(e, proto::Script::Test01, values);
+            co_await awaitReply(request, &fetched);
+        }
+        if (!fetched.ok) {
+            phase = "idle";
+            e.log().write("erreur : " + fetched.error);
+            co_return;
+        }
+        answer = proto::readFetchAnswer(fetched.body);
+        if (answer.kind != proto::FetchAnswer::Kind::Add) break;
     }
-    if (!fetched.ok) {
-        phase = "idle";
-        e.log().write("erreur : " + fetched.error);
-        co_return;
-    }
-    auto answer = proto::readFetchAnswer(fetched.body);
     if (answer.kind == proto::FetchAnswer::Kind::Add) {
         phase = "idle";
         co_return;

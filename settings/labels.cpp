@@ -1,7 +1,9 @@
 // The store and hint panels' labels.
 #include "settings/labels.h"
 
+#include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/primitives.h"
 #include "settings/lang.h"
 
 namespace game {
@@ -17,7 +19,8 @@ void End::start() { startSequence(SetTexts()); }
 eng::Task End::SetTexts() {
     co_await eng::Wait{kDelay};
     setTextFromKey(Yes, "game.qui.yes");
-    setTextFromKey(Facebook, "game.store.facebook");
+    if (auto* t = Facebook ? Facebook->get<eng::Text>() : nullptr)
+        if (auto text = Lang::Get(engine(), "game.store.facebook")) t->text = withSocialName(engine(), *text);
     setTextFromKey(UseIndice, "game.store.useindice");
     setTextFromKey(Store, "game.store.store");
 }

@@ -74,6 +74,17 @@ std::unordered_map<std::string, std::string> Lang::parseTable(const std::string&
     return table;
 }
 
+std::string socialName(eng::Engine& engine) {
+    auto* settings = engine.services().settings;
+    std::string name = settings ? settings->get("social_name") : std::string();
+    return name.empty() ? "?" : name;
+}
+
+std::string withSocialName(eng::Engine& engine, std::string text) {
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, socialName(engine));
+    return text;
+}
+
 bool setTextFromKey(eng::GameObject* target, const std::string& key) {
     auto* label = target ? target->get<eng::Text>() : nullptr;
     if (!label) return false;

@@ -54,6 +54,13 @@ private:
     std::unordered_map<std::string, std::string> _gameTexts;
 };
 
+// The social network's name as the login texts show it: the setting "social_name", or
+// "?" when it is not set.
+[[nodiscard]] std::string socialName(eng::Engine& engine);
+// `text` with its "%s" (the one place a login text names the network) replaced by
+// `socialName`.
+[[nodiscard]] std::string withSocialName(eng::Engine& engine, std::string text);
+
 // Sets the text of the Text on `target` to the text of `key`. Leaves it unchanged when
 // there is no such object or Text, or when the language component is gone; false then.
 bool setTextFromKey(eng::GameObject* target, const std::string& key);

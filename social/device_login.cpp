@@ -45,11 +45,7 @@ eng::GameObject& buildOverlay(eng::Engine& e) {
 
 }  // namespace
 
-std::string providerName(eng::Engine& engine) {
-    auto* settings = engine.services().settings;
-    std::string name = settings ? settings->get("social_name") : std::string();
-    return name.empty() ? "?" : name;
-}
+std::string providerName(eng::Engine& engine) { return game::socialName(engine); }
 
 eng::SocialCallPtr DeviceLogin::Begin(eng::Engine& engine, const std::vector<std::string>& permissions) {
     auto call = engine.services().social->logIn(permissions);

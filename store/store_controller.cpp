@@ -40,6 +40,13 @@ bool decimal(const std::string& s) {
 
 }  // namespace
 
+std::string offerQuestion(eng::Engine& engine, const HintOffer& offer) {
+    if (Lang::Get(engine, "game.language").value_or("") == "fr") return offer.confirmation;
+    auto format = Lang::Get(engine, "game.store.offer.ask");
+    if (!format || format->find("%d") == std::string::npos) return offer.confirmation;
+    return withNumbers(*format, {offer.hints, offer.price});
+}
+
 const HintOffer* hintOffer(int hints) {
     for (const auto& o : kHintOffers)
         if (o.hints == hints) return &o;
@@ -93,6 +100,13 @@ void Store::offer(int hints, bool confirmed) {
     if (!loggedIn(engine())) return FBCO();
     show(Bot, false);
     if (confirmed) {
+        // The balance the server last gave does not cover the price: sending the
+        // exchange would only be refused, so the store goes where a refusal leads.
+        if (static_cast<long long>(shared::MonnaieStat()) < o->price) {
+            Store_Base_Screen_Return = false;
+            No_Diamant();
+            return;
+        }
         show(Valid_Screen, false);
         show(Store_Base, false);
         if (auto* bdd = gameObject().get<BDD_Persistant>())
@@ -102,7 +116,7 @@ void Store::offer(int hints, bool confirmed) {
     SelectIndice = hints;
     show(Valid_Screen, true);
     show(Store_Base, false);
-    setText(Valid_Text, o->confirmation);
+    setText(Valid_Text, offerQuestion(engine(), *o));
     // What the exchange would leave, from the balances the server last gave.
     long long hintsAfter = static_cast<long long>(shared::IndiceStat()) + o->hints;
     long long diamondsAfter = static_cast<long long>(shared::MonnaieStat()) - o->price;

@@ -25,6 +25,9 @@ inline constexpr HintOffer kHintOffers[] = {
 };
 // The offer of `hints`, or nullptr.
 [[nodiscard]] const HintOffer* hintOffer(int hints);
+// The question that confirms an offer: its fixed French text for a French player, the
+// table's "game.store.offer.ask" (hints, then price) for any other.
+[[nodiscard]] std::string offerQuestion(eng::Engine& engine, const HintOffer& offer);
 
 class Store : public eng::ComponentOf<Store> {
 public:

@@ -92,7 +92,7 @@ void SwipeTouch::offer(int hints, bool confirmed) {
     }
     SelectIndice = hints;
     show(ValidScreen, true);
-    setText(ValidText, o->confirmation);
+    setText(ValidText, offerQuestion(engine(), *o));
     if (hints == 5) show(Scroll, false);
 }
 

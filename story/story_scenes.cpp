@@ -153,7 +153,7 @@ void buildLevelSelection(eng::Engine& e) {
     auto& sound = button(e, "ButtonSound", menu, 0, -215, 150, 150, "Sound_Not_Mute");
     sound.add<MusicButton>();
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
-    auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonQuit");
+    auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonClose");
     close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
     blocker.watch(menu, {}, &close);
 

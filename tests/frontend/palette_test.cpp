@@ -129,7 +129,7 @@ TEST(SpriteArt, EveryNameOfTheContractPaintsAndUnknownNamesDoNot) {
                               "Six", "Croix", "Valid", "ExplodeAnim", "ExplodeCitrouille", "RealCrunchAnim", "IceAnim",
                               "TwisterAnim", "Gel", "BlobBleu", "BlobRouge", "BlobJaune", "BlobVert", "BlobBlanc",
                               "WinStars", "Background", "CubeBackground", "Panel", "Button", "ButtonRestart",
-                              "ButtonHint", "ButtonQuit", "ButtonRetry", "ButtonNext", "ButtonShare", "Hand"};
+                              "ButtonHint", "ButtonQuit", "ButtonClose", "ButtonRetry", "ButtonNext", "ButtonShare", "Hand"};
     for (const char* name : contract) {
         auto bm = fe::paintSprite(name, 40, 24);
         ASSERT_TRUE(bm) << name;

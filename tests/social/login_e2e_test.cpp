@@ -78,25 +78,22 @@ TEST_F(LoginRoad, ACodeConfirmedInTheBrowserSyncsTheAccountAndBindsTheDevice) {
     EXPECT_EQ(lines.find("erreur"), std::string::npos) << lines;
     EXPECT_EQ(nlohmann::json::parse(game->ask("get secure FBID"))["value"], ana);
     EXPECT_NE(runAdmin({"show", ana}).find("1,0,0,0,0,0,0,0"), std::string::npos) << "the first fetch made the record";
-
-    // The next sync merges and uploads; a level won offline reaches the server.
-    game->ask(R"(set plain AvancementTest text {"Data":[7,0,0,0,0,0,0,0]})");
-    EXPECT_EQ(game->ask("invoke @SaveBDD SaveBDD.LaunchAll"), R"({"ok":true})");
-    game->ask("net 10");
+    // The fetch that made the account reads it back and the sync goes to its end.
     EXPECT_EQ(nlohmann::json::parse(game->ask("field @SaveBDD SaveBDD.phase"))["value"], "done");
-    EXPECT_NE(runAdmin({"show", ana}).find("7,0,0,0,0,0,0,0"), std::string::npos);
     game->ask("wait 2.5");
     EXPECT_NE(game->ask("field @SaveBDD SaveBDD.phase").find("error"), std::string::npos) << "the sync object is gone";
     std::string token = nlohmann::json::parse(game->ask("get secure FBToken"))["value"];
     ASSERT_NE(token.find("token"), std::string::npos);
     token = nlohmann::json::parse(token)["token"];
 
-    // A restart keeps the login and syncs at once.
+    // A restart keeps the login and syncs at once; a level won offline reaches the server.
+    game->ask(R"(set plain AvancementTest text {"Data":[7,0,0,0,0,0,0,0]})");
     game.reset();
     game = sim();
     game->ask("boot");
     game->ask("net 10");
     EXPECT_NE(log(*game).find("FB is logged in"), std::string::npos);
+    EXPECT_NE(runAdmin({"show", ana}).find("7,0,0,0,0,0,0,0"), std::string::npos);
 
     // Bea on a device bound to Ana: logged out, nothing exchanged.
     game->ask("wait 2.5");

@@ -96,6 +96,24 @@ TEST_F(Sync, MergesTheServersRecordSlotBySlot) {
     }
 }
 
+TEST_F(Sync, AnAccountMadeByTheFetchIsFetchedAgainAndItsWelcomeBalancesShow) {
+    plain.setString(game::keys::AvancementTest, R"({"Data":[5,0,0,0,0,0,0,0]})");
+    const std::string fetch = fetchUrl("5,0,0,0,0,0,0,0");
+    http.replies[fetch] = {200, "Add", ""};
+    http.replies[uploadUrl("5,0,0,0,0,0,0,0")] = {200, "OK", ""};
+    game::SaveBDD::RequestSync(*engine);
+    frames(1);
+    ASSERT_EQ(http.requested, std::vector<std::string>{fetch});
+    // The server has made the account by now: its next answer is the new record.
+    http.replies[fetch] = {200, record(R"(["1","0","0","0","0","0","0","0"])"), ""};
+    frames(5);
+    EXPECT_EQ(std::count(http.requested.begin(), http.requested.end(), fetch), 2);
+    EXPECT_EQ(shared::MonnaieStat(), 120) << "the store shows the new account's diamonds";
+    EXPECT_EQ(shared::IndiceStat(), 7);
+    EXPECT_EQ(secure.getInt(game::keys::monnaie), 120);
+    EXPECT_TRUE(requested(uploadUrl("5,0,0,0,0,0,0,0")));
+}
+
 TEST_F(Sync, ALevelWonWhileTheFetchWasOutCountsInTheMerge) {
     plain.setString(game::keys::AvancementTest, R"({"Data":[5,0,0,0,0,0,0,0]})");
     http.replies[fetchUrl("5,0,0,0,0,0,0,0")] = {200, record(R"(["3","1","0","0","0","0","0","0"])"), ""};
@@ -168,7 +186,8 @@ TEST_F(Sync, AnswersThatStopTheSyncLeaveEverythingAsItWas) {
         EXPECT_EQ(progress(), local);
         EXPECT_EQ(secure.getInt(game::keys::monnaie), 9);
         EXPECT_EQ(secure.getInt(game::keys::indices), 3);
-        EXPECT_EQ(http.requested.size(), 1u) << "nothing is uploaded";
+        // "Add" made the account: the sync asks once more for its record, then stops.
+        EXPECT_EQ(http.requested.size(), std::string(c.name) == "Add" ? 2u : 1u) << "nothing is uploaded";
         if (c.logged) EXPECT_EQ(logCount(c.logged), 1);
         else EXPECT_EQ(logCount("erreur"), 0);
         ASSERT_NE(current(), nullptr) << "the sync object stays, idle";

@@ -28,10 +28,12 @@ nlohmann::json answer(ChildProcess& c, const std::string& line) {
 
 struct StoreRoad : ::testing::Test {
     std::unique_ptr<test::ReferenceServer> server;
+    // The diamonds the server gives a new account.
+    std::string welcome = "0";
 
     void SetUp() override {
         server = std::make_unique<test::ReferenceServer>(
-            std::vector<std::string>{"PRISMALOOP_SERVER_WELCOME_DIAMONDS=0"});
+            std::vector<std::string>{"PRISMALOOP_SERVER_WELCOME_DIAMONDS=" + welcome});
         ASSERT_TRUE(server->started()) << "the server did not start";
     }
     std::string base() const { return server->base(); }
@@ -115,7 +117,8 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     EXPECT_EQ(answer(*game, "field Grid GameGrid.Solution_En_Cours")["value"], 1) << "the step was played";
     EXPECT_NE(runAdmin({"show", ana}).find("diamonds 70, hints 9"), std::string::npos);
 
-    // 240 for 20 with 70 diamonds: the server refuses, the store opens its second page.
+    // 240 for 20 with 70 diamonds: the store does not send what the server would refuse,
+    // and opens its second page.
     EXPECT_TRUE(answer(*game, "press ButtonHint")["accepted"]);
     game->ask("wait 0.1");
     game->ask("net 10");
@@ -135,6 +138,44 @@ TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBey
     std::string lines = game->ask("log");
     EXPECT_EQ(lines.find("Convert_Monnaie_To_Indices:"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("Use_Indice:"), std::string::npos) << lines;
+}
+
+struct WelcomeRoad : StoreRoad {
+    void SetUp() override {
+        welcome = "75";
+        StoreRoad::SetUp();
+    }
+};
+
+TEST_F(WelcomeRoad, ALoginFromTheStoreShowsTheNewAccountsWelcomeDiamondsAndTheirExchangeGoesThrough) {
+    std::string ana = runAdmin({"account", "Ana"});
+    auto game = sim();
+    ASSERT_EQ(game->ask("boot"), R"({"ok":true})");
+    game->ask("wait 2.5");
+    game->ask("set secure JsonResource text A");
+    game->ask("set plain CurrentLevel text 4");
+    game->ask("scene Game");
+    game->ask("wait 1.5");
+    EXPECT_TRUE(answer(*game, "press ButtonHint")["accepted"]);
+    game->ask("wait 0.1");
+    ASSERT_TRUE(active(*game, "CanvasStore/Store/FbConnexion"));
+    EXPECT_TRUE(answer(*game, "press FacebookLogin")["accepted"]);
+    ASSERT_EQ(approve(*game, "Ana"), 200);
+    game->ask("net 10");
+    game->ask("frames 2");
+    ASSERT_TRUE(active(*game, "CanvasStore/Store/UseIndice")) << game->ask("log");
+    EXPECT_TRUE(answer(*game, "press Use_Indice_Store")["accepted"]);
+    game->ask("frames 1");
+    EXPECT_EQ(text(*game, "CanvasStore/Store/Bot/TextMonnaie"), "75") << "the new account's diamonds, at once";
+    game->ask("wait 0.1");
+    EXPECT_TRUE(answer(*game, "press Indices5")["accepted"]);
+    EXPECT_EQ(text(*game, "CanvasStore/Store/Valid_Screen/After"), "→ 5 indices, 0 diamants");
+    EXPECT_TRUE(answer(*game, "press ValidIndice")["accepted"]);
+    game->ask("net 10");
+    game->ask("frames 1");
+    EXPECT_TRUE(active(*game, "CanvasStore/Store/UseIndice")) << game->ask("log");
+    EXPECT_EQ(text(*game, "CanvasStore/Store/UseIndice/TextIndice2"), "5");
+    EXPECT_NE(runAdmin({"show", ana}).find("diamonds 0, hints 5"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // player without an account, and the purchase page.
 #include "store_fixture.h"
 
+#include "platform/file_resources.h"
 #include "protocol/answers.h"
 #include "shared/values.h"
 #include "store/show_store.h"
@@ -70,7 +71,7 @@ TEST_F(StoreFlows, TheTenHintOfferIsConfirmedQuitThenSentWithItsPriceAndCount) {
     run("press Indices10");
     EXPECT_EQ(screens(), "confirm");
     EXPECT_FALSE(active(kBot)) << "the bottom bar goes while the confirmation is open";
-    EXPECT_EQ(text(kValid + "/Valid_Text"), "10 indices contre 130 diamants?");
+    EXPECT_EQ(text(kValid + "/Valid_Text"), "10 hints for 130 diamonds?");
     EXPECT_EQ(text(kValid + "/After"), "→ 10 hints, 70 diamonds");
     EXPECT_EQ(store().SelectIndice, 10);
     run("press " + kQuit);
@@ -97,11 +98,67 @@ TEST_F(StoreFlows, AnOfferTheDiamondsDoNotCoverSaysHowManyAreMissing) {
     openStore();
     run("press Use_Indice_Store");
     run("press Indices20");
-    EXPECT_EQ(text(kValid + "/Valid_Text"), "20 indices contre 240 diamants?");
+    EXPECT_EQ(text(kValid + "/Valid_Text"), "20 hints for 240 diamonds?");
     EXPECT_EQ(text(kValid + "/After"), "You are 140 diamonds short.");
-    run("press Cancel");
+    // Confirmed anyway: the offer is not sent; the store shows the way to more diamonds.
+    markLog();
+    run("press ValidIndice");
+    run("frames 3");
+    EXPECT_EQ(storeRequests(), 0);
+    EXPECT_EQ(screens(), "offers");
+    EXPECT_TRUE(active(std::string(kStore) + "/WarningDia"));
+    run("wait 1");
+    EXPECT_EQ(page(), 1);
+    run("press Prev");
+    run("wait 1");
     run("press Indices5");
     EXPECT_EQ(text(kValid + "/After"), "→ 8 hints, 25 diamonds");
+    run("press ValidIndice");
+    run("frames 3");
+    EXPECT_TRUE(sent(exchangeUrl("75", "5"))) << "an offer the diamonds cover goes through";
+}
+
+TEST_F(StoreFlows, TheOffersAreAskedInThePlayersLanguageAndTheFrenchKeepsItsOwnWords) {
+    plat::FileResources shipped;
+    resources.texts["lang.fr"] = *shipped.load("lang.fr");
+    const std::pair<const char*, std::array<const char*, 3>> languages[] = {
+        {"English", {"5 hints for 75 diamonds?", "10 hints for 130 diamonds?", "20 hints for 240 diamonds?"}},
+        {"French",
+         {"5 indices contre 75 diamants?", "10 indices contre 130 diamants?", "20 indices contre 240 diamants?"}},
+    };
+    for (const auto& [language, asked] : languages) {
+        SCOPED_TRACE(language);
+        platform.language = language;
+        engine->resetWorld();
+        loggedIn(0, 500);
+        openStore();
+        run("press Use_Indice_Store");
+        const char* offers[] = {"Indices5", "Indices10", "Indices20"};
+        for (int i = 0; i < 3; ++i) {
+            run(std::string("press ") + offers[i]);
+            EXPECT_EQ(text(kValid + "/Valid_Text"), asked[static_cast<std::size_t>(i)]);
+            run("press Cancel");
+        }
+    }
+}
+
+TEST_F(StoreFlows, TheLoginPanelNamesTheSocialNetworkOfTheSettingsInBothLanguages) {
+    plat::FileResources shipped;
+    resources.texts["lang.fr"] = *shipped.load("lang.fr");
+    settings.values["social_name"] = "TestNet";
+    for (const char* language : {"English", "French"}) {
+        SCOPED_TRACE(language);
+        platform.language = language;
+        engine->resetWorld();
+        play(1);
+        openStore();
+        ASSERT_EQ(screens(), "login");
+        run("wait 1");
+        const std::string said = text(kFb + "/Text");
+        EXPECT_NE(said.find("TestNet"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Facebook"), std::string::npos) << said;
+        EXPECT_EQ(said.find("%s"), std::string::npos) << said;
+    }
 }
 
 TEST_F(StoreFlows, WithoutALoginTheStoreOpensOnTheLoginPanelAndSendsNothing) {
@@ -439,7 +496,7 @@ TEST_F(StoreFlows, TheInGamePanelWalksTheSameScreensAndSendsThroughTheSameServer
     EXPECT_TRUE(engine->find(kStore)->activeSelf());
 
     run(swipe + "Indices20");
-    EXPECT_EQ(text(kValid + "/Valid_Text"), "20 indices contre 240 diamants?");
+    EXPECT_EQ(text(kValid + "/Valid_Text"), "20 hints for 240 diamonds?");
     http.replies[exchangeUrl("240", "20")] = {200, proto::writeExchangeAnswer(20, 60), ""};
     run(swipe + "ValidIndice");
     EXPECT_FALSE(engine->find(page0)->activeSelf()) << "all its pages put away";

@@ -103,5 +103,5 @@ TEST_F(StorePager, InTheWindowADragOnAnOfferTurnsThePageAndAPressOnItConfirms) {
 
     gesture(router, centreOf(ten), 4);  // a hand never holds quite still
     EXPECT_TRUE(active("CanvasStore/Store/Valid_Screen"));
-    EXPECT_EQ(text("CanvasStore/Store/Valid_Screen/Valid_Text"), "10 indices contre 130 diamants?");
+    EXPECT_EQ(text("CanvasStore/Store/Valid_Screen/Valid_Text"), "10 hints for 130 diamonds?");
 }

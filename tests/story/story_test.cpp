@@ -190,6 +190,17 @@ TEST_F(Story, TheBackButtonReturnsToTheMapAndRemovesTheSign) {
     EXPECT_EQ(engine->find("ButtonGestion"), nullptr);
 }
 
+TEST_F(Story, TheSettingsMenuClosesWithACrossNotTheHouseThatLeadsHome) {
+    plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
+    run("scene LevelSelection");
+    run("press ButtonGestion/Settings");
+    const std::string close = run("object CanvasQuitLevel/SettingMenu/Close");
+    EXPECT_NE(close.find(R"("sprite":"ButtonClose")"), std::string::npos) << close;
+    run("press CanvasQuitLevel/SettingMenu/Close");
+    EXPECT_FALSE(engine->find("CanvasQuitLevel/SettingMenu")->activeSelf());
+    EXPECT_EQ(engine->activeScene(), "LevelSelection");
+}
+
 TEST_F(Story, EscapeClosesTheSettingsMenuThenGoesBackScreenByScreenAndOpensNothingOnTheMainMenu) {
     plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
     run("scene LevelSelection");
