@@ -196,10 +196,13 @@ bool InputRouter::escapeKey() {
         engine_.queueClick(*cancel);
         return true;
     }
-    eng::GameObject* back = engine_.findWithTagFirst("QuitButton");
-    if (!back || !back->get<eng::Button>()) return false;
-    engine_.queueClick(*back);
-    return true;
+    // The way back a player could press: one under a veil (a dialogue's) is not it.
+    for (eng::GameObject* back : engine_.findWithTag("QuitButton")) {
+        if (!back->get<eng::Button>() || engine_.covered(*back)) continue;
+        engine_.queueClick(*back);
+        return true;
+    }
+    return false;
 }
 
 bool InputRouter::soundKey() {

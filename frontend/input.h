@@ -56,7 +56,8 @@ public:
     void drawCursor(DrawList& list) const;
     // Escape: closes the panel on top as its cancel control does (an open panel
     // without one stays open); with no panel open, performs the screen's back button
-    // (the object tagged "QuitButton"). False when there was nothing to do.
+    // (the first object tagged "QuitButton" that no screen cover lies over). False when
+    // there was nothing to do.
     bool escapeKey();
     // M: the sound button, as if pressed (the "MusicButton" component's operation, on
     // screen or not), so the choice is stored. False when the screen has none.

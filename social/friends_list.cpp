@@ -171,6 +171,7 @@ void buildFBPlayers(eng::Engine& e) {
 
     auto& back = button(e, "Back", canvas, -430, 850, 150, 150, "ButtonBack");
     back.get<eng::Button>()->bind(list, FBPlayerRecup::kTypeName, "Back");
+    back.setTag("QuitButton");  // Escape
 }
 
 }  // namespace social

@@ -324,6 +324,7 @@ eng::Task Dialogue::leaving() {
     if (replay) {
         if (replayQueue_.empty()) {
             replay_ = false;
+            if (CloseBook) CloseBook->setActive(false);
         } else {
             DialogueStart next = replayQueue_.front();
             replayQueue_.pop_front();
@@ -381,6 +382,17 @@ void Dialogue::Story_So_Far() {
         replay_ = false;
         replayQueue_.clear();
     }
+    if (CloseBook) CloseBook->setActive(replay_);
+}
+
+void Dialogue::Close_Book() {
+    if (!replay_) return;
+    replayQueue_.clear();
+    if (CloseBook) CloseBook->setActive(false);
+    if (!open_) return;  // between two dialogues: the one leaving is the last
+    open_ = false;
+    CanKill = false;
+    startSequence(leaving());
 }
 
 void Dialogue::inspect(eng::Inspector& in) {
@@ -419,7 +431,9 @@ void Dialogue::inspect(eng::Inspector& in) {
     in.field("Tuto_Play", Tuto_Play);
     in.field("Inter_Tuto", Inter_Tuto);
     in.field("Book", Book);
+    in.field("CloseBook", CloseBook);
     in.op("Story_So_Far", [this] { Story_So_Far(); });
+    in.op("Close_Book", [this] { Close_Book(); });
 }
 
 // ---- interlude text ----

@@ -90,6 +90,7 @@ public:
                     *Inter_Tuto_Ice = nullptr, *Inter_Tuto_Twister = nullptr;
     eng::AudioSource* source = nullptr;
     eng::GameObject* Book = nullptr;  // the book button of the level selection
+    eng::GameObject* CloseBook = nullptr;  // over the veil while the book replays
 
     int Chapitre_En_Cours = 0;
     int Dialogue_En_Cours = 1;
@@ -109,6 +110,9 @@ public:
     void inspect(eng::Inspector& in) override;
     // The book: replays the dialogues the chapter has passed, when nothing is showing.
     void Story_So_Far();
+    // Ends the book's replay at once: the line showing leaves, nothing queued follows.
+    // A story dialogue is not the player's to skip: outside a replay it does nothing.
+    void Close_Book();
 
 private:
     void open(const DialogueStart& d);

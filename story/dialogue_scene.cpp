@@ -110,6 +110,14 @@ void buildDialogue(eng::Engine& e, eng::GameObject& buttons) {
 
     d.Canvas_Base = &e.create("Canvas_Base", &root);
 
+    // The book's replay may be closed: a close badge at the top right, over the veil,
+    // and Escape (the screen's way back while the veil covers the level selection's).
+    auto& close = shared::button(e, "Close", root, 3.6f, 7.1f, 1.25f, 1.25f, "ButtonNo");
+    close.get<eng::Button>()->bind(root, "Dialogue", "Close_Book");
+    close.setTag("QuitButton");
+    close.setActive(false);
+    d.CloseBook = &close;
+
     const char* blobs[] = {"BlobJaune", "BlobBleu", "BlobRouge", "BlobVert"};
     for (std::size_t i = 0; i < 4; ++i) {
         auto& blob = e.createTemplate(blobs[i]);

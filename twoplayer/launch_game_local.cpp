@@ -62,7 +62,16 @@ void LaunchGameLocal::LaunchGame() {
     auto* two = inputOf(Player2);
     if (!one || !two) return;
     const std::string first = trimName(one->text), second = trimName(two->text);
-    if (first.empty() || second.empty()) return;
+    if (first.empty() || second.empty()) {
+        if (NameMissing) {
+            setTextFromKey(NameMissing, "game.multi.needname");
+            NameMissing->setActive(true);
+        }
+        const double now = engine().time().time;
+        for (auto [field, name] : {std::pair{Player1, &first}, std::pair{Player2, &second}})
+            if (auto* shake = field && name->empty() ? field->get<eng::Feedback>() : nullptr) shake->shake(now);
+        return;
+    }
     auto& plain = *engine().services().plain;
     plain.setString("Player1", first);
     plain.setString("Player2", second);
@@ -70,6 +79,13 @@ void LaunchGameLocal::LaunchGame() {
     multi::Wins1 = 0;
     multi::Wins2 = 0;
     engine().loadScene("Local_Game");
+}
+
+void LaunchGameLocal::update() {
+    if (!NameMissing || !NameMissing->activeSelf()) return;
+    auto* one = inputOf(Player1);
+    auto* two = inputOf(Player2);
+    if (one && two && !trimName(one->text).empty() && !trimName(two->text).empty()) NameMissing->setActive(false);
 }
 
 void LaunchGameLocal::VsComputer() {
@@ -96,6 +112,7 @@ void LaunchGameLocal::showComputerChoice() {
 void LaunchGameLocal::inspect(eng::Inspector& in) {
     in.field("Player1", Player1);
     in.field("Player2", Player2);
+    in.field("NameMissing", NameMissing);
     in.op("LaunchGame", [this] { LaunchGame(); });
     in.op("VsComputer", [this] { VsComputer(); });
 }

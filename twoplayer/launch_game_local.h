@@ -16,11 +16,16 @@ public:
     eng::GameObject* Player1 = nullptr;
     eng::GameObject* Player2 = nullptr;
     eng::GameObject* ComputerLabel = nullptr;
+    // The line that tells a refused Play why; hidden until then, and again once both
+    // names are there.
+    eng::GameObject* NameMissing = nullptr;
 
     void start() override;
+    void update() override;
     void inspect(eng::Inspector& in) override;
 
-    // Both names given: store them and load the game; otherwise nothing.
+    // Both names given: store them and load the game; otherwise nothing is stored nor
+    // loaded, the missing line shows and each field without a name shakes.
     void LaunchGame();
     // Player 2 becomes the computer, or a player again.
     void VsComputer();

@@ -99,6 +99,8 @@ void LocalGrid::Player1_Function() {
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer1";
     if (auto* palette = PalettesMultiLocal::Current) {
+        // A preview still held from the last turn would now show the holder's own colour.
+        palette->PointerUp();
         palette->SetPalettePlayer("Player2");
         palette->showNoColour();
     }
@@ -113,6 +115,8 @@ void LocalGrid::Player2_Function() {
     if (TurnFrame)
         if (auto* img = TurnFrame->get<eng::Image>()) img->sprite = "TurnPlayer2";
     if (auto* palette = PalettesMultiLocal::Current) {
+        // A preview still held from the last turn would now show the holder's own colour.
+        palette->PointerUp();
         palette->SetPalettePlayer("Player1");
         palette->showNoColour();
     }

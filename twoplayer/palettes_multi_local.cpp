@@ -65,8 +65,10 @@ void PalettesMultiLocal::PointerDown() {
     if (multi::CanPlay && PlayerPalette) PlayerPalette->setActive(true);
 }
 
+// Hidden at every release, play allowed or not: let go during a move, the other player's
+// colour must not stay on screen into the next turn.
 void PalettesMultiLocal::PointerUp() {
-    if (multi::CanPlay && PlayerPalette) PlayerPalette->setActive(false);
+    if (PlayerPalette) PlayerPalette->setActive(false);
 }
 
 void PalettesMultiLocal::showNoColour() {

@@ -27,6 +27,8 @@ namespace {
 // Each player's ink, for their name and their score.
 constexpr eng::Color kPlayerOneInk{0.93f, 0.42f, 0.12f, 1};
 constexpr eng::Color kPlayerTwoInk{0.42f, 0.25f, 0.83f, 1};
+// A refusal's line on the menus' backdrop.
+constexpr eng::Color kMissingInk{0.62f, 0.06f, 0.16f, 1};
 
 // A button bound to the scene's one two-player Buttons component, with a caption.
 eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameObject& parent, float x, float y,
@@ -48,6 +50,7 @@ eng::GameObject& caption(eng::Engine& e, eng::GameObject& parent, float x, float
 eng::GameObject& nameField(eng::Engine& e, const std::string& name, eng::GameObject& parent, float y,
                            const std::string& frame) {
     auto& field = image(e, name, parent, 0, y, 820, 150, frame);
+    field.add<eng::Feedback>();  // shakes when Play finds it empty
     auto& input = field.add<eng::TextInput>();
     input.characterLimit = 24;
     input.fontSize = 64;
@@ -94,6 +97,11 @@ void buildMultiLocalMenu(eng::Engine& e) {
     auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer",
                                 {&launchObject, "LaunchGameLocal", "VsComputer"});
     launch.ComputerLabel = &kit::caption(e, vs, 560, 110, 52);
+    // Between the panel and Play: why Play was refused.
+    auto& missing = label(e, "NameMissing", canvas, 0, -375, 940, 90, "", 50);
+    missing.get<eng::Text>()->color = kMissingInk;
+    missing.setActive(false);
+    launch.NameMissing = &missing;
 
     auto& play = kit::pressButton(e, "LaunchGame", canvas, 0, -560, 560, 240, "ButtonPlay",
                                   {&launchObject, "LaunchGameLocal", "LaunchGame"});
@@ -149,21 +157,23 @@ void buildLocalGame(eng::Engine& e) {
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
 
     // The win panel, celebrating the winner by name.
-    auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, 40, 940, 1000);
-    caption(e, win, 0, 330, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
-    auto& winText = label(e, "WinText", win, 0, 190, 860, 170, "", 110);
+    // Its buttons lie below the grid's last row (canvas y -248): a tap meant for a cell as
+    // the game ends finds no button there.
+    auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, -20, 940, 1120);
+    caption(e, win, 0, 390, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
+    auto& winText = label(e, "WinText", win, 0, 250, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
     grid.WinText = &winText;
     // The running score: each player's name on their side, their wins in the middle.
-    auto& score = label(e, "Score", win, 0, 20, 200, 110, "", 80);
+    auto& score = label(e, "Score", win, 0, 80, 200, 110, "", 80);
     score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
     grid.Score = &score;
-    auto& left = label(e, "ScoreName1", win, -280, 20, 320, 80, "", 46);
+    auto& left = label(e, "ScoreName1", win, -280, 80, 320, 80, "", 46);
     left.get<eng::Text>()->color = kPlayerOneInk;
-    auto& right = label(e, "ScoreName2", win, 280, 20, 320, 80, "", 46);
+    auto& right = label(e, "ScoreName2", win, 280, 80, 320, 80, "", 46);
     right.get<eng::Text>()->color = kPlayerTwoInk;
     grid.ScoreNames = {&left, &right};
-    auto& winButtons = uiObject(e, "Buttons", win, 0, -300, 900, 200);
+    auto& winButtons = uiObject(e, "Buttons", win, 0, -380, 900, 200);
     winButtons.add<Buttons>();
     menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",
                "game.multi.again", 58);

@@ -117,20 +117,23 @@ TEST_F(Friends, LoggedOutTheListAsksForALoginInsteadOfSayingNoFriendPlays) {
     }
 }
 
-TEST_F(Friends, TheBackButtonReturnsWhereTheListWasOpened) {
+TEST_F(Friends, TheBackButtonAndEscapeReturnWhereTheListWasOpened) {
     social.graph["/me/friends"] = {200, R"({"data":[]})", ""};
     const std::pair<const char*, const char*> openers[] = {{"MainMenu", "invoke SocialPanel FBScript.Friends"},
                                                            {"MultiMain", "press Defier_Button"}};
-    for (const auto& [scene, open] : openers) {
-        SCOPED_TRACE(scene);
-        run(std::string("scene ") + scene);
-        run(open);
-        frames(1);
-        ASSERT_EQ(engine->activeScene(), "FBPlayers");
-        EXPECT_TRUE(answers("press Back", R"("accepted":true)"));
-        frames(1);
-        EXPECT_EQ(engine->activeScene(), scene);
-    }
+    const std::pair<const char*, const char*> ways[] = {{"press Back", R"("accepted":true)"},
+                                                        {"key Escape", R"("handled":true)"}};
+    for (const auto& [scene, open] : openers)
+        for (const auto& [way, answer] : ways) {
+            SCOPED_TRACE(std::string(scene) + ", " + way);
+            run(std::string("scene ") + scene);
+            run(open);
+            frames(1);
+            ASSERT_EQ(engine->activeScene(), "FBPlayers");
+            EXPECT_TRUE(answers(way, answer));
+            frames(1);
+            EXPECT_EQ(engine->activeScene(), scene);
+        }
 }
 
 }  // namespace

@@ -368,6 +368,39 @@ TEST_F(Dialogues, TheBookReplaysThePassedDialoguesWithoutTheWinFlagTheInterludeO
     EXPECT_EQ(engine->activeScene(), "LevelSelection");
 }
 
+// The replay is the player's choice: a close control over the veil, and Escape, end it
+// at any line, the dialogues still queued included. A story dialogue has neither.
+TEST_F(Dialogues, TheBooksReplayClosesByItsCloseControlOrEscapeAtAnyLine) {
+    for (const char* way : {"press Dialogue/Close", "key Escape"}) {
+        SCOPED_TRACE(way);
+        enter(7, record(41, 7, 41), false);
+        EXPECT_FALSE(at("Dialogue/Close").activeSelf()) << "no replay yet";
+        run("wait 1");
+        run("press ButtonGestion/Book");
+        run("wait 2");
+        run("tap 0 0");
+        run("wait 1.05");
+        EXPECT_EQ(banner(), line(8, 2));
+        const std::string closed = run(way);
+        EXPECT_TRUE(closed.find(R"("accepted":true)") != std::string::npos ||
+                    closed.find(R"("handled":true)") != std::string::npos)
+            << closed;
+        run("wait 3");
+        EXPECT_FALSE(at("Dialogue/Voile_Bleu").activeSelf()) << "the milestones queued do not follow";
+        EXPECT_FALSE(at("Dialogue/Bandeau").activeSelf());
+        EXPECT_FALSE(at("Dialogue/Close").activeSelf());
+        EXPECT_EQ(engine->activeScene(), "LevelSelection") << "Escape closed the replay, not the screen";
+        // The book opens again, from its first dialogue.
+        EXPECT_NE(run("press ButtonGestion/Book").find(R"("accepted":true)"), std::string::npos);
+        EXPECT_EQ(banner(), line(8, 1));
+    }
+    // The chapter's opening is no replay: no close control over it.
+    enter(1, record(41, 1, 1), false);
+    run("wait 2.1");
+    EXPECT_TRUE(at("Dialogue/Voile_Bleu").activeSelf());
+    EXPECT_FALSE(at("Dialogue/Close").activeInHierarchy());
+}
+
 TEST_F(Dialogues, TheSoundSwitchSilencesTheSplashesButNotTheirPicture) {
     run("value MusicButton.Sound false");
     enter(1, record(41, 1, 1), false);

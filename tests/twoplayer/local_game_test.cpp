@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -174,6 +175,53 @@ TEST_F(TwoPlayerFixture, ThePreviewShowsOnlyWhileHeldAndWhilePlayIsOn) {
     ASSERT_FALSE(multi::CanPlay());
     run("down PeekButton");
     EXPECT_FALSE(active("PlayerPalette"));
+}
+
+// Let go during a move, the preview hides all the same: the other player's colour never
+// stays on screen into the next turn.
+TEST_F(TwoPlayerFixture, ThePreviewHidesWhenLetGoDuringAMove) {
+    startGame();
+    setBoard(kChecker);
+    run("down PeekButton");
+    ASSERT_TRUE(active("PlayerPalette"));
+    run("invoke Palette PalettesMultiLocal.Blanc");
+    run("tapcell 0 0");
+    run("frames 1");
+    ASSERT_FALSE(multi::CanPlay());
+    run("up PeekButton");
+    EXPECT_FALSE(active("PlayerPalette"));
+    run("wait 0.5");
+    ASSERT_TRUE(multi::CanPlay()) << "the next turn";
+    EXPECT_FALSE(active("PlayerPalette"));
+}
+
+// A tap meant for the grid as the game ends lands on no button of the win panel: none
+// of them lies over a cell.
+TEST_F(TwoPlayerFixture, TheWinPanelsButtonsLieOverNoCell) {
+    startGame();
+    run("value PalettesMultiLocal.Player1_Color Rouge");
+    run("value PalettesMultiLocal.Player2_Color Jaune");
+    run("invoke Grid LocalGrid.Player1_Function");
+    setBoard("YYYYYY/YYYYYY/YYYYYY/YYYYYY/YYYYYY/RYYYYY");
+    move(3, 0, 0);
+    run("wait 1");
+    ASSERT_TRUE(active("WinScreen"));
+    auto box = [&](const std::string& path) {
+        auto items = nlohmann::json::parse(run("drawn " + path))["items"];
+        EXPECT_FALSE(items.empty()) << path;
+        const auto& d = items.empty() ? nlohmann::json::object({{"x", 0}, {"y", 0}, {"w", 0}, {"h", 0}}) : items[0];
+        const double x = d["x"], y = d["y"], w = d["w"], h = d["h"];
+        return std::array<double, 4>{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+    };
+    for (const char* button : {"WinScreen/Buttons/ReloadLevel", "WinScreen/Buttons/QuitWin"}) {
+        const auto b = box(button);
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r) {
+                const auto cell = box(std::to_string(c) + "." + std::to_string(r));
+                const bool apart = b[2] <= cell[0] || cell[2] <= b[0] || b[3] <= cell[1] || cell[3] <= b[1];
+                EXPECT_TRUE(apart) << button << " lies over cell " << c << "." << r;
+            }
+    }
 }
 
 TEST_F(TwoPlayerFixture, SetPalettePlayerShowsThatPlayersTarget) {

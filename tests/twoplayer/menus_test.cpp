@@ -5,6 +5,10 @@
 #include "twoplayer/multi_values.h"
 #include "twoplayer/twoplayer_scenes.h"
 
+#include "engine/primitives.h"
+
+#include <nlohmann/json.hpp>
+
 using test::TwoPlayerFixture;
 
 namespace {
@@ -35,6 +39,29 @@ TEST_F(TwoPlayerFixture, PlayNeedsTwoNamesThatAreNotBlank) {
         EXPECT_EQ(plain.getString("Player1"), c.storedOne);
         EXPECT_EQ(plain.getString("Player2"), c.storedTwo);
     }
+}
+
+// A refused Play says why, on the screen, and shakes the field that lacks its name; the
+// line goes once both names are there.
+TEST_F(TwoPlayerFixture, PlayWithoutBothNamesSaysSoAndShakesTheEmptyField) {
+    resources.texts["lang.en"] = R"([["game.multi.needname", "Type a name for each player"]])";
+    platform.language = "English";
+    restart();
+    names("", "Bob");
+    EXPECT_FALSE(active("NameMissing")) << "nothing to say before Play";
+    run("press LaunchGame");
+    ASSERT_EQ(engine->activeScene(), "MultiLocalMenu");
+    ASSERT_TRUE(active("NameMissing"));
+    const std::string said = nlohmann::json::parse(run("object NameMissing"))["text"].get<std::string>();
+    EXPECT_EQ(said, "Type a name for each player");
+    auto shakenAt = [&](const char* field) { return engine->find(field)->get<eng::Feedback>()->shakenAt; };
+    EXPECT_NEAR(shakenAt("Player1"), engine->time().time, 0.05);
+    EXPECT_LT(shakenAt("Player2"), 0) << "the field with a name stays still";
+    run("type Player1 Alice");
+    run("frames 1");
+    EXPECT_FALSE(active("NameMissing"));
+    run("press LaunchGame");
+    EXPECT_EQ(engine->activeScene(), "Local_Game");
 }
 
 TEST_F(TwoPlayerFixture, EachVisitToTheNamesScreenEmptiesTheStoredNames) {
