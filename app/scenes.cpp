@@ -1,7 +1,7 @@
 // Registers every scene of the game with the engine, the start-up screen first.
 #include "scenes.h"
 
-#include "core/game_scene.h"
+#include "app/game_scene.h"
 #include "editor/editor_scenes.h"
 #include "editor/sharing_screens.h"
 #include "engine/engine.h"

@@ -6,7 +6,7 @@
 #include "engine/memory_services.h"
 #include "rules/board.h"
 #include "rules/level.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <nlohmann/json.hpp>
 

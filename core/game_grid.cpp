@@ -9,7 +9,7 @@
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "save/progress_record.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include "json/safe_json.h"
 

@@ -6,7 +6,7 @@
 #include "save/keys.h"
 #include "settings/lang.h"
 #include "settings/toast_show.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <algorithm>
 #include <array>

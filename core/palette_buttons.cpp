@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "save/keys.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "screens/buttons.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
-#include "settings/music_button.h"
-#include "shared/ui.h"
+#include "music/music_button.h"
+#include "scene_base/ui.h"
 
 namespace game::kit {
 

@@ -4,15 +4,15 @@
 
 #include "core/palette_buttons.h"
 #include "core/scene_kit.h"
-#include "editor/editor_grid_new.h"
+#include "editor/try_it_grid.h"
 #include "editor/quit_editor.h"
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
 #include "settings/toast_show.h"
-#include "shared/ui.h"
-#include "shared/values.h"
+#include "scene_base/ui.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "rules/record.h"
 #include "save/keys.h"
 #include "settings/toast_show.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -8,14 +8,14 @@
 #include "editor/level_editor.h"
 #include "editor/level_import.h"
 #include "editor/quit_editor.h"
-#include "editor/raycasts.h"
+#include "editor/strip_picker.h"
 #include "editor/try_it_editor.h"
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/game_trad.h"
 #include "settings/labels.h"
 #include "settings/toast_show.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 
 namespace game {
 

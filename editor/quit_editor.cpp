@@ -2,7 +2,7 @@
 #include "editor/quit_editor.h"
 
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

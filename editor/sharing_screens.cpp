@@ -7,7 +7,7 @@
 #include "save/keys.h"
 #include "settings/lang.h"
 #include "settings/labels.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 
 namespace game {
 

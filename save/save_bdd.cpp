@@ -8,7 +8,7 @@
 #include "save/keys.h"
 #include "save/progress_record.h"
 #include "save/server_requests.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include "json/safe_json.h"
 

@@ -5,9 +5,9 @@
 #include "engine/inspector.h"
 #include "engine/primitives.h"
 #include "save/keys.h"
-#include "screens/dont_destroy.h"
+#include "screens/level_flow.h"
 #include "screens/panels.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

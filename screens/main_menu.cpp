@@ -4,7 +4,7 @@
 #include "save/data_get_set.h"
 #include "save/progress_record.h"
 #include "save/progress_rules.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "save/secure_prefs_init.h"
 #include "screens/main_menu.h"
-#include "settings/music_button.h"
-#include "settings/music_dont_destroy.h"
-#include "shared/ui.h"
+#include "music/music_button.h"
+#include "music/music_dont_destroy.h"
+#include "scene_base/ui.h"
 
 namespace game {
 

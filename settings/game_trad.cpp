@@ -4,9 +4,9 @@
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "save/decimal.h"
-#include "screens/dont_destroy.h"
+#include "screens/level_flow.h"
 #include "settings/lang.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/lang.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 
 namespace social {
 

@@ -5,7 +5,7 @@
 #include "engine/primitives.h"
 #include "settings/labels.h"
 #include "settings/lang.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "social/graph_json.h"
 
 #include <algorithm>

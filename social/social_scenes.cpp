@@ -6,7 +6,7 @@
 #include "settings/labels.h"
 #include "settings/lang.h"
 #include "settings/toast_show.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "social/friends_list.h"
 #include "social/share_fb.h"
 #include "social/social_panels.h"

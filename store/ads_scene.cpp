@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "settings/labels.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "store/ads.h"
 
 namespace game {

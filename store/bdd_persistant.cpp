@@ -8,7 +8,7 @@
 #include "protocol/answers.h"
 #include "save/keys.h"
 #include "save/server_requests.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "social/graph_json.h"
 #include "store/show_store.h"
 #include "store/store_controller.h"

@@ -6,7 +6,7 @@
 #include "engine/primitives.h"
 #include "save/data_get_set.h"
 #include "save/keys.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "store/show_store.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/social.h"
 #include "json/safe_json.h"
 #include "settings/lang.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 
 #include <algorithm>
 #include <cmath>

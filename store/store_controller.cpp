@@ -10,7 +10,7 @@
 #include "settings/lang.h"
 #include "settings/links.h"
 #include "settings/toast_show.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "social/device_login.h"
 #include "social/social_panels.h"
 #include "store/bdd_persistant.h"

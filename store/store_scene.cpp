@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "store/ads_scene.h"
 #include "store/bdd_persistant.h"
 #include "store/button_indice.h"

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "social/device_login.h"
 #include "social/social_panels.h"
 #include "store/bdd_persistant.h"

@@ -2,7 +2,7 @@
 #include "begin_game.h"
 
 #include "settings/lang.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

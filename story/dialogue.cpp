@@ -4,7 +4,7 @@
 #include "save/keys.h"
 #include "save/progress_record.h"
 #include "settings/lang.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "story/inter_tuto_demo.h"
 #include "story/level_selection.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/primitives.h"
 #include "rules/cell.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "story/dialogue.h"
 #include "story/inter_tuto_demo.h"
 

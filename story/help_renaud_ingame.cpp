@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "settings/lang.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <utility>
 

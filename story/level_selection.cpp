@@ -5,7 +5,7 @@
 #include "engine/primitives.h"
 #include "save/keys.h"
 #include "save/progress_record.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "story/lvl_presentation.h"
 
 #include <charconv>

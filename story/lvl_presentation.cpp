@@ -2,7 +2,7 @@
 #include "lvl_presentation.h"
 
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

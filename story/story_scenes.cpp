@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "story/begin_game.h"
 #include "story/captions.h"
 #include "story/chapter_map.h"
@@ -14,7 +14,7 @@
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
 #include "settings/labels.h"
-#include "settings/music_button.h"
+#include "music/music_button.h"
 #include "settings/rate_app.h"
 #include "settings/settings_menu.h"
 

@@ -2,7 +2,7 @@
 #include "local_grid.h"
 
 #include "engine/engine.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "twoplayer/multi_values.h"
 #include "twoplayer/palettes_multi_local.h"
 

@@ -2,7 +2,7 @@
 #include "palettes_multi_local.h"
 
 #include "engine/engine.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "twoplayer/local_grid.h"
 #include "twoplayer/multi_values.h"
 

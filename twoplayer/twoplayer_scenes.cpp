@@ -7,7 +7,7 @@
 #include "engine/panel_blocker.h"
 #include "settings/labels.h"
 #include "settings/lang.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "twoplayer/computer_player.h"
 #include "twoplayer/launch_game_local.h"
 #include "twoplayer/local_grid.h"

@@ -4,7 +4,7 @@
 #include "rules/board.h"
 #include "rules/level.h"
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "grid_fixture.h"
 
 #include "platform/file_resources.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::GridFixture;
 

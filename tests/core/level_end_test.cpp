@@ -1,7 +1,7 @@
 // Win, loss, the progress record, the level-3 failure count and levels that cannot be built.
 #include "grid_fixture.h"
 
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::GridFixture;
 

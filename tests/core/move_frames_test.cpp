@@ -1,7 +1,7 @@
 // A move frame by frame: the plain move's table and the sequence's waits.
 #include "grid_fixture.h"
 
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::GridFixture;
 

@@ -4,7 +4,7 @@
 // frame or a sound.
 #include "grid_fixture.h"
 
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The palette: presses, frozen colours and the restricted palettes of the first levels.
 #include "grid_fixture.h"
 
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::GridFixture;
 

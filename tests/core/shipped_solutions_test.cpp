@@ -2,7 +2,7 @@
 // the palette pressed (with the first levels' restricted palettes), the cell tapped.
 #include "core/game_grid.h"
 #include "platform/file_resources.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "support/sim_test.h"
 
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 
 #include "rules/board.h"
 #include "rules/resolve.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::GridFixture;
 

@@ -1,7 +1,7 @@
 // The music loops' data: named as the players name their clips, whole bars, every line
 // monophonic and inside the loop, so a rendered loop repeats without a seam.
-#include "settings/music_dont_destroy.h"
-#include "settings/music_level.h"
+#include "music/music_dont_destroy.h"
+#include "music/music_level.h"
 #include "frontend/music_loops.h"
 #include "frontend/synth.h"
 

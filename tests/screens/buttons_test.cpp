@@ -4,8 +4,8 @@
 #include "flow_fixture.h"
 
 #include "screens/buttons.h"
-#include "screens/dont_destroy.h"
-#include "shared/values.h"
+#include "screens/level_flow.h"
+#include "scene_base/values.h"
 
 using game::Buttons;
 using game::DontDestroy;

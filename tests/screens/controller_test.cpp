@@ -4,8 +4,8 @@
 
 #include "core/game_grid.h"
 #include "screens/body_2d.h"
-#include "screens/dont_destroy.h"
-#include "shared/values.h"
+#include "screens/level_flow.h"
+#include "scene_base/values.h"
 
 using game::DontDestroy;
 using test::FlowFixture;

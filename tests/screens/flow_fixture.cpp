@@ -1,11 +1,11 @@
 // The flow fixture.
 #include "flow_fixture.h"
 
-#include "core/game_scene.h"
+#include "app/game_scene.h"
 #include "engine/shared_value.h"
 #include "rules/board.h"
 #include "rules/level.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <nlohmann/json.hpp>
 

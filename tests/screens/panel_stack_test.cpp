@@ -3,7 +3,7 @@
 #include "flow_fixture.h"
 
 #include "engine/panel_blocker.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::FlowFixture;
 

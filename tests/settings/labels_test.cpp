@@ -2,9 +2,9 @@
 // panel's two wordings, and the store labels.
 #include "shipped_tables.h"
 
-#include "screens/dont_destroy.h"
+#include "screens/level_flow.h"
 #include "settings/labels.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 using test::Texts;
 

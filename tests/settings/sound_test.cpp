@@ -1,10 +1,10 @@
 // The sound switch and the two music players.
 #include "shipped_tables.h"
 
-#include "settings/music_button.h"
-#include "settings/music_dont_destroy.h"
-#include "settings/music_level.h"
-#include "shared/values.h"
+#include "music/music_button.h"
+#include "music/music_dont_destroy.h"
+#include "music/music_level.h"
+#include "scene_base/values.h"
 
 using game::Music_Dont_Destroy;
 using game::Music_Level;

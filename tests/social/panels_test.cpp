@@ -2,7 +2,7 @@
 #include "social_fixture.h"
 
 #include "save/save_bdd.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "social/share_fb.h"
 
 namespace {

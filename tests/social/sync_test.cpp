@@ -5,7 +5,7 @@
 #include "save/keys.h"
 #include "save/save_bdd.h"
 #include "save/server_requests.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/social.h"
 #include "platform/file_resources.h"
 #include "save/keys.h"
-#include "shared/ui.h"
-#include "shared/values.h"
+#include "scene_base/ui.h"
+#include "scene_base/values.h"
 #include "store/ads.h"
 #include "store/house_ads.h"
 

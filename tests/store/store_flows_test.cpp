@@ -7,7 +7,7 @@
 
 #include "platform/file_resources.h"
 #include "protocol/answers.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "store/show_store.h"
 #include "store/store_controller.h"
 #include "store/store_parts.h"

@@ -4,7 +4,7 @@
 
 #include "frontend/input.h"
 #include "frontend/scene_layout.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "store/scroll_snap_store.h"
 
 #include <nlohmann/json.hpp>

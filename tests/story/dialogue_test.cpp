@@ -3,7 +3,7 @@
 // ending, what the veil covers and the book's replay.
 #include "engine/primitives.h"
 #include "rules/resolve.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "story/dialogue.h"
 #include "story/inter_tuto_demo.h"
 #include "support/sim_test.h"

@@ -1,6 +1,6 @@
 // The start-up screen, the main menu and the intro, driven through the simulator.
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "support/sim_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // unlock on the level selection, back to the menu.
 #include "engine/primitives.h"
 #include "platform/file_resources.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "story/level_selection.h"
 #include "support/sim_test.h"
 

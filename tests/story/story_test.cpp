@@ -1,6 +1,6 @@
 // The chapter map and the level selection, driven through the simulator.
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 #include "story/level_selection.h"
 #include "support/sim_test.h"
 

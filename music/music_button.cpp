@@ -1,12 +1,12 @@
 // The sound switch.
-#include "settings/music_button.h"
+#include "music/music_button.h"
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "save/keys.h"
-#include "settings/music_dont_destroy.h"
-#include "settings/music_level.h"
-#include "shared/values.h"
+#include "music/music_dont_destroy.h"
+#include "music/music_level.h"
+#include "scene_base/values.h"
 
 namespace game {
 

@@ -9,11 +9,11 @@
 #include "engine/panel_blocker.h"
 #include "save/secure_prefs_init.h"
 #include "screens/buttons.h"
-#include "screens/dont_destroy.h"
+#include "screens/level_flow.h"
 #include "settings/game_trad.h"
-#include "settings/music_level.h"
+#include "music/music_level.h"
 #include "settings/labels.h"
-#include "shared/ui.h"
+#include "scene_base/ui.h"
 #include "story/help_renaud_ingame.h"
 
 namespace game {

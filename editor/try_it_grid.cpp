@@ -1,12 +1,12 @@
 // The try-it grid's set-up, its part of the tap and its end test.
-#include "editor/editor_grid_new.h"
+#include "editor/try_it_grid.h"
 
 #include "editor/quit_editor.h"
 #include "engine/engine.h"
 #include "rules/record.h"
 #include "save/keys.h"
 #include "settings/toast_show.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

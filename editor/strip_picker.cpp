@@ -1,10 +1,10 @@
 // The palette strip's selector and its magnifier zone.
-#include "editor/raycasts.h"
+#include "editor/strip_picker.h"
 
 #include "editor/level_editor.h"
 #include "engine/engine.h"
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The level music player's single instance and its life with the puzzle scene.
-#include "settings/music_level.h"
+#include "music/music_level.h"
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

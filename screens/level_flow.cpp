@@ -1,11 +1,11 @@
 // The level-flow controller's dispatch, its six flows and its single instance.
-#include "screens/dont_destroy.h"
+#include "screens/level_flow.h"
 
 #include "save/decimal.h"
 #include "save/keys.h"
 #include "screens/body_2d.h"
 #include "screens/panels.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 

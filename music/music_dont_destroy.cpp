@@ -1,10 +1,10 @@
 // The menu music player's single instance, stored switch and start.
-#include "settings/music_dont_destroy.h"
+#include "music/music_dont_destroy.h"
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
 #include "save/keys.h"
-#include "shared/values.h"
+#include "scene_base/values.h"
 
 namespace game {
 
