@@ -238,6 +238,24 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         engine_.queueRelease();
         return ok;
     }
+    if (cmd == "swipe") {
+        double x0 = toNumber(need(rest, "x0"), "x0"), y0 = toNumber(need(rest, "y0"), "y0");
+        double x1 = toNumber(need(rest, "x1"), "x1"), y1 = toNumber(need(rest, "y1"), "y1");
+        double s = toNumber(need(rest, "seconds"), "seconds");
+        endRest();
+        if (s < 0) throw CommandError("negative swipe time");
+        const long long moves = std::max(1LL, static_cast<long long>(std::llround(s / kFrameTime)));
+        engine_.queuePress({static_cast<float>(x0), static_cast<float>(y0)});
+        frames(1);
+        for (long long i = 1; i <= moves; ++i) {
+            double k = static_cast<double>(i) / static_cast<double>(moves);
+            engine_.queueMove({static_cast<float>(x0 + (x1 - x0) * k), static_cast<float>(y0 + (y1 - y0) * k)});
+            frames(1);
+        }
+        engine_.queueRelease();
+        frames(1);
+        return json{{"frames", moves + 2}}.dump();
+    }
     if (cmd == "press") {
         std::string path = need(rest, "path");
         endRest();

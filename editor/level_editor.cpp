@@ -12,6 +12,9 @@
 #include "settings/toast_show.h"
 #include "scene_base/values.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -161,6 +164,38 @@ void LevelEditor::paint(eng::GameObject& cell, int item) {
     if (item >= 1 && item <= 5) startSequence(BlobBlue(cell.position().x, cell.position().y, item - 1));
 }
 
+void LevelEditor::paintStroke() {
+    const eng::PointerInput& pointer = engine().pointer();
+    auto cellAt = [this](eng::Vec2 at) -> eng::GameObject* {
+        eng::GameObject* hit = engine().raycast2D(at);
+        return hit && rules::parseCellName(hit->name()) ? hit : nullptr;
+    };
+    const eng::Vec2 at{pointer.world.x, pointer.world.y};
+    if (pointer.pressBegan) {
+        stroke_.reset();
+        eng::GameObject* cell = cellAt(at);
+        if (!cell) return;
+        paint(*cell, shared::ColorSelected);
+        stroke_ = Stroke{shared::ColorSelected, at, cell->id()};
+    } else if (stroke_ && pointer.moved) {
+        // The path from the last point, in steps shorter than the gap between two cells'
+        // colliders, so that a quick finger that crosses a cell between two frames paints it.
+        constexpr float kStep = 0.2f;  // world units; cells are 1 apart, their colliders 0.94 wide
+        const eng::Vec2 from = stroke_->last;
+        const float dx = at.x - from.x, dy = at.y - from.y;
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(dx * dx + dy * dy) / kStep)));
+        for (int i = 1; i <= steps; ++i) {
+            const float k = static_cast<float>(i) / static_cast<float>(steps);
+            eng::GameObject* cell = cellAt({from.x + dx * k, from.y + dy * k});
+            if (!cell || cell->id() == stroke_->cell) continue;
+            paint(*cell, stroke_->item);
+            stroke_->cell = cell->id();
+        }
+        stroke_->last = at;
+    }
+    if (!pointer.held) stroke_.reset();
+}
+
 eng::Task LevelEditor::BlobBlue(float x, float y, int i) {
     eng::GameObject* tmpl = BlobAnims[static_cast<std::size_t>(i)];
     if (!tmpl) co_return;
@@ -190,11 +225,8 @@ void LevelEditor::update() {
         if (auto* in = CoupsInputs->get<eng::TextInput>()) in->interactable = open;
     if (!open && ResetPressed) endReset();
 
-    if (open && engine().pointer().pressBegan) {
-        const eng::Vec3 world = engine().pointer().world;
-        eng::GameObject* hit = engine().raycast2D({world.x, world.y});
-        if (hit && rules::parseCellName(hit->name())) paint(*hit, shared::ColorSelected);
-    }
+    if (open) paintStroke();
+    else stroke_.reset();
 
     if (ResetPressed) {
         const float dt = static_cast<float>(engine().time().deltaTime);

@@ -79,12 +79,21 @@ private:
     eng::Task WaitWriteVariable();
 
     void paint(eng::GameObject& cell, int item);
+    // A press that began on a cell paints, then paints each further cell the held pointer
+    // passes over with the same item: a stroke.
+    void paintStroke();
     void showMessage(const std::string& text);
     // The codes of the default grid, or nullopt (logged) when the resource cannot give them.
     [[nodiscard]] std::optional<std::array<int, 36>> defaultCodes();
     void endReset();
 
     std::vector<std::unique_ptr<Cube>> records_;
+    struct Stroke {
+        int item = 0;                   // what the press picked; the whole stroke paints it
+        eng::Vec2 last;                 // world point the stroke has been painted up to
+        eng::GameObject::Id cell = 0;   // the cell painted last: passing on over it repaints nothing
+    };
+    std::optional<Stroke> stroke_;
     bool tryAccepted_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 
@@ -466,6 +467,31 @@ void Engine::queueScreenPress(Vec2 screen) {
 
 void Engine::queueRelease() { queuedRelease_ = true; }
 
+void Engine::queueMove(Vec2 world) {
+    // A move after a queued press belongs to that press; otherwise to the one held now,
+    // which a release queued later ends only after it.
+    if (queuedPress_) moveAfterPress_ = QueuedMove{true, world};
+    else if (!queuedRelease_) moveBeforeRelease_ = QueuedMove{true, world};
+}
+
+void Engine::queueScreenMove(Vec2 screen) {
+    if (queuedPress_) moveAfterPress_ = QueuedMove{false, screen};
+    else if (!queuedRelease_) moveBeforeRelease_ = QueuedMove{false, screen};
+}
+
+void Engine::applyMove(const QueuedMove& m) {
+    if (!pointer_.held) return;
+    Camera* cam = mainCamera();
+    if (m.world) {
+        pointer_.world = {m.at.x, m.at.y, 0};
+        pointer_.screen = cam ? cam->worldToScreen(pointer_.world) : m.at;
+    } else {
+        pointer_.screen = m.at;
+        pointer_.world = cam ? cam->screenToWorld(m.at) : Vec3{m.at.x, m.at.y, 0};
+    }
+    pointer_.moved = true;
+}
+
 std::shared_ptr<ClickResult> Engine::queueClick(GameObject& obj) {
     auto r = std::make_shared<ClickResult>();
     queuedClicks_.emplace_back(obj.id_, r);
@@ -783,6 +809,8 @@ void Engine::runFrame(double dt) {
     // Input for the frame.
     pointer_.pressBegan = false;
     pointer_.released = false;
+    pointer_.moved = false;
+    if (moveBeforeRelease_) applyMove(*std::exchange(moveBeforeRelease_, std::nullopt));
     if (queuedRelease_) {
         queuedRelease_ = false;
         if (pointer_.held) pointer_.released = true;
@@ -802,6 +830,7 @@ void Engine::runFrame(double dt) {
         pointer_.pressBegan = true;
         pointer_.held = true;
     }
+    if (moveAfterPress_) applyMove(*std::exchange(moveAfterPress_, std::nullopt));
     dispatchTriggers();
 
     // Start of the components that existed when the frame began, before anything can

@@ -40,6 +40,7 @@ struct PointerInput {
     bool pressBegan = false;  // a press began this frame
     bool held = false;        // the pointer is down
     bool released = false;    // the press ended this frame
+    bool moved = false;       // the held pointer moved this frame (it may have ended too)
     Vec2 screen;
     Vec3 world;               // on the plane z = 0 of the main camera
 };
@@ -137,6 +138,12 @@ public:
     void queuePress(Vec2 world);
     void queueScreenPress(Vec2 screen);
     void queueRelease();
+    // The held primary press moved to a world point or a screen position. A move queued
+    // after a press for the same frame lands after it; one queued before a release lands
+    // before it. Moves of one frame are merged into the last; a move with no press held
+    // or queued is dropped.
+    void queueMove(Vec2 world);
+    void queueScreenMove(Vec2 screen);
     std::shared_ptr<ClickResult> queueClick(GameObject& obj);
     void queuePointerDown(GameObject& obj);
     void queuePointerUp(GameObject& obj);
@@ -259,6 +266,12 @@ private:
     // Input for the next frame and for this one.
     bool queuedPress_ = false, queuedRelease_ = false;
     Vec2 queuedScreen_;
+    struct QueuedMove {
+        bool world = false;
+        Vec2 at;
+    };
+    std::optional<QueuedMove> moveBeforeRelease_, moveAfterPress_;
+    void applyMove(const QueuedMove& m);
     std::vector<std::pair<GameObject::Id, std::shared_ptr<ClickResult>>> queuedClicks_;
     std::vector<std::pair<GameObject::Id, bool>> queuedPointer_;  // true: down
     struct QueuedDrag {

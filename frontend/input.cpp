@@ -48,10 +48,17 @@ void InputRouter::press(const DrawList& drawn, float x, float y) {
     if (auto screen = toEngineScreen(drawn.viewport, x, y)) {
         engine_.queueScreenPress(*screen);
         worldPress_ = true;
+        worldFrame_ = drawn.viewport;
     }
 }
 
 void InputRouter::motion(float x, float y) {
+    // A press that went to the world follows the pointer, off the frame too (the engine's
+    // screen positions simply run past its edges there).
+    if (worldPress_) {
+        const Viewport& f = worldFrame_;
+        engine_.queueScreenMove({x - f.x, f.h - (y - f.y)});
+    }
     if (!maybeDrag_) return;
     MaybeDrag& d = *maybeDrag_;
     eng::GameObject* area = engine_.findById(d.area);

@@ -36,7 +36,8 @@ public:
     // when the press stayed a press; every other button is clicked at the press.
     static constexpr float kDragThreshold = 24;
     void press(const DrawList& drawn, float x, float y);
-    // The held pointer moved to a point of output pixels.
+    // The held pointer moved to a point of output pixels: a drag area's drag, or the
+    // engine's held press when the press went to the world.
     void motion(float x, float y);
     void release();
     // The press ends without being a click (the window lost the pointer): a drag ends
@@ -83,6 +84,7 @@ private:
     bool paletteKey(const DrawList& drawn, int k);
     bool tapKey(const DrawList& drawn);
     bool worldPress_ = false;
+    Viewport worldFrame_;  // the frame the world press began on
     // A press that may become a drag: the area it would drag, where and on what frame it
     // began, and whether it has become one.
     struct MaybeDrag {

@@ -52,6 +52,41 @@ TEST_F(EditorTest, PaintingACellTwiceSplashesTwiceAndAMissTouchesNothing) {
     EXPECT_EQ(tags(), before);
 }
 
+// A stroke: the press paints its cell, and every cell the held pointer then passes over
+// takes the same item, however quickly it moves; a stroke that begins off the grid paints
+// nothing, even where it ends on the grid.
+TEST_F(EditorTest, AStrokePaintsEveryCellItPassesOverWithThePressesItem) {
+    const struct {
+        const char* what;
+        const char* swipe;                        // world points and seconds
+        std::vector<std::pair<int, int>> painted; // the cells that must turn red; the rest stay as they were
+    } cases[] = {
+        {"along row 2 in 0.3 s", "swipe -2.5 0.4 2.5 0.4 0.3", {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+        {"the same row in one frame's move", "swipe -2.5 0.4 2.5 0.4 0", {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+        {"down column 4, past the grid's edge", "swipe 1.5 3.4 1.5 -4 0.2", {{4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1}, {4, 0}}},
+        {"from below the grid onto it", "swipe 0 -4 0 0.4 0.2", {}},
+        {"a press that stays", "swipe -0.5 -1.6 -0.55 -1.6 0.1", {{2, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openEditor();
+        pick(2);
+        const std::vector<std::string> before = tags();
+        run(c.swipe);
+        std::vector<std::string> expected = before;
+        for (auto [col, row] : c.painted) expected[static_cast<std::size_t>(col * 6 + row)] = "Rouge";
+        EXPECT_EQ(tags(), expected);
+    }
+    // Once released, the pointer paints nothing more, and the next press paints with
+    // what is picked then.
+    openEditor();
+    pick(3);
+    run("swipe -2.5 -1.6 -1.5 -1.6 0.1");
+    EXPECT_EQ(tag(0, 0), "Jaune");
+    EXPECT_EQ(tag(1, 0), "Jaune");
+    EXPECT_NE(tag(2, 0), "Jaune");
+}
+
 TEST_F(EditorTest, TheArrowsSlideOneItemOnAndAreRefusedWhileSlidingAndAtTheEnds) {
     openEditor();
     auto usable = [&](const char* arrow) { return json(std::string("object ") + arrow)["interactable"].get<bool>(); };

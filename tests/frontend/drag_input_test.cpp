@@ -205,3 +205,39 @@ TEST_F(DragInput, AScrollViewWhoseContentFitsIsNoDragAreaAndItsButtonsClickAtThe
     EXPECT_TRUE(clicks->got.empty()) << "a drag is no click";
     EXPECT_LT(scroll.normalizedPosition.y, 1.f) << "the list followed the finger up";
 }
+
+// A press that goes to the world follows the finger: the engine's held press moves with
+// it (past the frame's edge too) until the release, and a move after the release is lost.
+TEST(WorldPress, TheHeldPressFollowsTheFingerUntilItsRelease) {
+    eng::Engine e;
+    e.setScreenSize(540, 960);
+    auto& camera = e.create("Main Camera");
+    camera.localPosition = {0, 0, -10};
+    camera.add<eng::Camera>().orthographicSize = 8;  // 60 pixels per world unit on 540 x 960
+    e.runFrame(kDt);
+    const fe::Viewport frame = fe::letterbox(540, 960);
+    fe::InputRouter router(e);
+    router.press(fe::layoutScene(e, frame), 270, 480);  // the centre: world (0, 0)
+    e.runFrame(kDt);
+    ASSERT_TRUE(e.pointer().pressBegan);
+    EXPECT_FALSE(e.pointer().moved);
+    router.motion(330, 360);  // one unit right, two up
+    e.runFrame(kDt);
+    EXPECT_TRUE(e.pointer().held);
+    EXPECT_TRUE(e.pointer().moved);
+    EXPECT_NEAR(e.pointer().world.x, 1, 1e-4);
+    EXPECT_NEAR(e.pointer().world.y, 2, 1e-4);
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().moved) << "a frame without a move";
+    // The last move and the release in one frame: the move lands first.
+    router.motion(270, 1020);  // below the frame: one unit under its bottom edge
+    router.release();
+    e.runFrame(kDt);
+    EXPECT_TRUE(e.pointer().released);
+    EXPECT_TRUE(e.pointer().moved);
+    EXPECT_NEAR(e.pointer().world.y, -9, 1e-4);
+    router.motion(0, 0);
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().moved) << "nothing is held";
+    EXPECT_NEAR(e.pointer().world.y, -9, 1e-4);
+}
