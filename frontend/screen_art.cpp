@@ -311,6 +311,24 @@ void paintPiece(Painter& pt) {
     pt.glow([&](P p) { return sdCircle(p - at - P{-0.1f, -0.18f}, 0.03f); }, rgb(0xFFFFFF, 0.9f), 0.03f);
 }
 
+// The counter of levels won, and the star that flies to it after a win: the gold star a
+// won level's tile wears, so it never reads as the store's diamonds. On a wide picture
+// the star stands at the left of a dark pill that carries the count.
+void paintWonStar(Painter& pt) {
+    P half = pt.halfExtent();
+    P at{0, 0};
+    float r = std::min(half.x, half.y) * 0.9f;
+    if (half.x > half.y * 1.5f) {
+        pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.08f}, half.y - 0.08f); }, rgb(0x2A1A2E, 0.45f));
+        at = {-half.x + half.y, 0};
+        r = half.y * 0.8f;
+    }
+    const float k = r / 0.5f;
+    pt.glow([&](P p) { return sdStar5((p - at) * (1 / k) - P{0, 0.04f}, 0.42f, 0.5f) * k; }, rgb(0x000000, 0.3f), 0.06f);
+    pt.fill([&](P p) { return (sdStar5((p - at) * (1 / k), 0.44f, 0.5f) - 0.02f) * k; }, rgb(0xFFFFFF));
+    pt.fill([&](P p) { return sdStar5((p - at) * (1 / k), 0.36f, 0.5f) * k; }, rgb(0xFFC81E));
+}
+
 // The road of the chapter map, winding up the whole picture.
 void paintRoad(Painter& pt) {
     P half = pt.halfExtent();
@@ -573,6 +591,8 @@ const std::vector<NamedArt>& screenArt() {
         a.push_back({"MapRoad", plain(paintRoad)});
         a.push_back({"Logo", plain(paintLogo)});
         a.push_back({"Piece", plain(paintPiece)});
+        a.push_back({"WonCounter", plain(paintWonStar)});
+        a.push_back({"WonStar", plain(paintWonStar)});
         a.push_back({"LaunchSign", plain([](Painter& pt) { paintSign(pt, false); })});
         a.push_back({"EditorSign", plain([](Painter& pt) { paintSign(pt, true); })});
         a.push_back({"Maire", plain([](Painter& pt) { paintCharacter(pt, true); })});

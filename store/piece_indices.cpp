@@ -33,7 +33,14 @@ std::optional<int> Piece_Indices::priceOf(int count) const {
 }
 
 void Piece_Indices::offer(int count) {
-    if (balances(engine()).Received_Monnaie() < *priceOf(count)) return;
+    // Short of diamonds: nothing is noted, and the player is told why.
+    if (balances(engine()).Received_Monnaie() < *priceOf(count)) {
+        if (!Warning) return;
+        Warning->setActive(true);
+        if (warning_) stopSequence(warning_);
+        warning_ = startSequence(HideWarning());
+        return;
+    }
     Indice_To_Buy = count;
     if (ValidScreen) ValidScreen->setActive(true);
     if (auto* t = ValidText ? ValidText->get<eng::Text>() : nullptr) {
@@ -41,6 +48,12 @@ void Piece_Indices::offer(int count) {
         t->text = "+" + std::to_string(count) + " " + word("game.store.indice") + "\n" +
                   std::to_string(*priceOf(count)) + " " + word("game.store.diamant");
     }
+}
+
+eng::Task Piece_Indices::HideWarning() {
+    co_await eng::Wait{kWarningTime};
+    warning_ = 0;
+    if (Warning) Warning->setActive(false);
 }
 
 void Piece_Indices::Valid() {
@@ -64,7 +77,10 @@ void Piece_Indices::Cancel() {
 
 void Piece_Indices::OpenBoutique() { gameObject().setActive(true); }
 
-void Piece_Indices::QuitBoutique() { gameObject().setActive(false); }
+void Piece_Indices::QuitBoutique() {
+    if (Warning) Warning->setActive(false);
+    gameObject().setActive(false);
+}
 
 void Piece_Indices::update() {
     int diamonds = balances(engine()).Received_Monnaie();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/object.h"
+#include "engine/task.h"
 
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     // The confirmation screen's text: what the noted offer gives and costs.
     eng::GameObject* ValidText = nullptr;
     eng::GameObject *Offer1 = nullptr, *Offer5 = nullptr, *Offer10 = nullptr;
+    // Shown for `kWarningTime` when an offer is pressed that the diamonds do not cover.
+    eng::GameObject* Warning = nullptr;
+    static constexpr double kWarningTime = 1.0;  // s of game time
 
     void Indice1() { offer(1); }
     void Indice5() { offer(5); }
@@ -39,6 +43,8 @@ public:
 
 private:
     void offer(int count);
+    eng::Task HideWarning();
+    eng::SequenceId warning_ = 0;
 };
 
 }  // namespace game

@@ -57,6 +57,7 @@ void Store::update() {
     setText(TextIndice, std::to_string(shared::IndiceStat()));
     setText(TextIndice2, std::to_string(shared::IndiceStat()));
     setText(TextMonnaie, std::to_string(shared::MonnaieStat()));
+    if (Close && Shop) Close->setActive(!Shop->activeSelf());
 }
 
 // The offers screen is the paged panel with its bottom bar: they come and go together,

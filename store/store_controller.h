@@ -46,6 +46,9 @@ public:
     eng::GameObject* Valid_After = nullptr;
     // The pager's scroll view ("Store_Base/ScrollView").
     eng::GameObject* ScrollView = nullptr;
+    // The store's own close, and the device's shop, which has a close of its own: the
+    // store's is hidden while the shop is open, so the shop shows one way out.
+    eng::GameObject *Close = nullptr, *Shop = nullptr;
 
     bool Indice_Screen_Return = false;
     bool Store_Base_Screen_Return = false;

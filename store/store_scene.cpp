@@ -209,29 +209,38 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     label(e, "Title", useMonnaie, 0, top - 100, 800, 120, "", 80).add<KeyLabel>("game.store.store");
     label(e, "Dia", useMonnaie, -90, top - 210, 360, 100, "", 56).add<Dia>();
     shop.Diamonds = &label(e, "Diamonds", useMonnaie, 170, top - 210, 200, 100, "0", 72);
+    image(e, "DiamondIcon", useMonnaie, 300, top - 210, 90, 90, "Piece");
+    // Each offer says what it gives and what it costs, in words.
     struct Offer {
         const char* name;
-        const char* count;
+        int count;
         int Piece_Indices::*price;
         eng::GameObject* Piece_Indices::*slot;
     } offers[] = {
-        {"Indice1", "+1", &Piece_Indices::Prix_Indice1, &Piece_Indices::Offer1},
-        {"Indice5", "+5", &Piece_Indices::Prix_Indice5, &Piece_Indices::Offer5},
-        {"Indice10", "+10", &Piece_Indices::Prix_Indice10, &Piece_Indices::Offer10},
+        {"Indice1", 1, &Piece_Indices::Prix_Indice1, &Piece_Indices::Offer1},
+        {"Indice5", 5, &Piece_Indices::Prix_Indice5, &Piece_Indices::Offer5},
+        {"Indice10", 10, &Piece_Indices::Prix_Indice10, &Piece_Indices::Offer10},
     };
     float y = top - 380;
     for (const auto& o : offers) {
-        auto& b = boundButton(e, o.name, useMonnaie, 0, y, 640, 150, "Button#bare", useMonnaie, "Piece_Indices", o.name);
-        label(e, "Text", b, -140, 0, 240, 130, o.count, 70);
-        label(e, "Price", b, 150, 0, 280, 130, std::to_string(shop.*o.price), 60);
+        auto& b = boundButton(e, o.name, useMonnaie, 0, y, 760, 150, "Button#bare", useMonnaie, "Piece_Indices", o.name);
+        label(e, "Text", b, -180, 0, 330, 130, "", 56)
+            .add<CountLabel>(o.count == 1 ? "game.store.shop.one" : "game.store.shop.many", o.count);
+        // A number and its unit are joined by a no-break space: a label shrinks to fit
+        // rather than wrap them apart.
+        label(e, "Price", b, 185, 0, 350, 130, "", 48).add<CountLabel>("game.store.shop.price", shop.*o.price);
         shop.*o.slot = &b;
         y -= 170;
     }
     // On the map the shop keeps a row free under its offers for the adverts' buttons.
-    auto& quitShop = boundButton(e, "QuitBoutique", useMonnaie, 0, -top + 170, 320, 150, "ButtonNo", useMonnaie,
+    // Its one way out, inside it: the store's own close waits under it (Store::update).
+    auto& quitShop = boundButton(e, "QuitBoutique", useMonnaie, 0, -top + 170, 320, 150, "ButtonQuit#bare", useMonnaie,
                                  "Piece_Indices", "QuitBoutique");
-    keyLabel(e, "Text", quitShop, 0, 0, 300, 130, "game.qui.no", 70);
+    keyLabel(e, "Text", quitShop, 0, 0, 300, 130, "game.store.close", 64);
     blocker.watch(useMonnaie, {}, &quitShop);
+    store.Shop = &useMonnaie;
+    shop.Warning = &warning(e, "Warning", useMonnaie, "game.store.nodiamonds");
+    shop.Warning->localPosition.y = top - 290;
     if (!inGame) buildShopAdverts(e, canvasObject, useMonnaie);
 
     // The shop's confirmation covers the whole shop.
@@ -263,6 +272,7 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     auto& quit = boundButton(e, "Quit", storeObject, 0, -830, 340, 130, "ButtonQuit#bare", storeObject, "Store", "Quit");
     keyLabel(e, "Text", quit, 0, 0, 320, 110, "game.store.close", 60);
     blocker.watch(storeObject, {}, &quit);
+    store.Close = &quit;
 }
 
 void buildGameStore(eng::Engine& e) { buildStoreCanvas(e, StoreScreen::Game); }

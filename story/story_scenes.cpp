@@ -111,13 +111,14 @@ void buildLevelSelection(eng::Engine& e) {
     auto& gestion = gestionObject.add<SpritesGestion>();
     gestion.Scroll = &scroll;
     gestion.Canvas_Levels = &page;
-    auto& counter = image(e, "Pieces", page, 0, 700, 220, 100, "Piece");
+    // Counts levels won: it wears their star, not the store's diamond.
+    auto& counter = image(e, "Pieces", page, 0, 700, 220, 100, "WonCounter");
     counter.add<Pieces>();
     label(e, "Text", counter, 30, 0, 150, 110, "0", 64);
     gestion.Counter = &counter;
     auto& piece = e.createTemplate("MoovePieceAnim");
     piece.size = {90, 90};
-    piece.add<eng::Image>().sprite = "Piece";
+    piece.add<eng::Image>().sprite = "WonStar";
     piece.add<MoovePiece>();
     gestion.Moove_Piece_Anim = &piece;
 

@@ -6,11 +6,15 @@
 #include "store_fixture.h"
 
 #include "platform/file_resources.h"
+
+#include <nlohmann/json.hpp>
 #include "protocol/answers.h"
 #include "scene_base/values.h"
 #include "store/show_store.h"
 #include "store/store_controller.h"
 #include "store/store_parts.h"
+
+#include <nlohmann/json.hpp>
 
 using test::StoreTest;
 
@@ -461,6 +465,68 @@ TEST_F(StoreFlows, TheMapsStoreOpensOnTheOffersOrOnTheLoginPanelWithTheLocalShop
     run("press FacebookLogin");
     run("frames 3");
     EXPECT_EQ(screens(), "offers");
+}
+
+namespace {
+
+// A drawn item's rectangle, in frame pixels.
+struct Rect {
+    double x0, y0, x1, y1;
+};
+Rect drawnRect(StoreTest& t, const std::string& path) {
+    auto items = nlohmann::json::parse(t.run("drawn " + path))["items"];
+    if (items.empty()) return {0, 0, 0, 0};
+    const auto& i = items[0];
+    double x = i["x"], y = i["y"], w = i["w"], h = i["h"];
+    return {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+}
+
+}  // namespace
+
+TEST_F(StoreFlows, TheDevicesShopNamesWhatItSellsSaysWhenDiamondsFallShortAndClosesFromInside) {
+    const std::string shop = std::string(kStore) + "/UseMonnaie";
+    plat::FileResources shipped;
+    resources.texts["lang.fr"] = *shipped.load("lang.fr");
+    struct Words {
+        const char* language;
+        const char* one;
+        const char* ten;
+        const char* price;
+        const char* shortOf;
+    } words[] = {{"English", "+1\u00a0hint", "+10\u00a0hints", "5\u00a0diamonds", "Not enough diamonds!"},
+                 {"French", "+1\u00a0indice", "+10\u00a0indices", "5\u00a0diamants", "Pas assez de diamants !"}};
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.language);
+        platform.language = w.language;
+        engine->resetWorld();
+        secure.setInt("monnaie", 0);
+        run("scene quartiers");
+        run("press StoreButton");
+        run("wait 0.1");
+        ASSERT_TRUE(answersAccepted("press LocalShop"));
+        run("frames 1");
+        EXPECT_EQ(text(shop + "/Indice1/Text"), w.one);
+        EXPECT_EQ(text(shop + "/Indice10/Text"), w.ten);
+        EXPECT_EQ(text(shop + "/Indice1/Price"), w.price);
+
+        // Too few diamonds: the press is answered, and nothing is noted.
+        EXPECT_TRUE(answersAccepted("press " + shop + "/Indice1"));
+        EXPECT_TRUE(active(shop + "/Warning"));
+        run("frames 1");
+        EXPECT_EQ(text(shop + "/Warning/Text"), w.shortOf);
+        EXPECT_FALSE(active(shop + "/ValidScreen"));
+        run("wait 1.05");
+        EXPECT_FALSE(active(shop + "/Warning")) << "for one second";
+
+        // One way out, inside the panel: the store's own close is not drawn over it.
+        EXPECT_NE(run("press " + kQuit).find(R"("why":"not drawn")"), std::string::npos);
+        const Rect panel = drawnRect(*this, shop), close = drawnRect(*this, shop + "/QuitBoutique");
+        EXPECT_TRUE(close.x0 >= panel.x0 && close.x1 <= panel.x1 && close.y0 >= panel.y0 && close.y1 <= panel.y1);
+        EXPECT_EQ(text(shop + "/QuitBoutique/Text"), std::string(w.language) == "English" ? "Close" : "Fermer");
+        run("press " + shop + "/QuitBoutique");
+        EXPECT_FALSE(active(shop));
+        EXPECT_TRUE(answersAccepted("press " + kQuit)) << "back on the login panel, the store's close is there again";
+    }
 }
 
 TEST_F(StoreFlows, TheInGamePanelWalksTheSameScreensAndSendsThroughTheSameServerSide) {

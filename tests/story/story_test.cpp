@@ -190,6 +190,17 @@ TEST_F(Story, TheBackButtonReturnsToTheMapAndRemovesTheSign) {
     EXPECT_EQ(engine->find("ButtonGestion"), nullptr);
 }
 
+TEST_F(Story, TheLevelsWonCounterWearsTheStarOfAWonLevelNotADiamond) {
+    plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
+    run("scene LevelSelection");
+    const std::string counter = run("object CanvasLevels/Pieces");
+    EXPECT_NE(counter.find(R"("sprite":"WonCounter")"), std::string::npos) << counter;
+    EXPECT_NE(run("object CanvasLevels/Pieces/Text").find(R"("text":"4")"), std::string::npos);
+    auto* gestion = static_cast<game::SpritesGestion*>(engine->findComponent("SpritesGestion"));
+    ASSERT_TRUE(gestion && gestion->Moove_Piece_Anim);
+    EXPECT_EQ(gestion->Moove_Piece_Anim->get<eng::Image>()->sprite, "WonStar") << "the piece that flies to it";
+}
+
 TEST_F(Story, TheSettingsMenuClosesWithACrossNotTheHouseThatLeadsHome) {
     plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
     run("scene LevelSelection");
