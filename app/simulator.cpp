@@ -282,7 +282,7 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         frames(1);
         keys_->afterFrame();
         json out{{"key", name}, {"handled", *handled}};
-        if (!keys_->cursor().empty()) out["cursor"] = keys_->cursor();
+        if (keys_->cursorShown(fe::layoutScene(engine_, frame))) out["cursor"] = keys_->cursor();
         return out.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (cmd == "down" || cmd == "up") {
@@ -423,7 +423,9 @@ std::string Simulator::dispatch(const std::string& cmd, std::string rest) {
         // pixels of the frame at the screen size (y down).
         const fe::Viewport frame{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
         json items = json::array();
-        for (const fe::DrawItem& d : fe::layoutScene(engine_, frame).items) {
+        fe::DrawList drawn = fe::layoutScene(engine_, frame);
+        keys_->drawCursor(drawn);
+        for (const fe::DrawItem& d : drawn.items) {
             if (d.object != &target) continue;
             json item{{"kind", d.kind == fe::DrawItem::Kind::Text ? "text" : "sprite"},
                       {"name", d.name},

@@ -117,7 +117,10 @@ std::optional<bool> InputRouter::key(const DrawList& drawn, std::string_view nam
     } steps[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, 1}, {"Down", 0, -1}};
     for (const Step& s : steps)
         if (name == s.name) {
-            if (!engine_.find("0.0")) return false;  // no grid on this screen
+            const eng::GameObject* grid = engine_.find("0.0");
+            if (!grid) return false;  // no grid on this screen
+            if (!cursorCell()) cursorC_ = -1;  // a cursor left on another scene's grid
+            cursorGrid_ = grid->id();
             if (cursorC_ < 0) cursorC_ = 0, cursorR_ = 0;
             else cursorC_ = std::clamp(cursorC_ + s.dc, 0, 5), cursorR_ = std::clamp(cursorR_ + s.dr, 0, 5);
             return true;
@@ -150,8 +153,7 @@ bool InputRouter::paletteKey(const DrawList& drawn, int k) {
 }
 
 bool InputRouter::tapKey(const DrawList& drawn) {
-    if (cursorC_ < 0) return false;
-    eng::GameObject* cell = engine_.find(cursor());
+    const eng::GameObject* cell = cursorCell();
     if (!cell) return false;
     for (const DrawItem& d : drawn.items) {
         if (d.object != cell || d.ui) continue;
@@ -174,26 +176,41 @@ void InputRouter::afterFrame() {
     release();
 }
 
-std::string InputRouter::cursor() const {
-    return cursorC_ < 0 ? std::string() : std::to_string(cursorC_) + "." + std::to_string(cursorR_);
+const eng::GameObject* InputRouter::cursorCell() const {
+    if (cursorC_ < 0) return nullptr;
+    const eng::GameObject* grid = engine_.find("0.0");
+    if (!grid || grid->id() != cursorGrid_) return nullptr;
+    return engine_.find(std::to_string(cursorC_) + "." + std::to_string(cursorR_));
 }
 
-void InputRouter::drawCursor(DrawList& list) const {
-    if (cursorC_ < 0) return;
-    const eng::GameObject* cell = engine_.find(cursor());
+std::string InputRouter::cursor() const {
+    return cursorCell() ? std::to_string(cursorC_) + "." + std::to_string(cursorR_) : std::string();
+}
+
+const DrawItem* InputRouter::shownCursorItem(const DrawList& list) const {
+    const eng::GameObject* cell = cursorCell();
+    if (!cell) return nullptr;
     for (const DrawItem& d : list.items)
-        if (d.object == cell && !d.ui && d.kind == DrawItem::Kind::Sprite) {
-            DrawItem ring = d;
-            ring.name = "#cursor";
-            ring.w = ring.restW = d.restW * 1.08f;
-            ring.h = ring.restH = d.restH * 1.08f;
-            ring.rotation = 0;
-            ring.color = {1, 1, 1, 1};
-            ring.fill = 1;
-            ring.night = 0;
-            list.items.push_back(ring);
-            return;
-        }
+        if (d.object == cell && !d.ui && d.kind == DrawItem::Kind::Sprite)
+            return controlAt(list, d.cx, d.cy) ? nullptr : &d;
+    return nullptr;
+}
+
+bool InputRouter::cursorShown(const DrawList& list) const { return shownCursorItem(list) != nullptr; }
+
+void InputRouter::drawCursor(DrawList& list) const {
+    const DrawItem* d = shownCursorItem(list);
+    if (!d) return;
+    DrawItem ring = *d;
+    ring.name = "#cursor";
+    ring.w = ring.restW = d->restW * 1.08f;
+    ring.h = ring.restH = d->restH * 1.08f;
+    ring.rotation = 0;
+    ring.color = {1, 1, 1, 1};
+    ring.fill = 1;
+    ring.night = 0;
+    const auto at = list.items.begin() + (d - list.items.data()) + 1;
+    list.items.insert(at, std::move(ring));
 }
 
 bool InputRouter::escapeKey() {

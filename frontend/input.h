@@ -51,9 +51,14 @@ public:
     std::optional<bool> key(const DrawList& drawn, std::string_view name);
     // To call once the frame after a key's tap has run: releases that tap.
     void afterFrame();
-    // The cell cursor ("C.R"), empty until an arrow key is used.
+    // The cell cursor ("C.R"), empty until an arrow key is used on this screen's grid: a
+    // cursor belongs to the grid it was placed on and does not follow into a new scene.
     [[nodiscard]] std::string cursor() const;
-    // Adds the cursor's ring over its cube to a layout, when the cube is drawn.
+    // The cursor is on screen in this layout: its cube is drawn and no control (an open
+    // panel's blocker, the panel itself) lies over the cube's centre.
+    [[nodiscard]] bool cursorShown(const DrawList& list) const;
+    // Adds the cursor's ring just above its cube in a layout, so that whatever is drawn
+    // over the grid covers it too; nothing while the cursor is not shown.
     void drawCursor(DrawList& list) const;
     // Escape: closes the panel on top as its cancel control does (an open panel
     // without one stays open); with no panel open, performs the screen's back button
@@ -80,6 +85,11 @@ private:
     eng::GameObject::Id focused_ = 0;  // the text field that has the keyboard
     eng::GameObject::Id control_ = 0;  // the control that took the press being held
     int cursorC_ = -1, cursorR_ = 0;
+    eng::GameObject::Id cursorGrid_ = 0;  // the grid's cell "0.0" when the cursor was placed
+    // The cursor's cube on the grid it was placed on, or nullptr.
+    const eng::GameObject* cursorCell() const;
+    // The cursor's cube's drawn item in a layout, when it is drawn and not covered.
+    const DrawItem* shownCursorItem(const DrawList& list) const;
     bool keyTap_ = false;  // a tap made by a key, released after its frame
     bool paletteKey(const DrawList& drawn, int k);
     bool tapKey(const DrawList& drawn);

@@ -97,13 +97,31 @@ TEST_F(GridFixture, TheKeyboardPicksColoursInScreenOrderMovesACursorAndTapsItsCu
     EXPECT_EQ(run("key Up"), R"({"cursor":"0.0","handled":true,"key":"Up"})") << "the first arrow shows the cursor";
     EXPECT_EQ(run("key Left"), R"({"cursor":"0.0","handled":true,"key":"Left"})") << "it stays on the grid";
     EXPECT_EQ(run("key Right"), R"({"cursor":"1.0","handled":true,"key":"Right"})");
+    auto cursorDrawn = [&] { return run("drawn 1.0").find(R"("name":"#cursor")") != std::string::npos; };
+    EXPECT_TRUE(cursorDrawn());
+
+    // A panel over the grid hides the cursor until it closes.
+    EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})") << "the quit question, with no cursor over it";
+    run("wait 1");
+    EXPECT_FALSE(cursorDrawn());
+    EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+    run("wait 1");
+    EXPECT_TRUE(cursorDrawn()) << "back once the question is gone";
+
     EXPECT_EQ(run("key Space"), R"({"cursor":"1.0","handled":true,"key":"Space"})");
     ASSERT_GE(framesUntilPlayable(300), 0);
     EXPECT_EQ(tag(1, 0), "Rouge") << "the cursor's cube took the picked colour";
     EXPECT_TRUE(grid().Win);
 
-    // Over the win panel, the keys reach nothing below it.
+    // Over the win panel, the keys reach nothing below it, and no cursor shows.
     run("wait 1.5");
-    EXPECT_EQ(run("key 1"), R"({"cursor":"1.0","handled":false,"key":"1"})");
-    EXPECT_EQ(run("key Return"), R"({"cursor":"1.0","handled":false,"key":"Return"})");
+    EXPECT_EQ(run("key 1"), R"({"handled":false,"key":"1"})");
+    EXPECT_EQ(run("key Return"), R"({"handled":false,"key":"Return"})");
+    EXPECT_FALSE(cursorDrawn());
+
+    // The next scene starts without one.
+    play(1);
+    EXPECT_FALSE(cursorDrawn());
+    EXPECT_EQ(run("key Return"), R"({"handled":false,"key":"Return"})") << "no cursor in a new scene";
+    EXPECT_EQ(run("key Right"), R"({"cursor":"0.0","handled":true,"key":"Right"})") << "the first arrow starts it again";
 }
