@@ -52,7 +52,65 @@ CREATE TABLE device_levels (
 CREATE INDEX device_levels_device ON device_levels(deviceid);
 )";
 
-constexpr Migration kMigrations[] = {{1, kV1, {}}};
+// Version 2: balances bounded above too, so that no sum can leave the integers (SQLite
+// turns an overflowing sum into a REAL). A balance already past a bound is brought
+// back within it and the change written to the ledger as "bound". SQLite cannot add a
+// CHECK to a table: the three tables are made anew and copied, children dropped first.
+constexpr char kV2Sqlite[] = R"(
+CREATE TABLE accounts_v2 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  fbid TEXT NOT NULL UNIQUE,
+  nom TEXT NOT NULL,
+  prenom TEXT NOT NULL,
+  progress TEXT NOT NULL,
+  forcebdd INTEGER NOT NULL DEFAULT 0,
+  diamonds BIGINT NOT NULL DEFAULT 0 CHECK (diamonds BETWEEN 0 AND 1000000000),
+  hints BIGINT NOT NULL DEFAULT 0 CHECK (hints BETWEEN 0 AND 1000000000),
+  created BIGINT NOT NULL);
+CREATE TABLE ledger_v2 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account BIGINT NOT NULL REFERENCES accounts_v2(id),
+  diamonds BIGINT NOT NULL,
+  hints BIGINT NOT NULL,
+  reason TEXT NOT NULL,
+  at BIGINT NOT NULL);
+CREATE TABLE purchase_tokens_v2 (
+  token_hash TEXT PRIMARY KEY,
+  account BIGINT NOT NULL REFERENCES accounts_v2(id),
+  diamonds BIGINT NOT NULL,
+  created BIGINT NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0);
+INSERT INTO accounts_v2 SELECT id, fbid, nom, prenom, progress, forcebdd,
+  MIN(MAX(CAST(diamonds AS INTEGER), 0), 1000000000), MIN(MAX(CAST(hints AS INTEGER), 0), 1000000000), created
+  FROM accounts;
+INSERT INTO ledger_v2 SELECT id, account, diamonds, hints, reason, at FROM ledger;
+INSERT INTO ledger_v2 (account, diamonds, hints, reason, at)
+  SELECT n.id, n.diamonds - CAST(o.diamonds AS INTEGER), n.hints - CAST(o.hints AS INTEGER), 'bound',
+         CAST(strftime('%s', 'now') AS INTEGER)
+  FROM accounts o JOIN accounts_v2 n ON n.id = o.id
+  WHERE n.diamonds IS NOT o.diamonds OR n.hints IS NOT o.hints;
+INSERT INTO purchase_tokens_v2 SELECT token_hash, account, diamonds, created, used FROM purchase_tokens;
+DROP TABLE ledger;
+DROP TABLE purchase_tokens;
+DROP TABLE accounts;
+ALTER TABLE accounts_v2 RENAME TO accounts;
+ALTER TABLE ledger_v2 RENAME TO ledger;
+ALTER TABLE purchase_tokens_v2 RENAME TO purchase_tokens;
+CREATE INDEX ledger_account ON ledger(account);
+)";
+
+constexpr char kV2Postgres[] = R"(
+INSERT INTO ledger (account, diamonds, hints, reason, at)
+  SELECT id, LEAST(GREATEST(diamonds, 0), 1000000000) - diamonds, LEAST(GREATEST(hints, 0), 1000000000) - hints,
+         'bound', CAST(EXTRACT(EPOCH FROM now()) AS BIGINT)
+  FROM accounts WHERE diamonds NOT BETWEEN 0 AND 1000000000 OR hints NOT BETWEEN 0 AND 1000000000;
+UPDATE accounts SET diamonds = LEAST(GREATEST(diamonds, 0), 1000000000), hints = LEAST(GREATEST(hints, 0), 1000000000)
+  WHERE diamonds NOT BETWEEN 0 AND 1000000000 OR hints NOT BETWEEN 0 AND 1000000000;
+ALTER TABLE accounts ADD CONSTRAINT accounts_diamonds_bound CHECK (diamonds BETWEEN 0 AND 1000000000),
+  ADD CONSTRAINT accounts_hints_bound CHECK (hints BETWEEN 0 AND 1000000000);
+)";
+
+constexpr Migration kMigrations[] = {{1, kV1, {}}, {2, kV2Sqlite, kV2Postgres}};
 constexpr std::string_view kTables[] = {"accounts", "ledger", "purchase_tokens", "devices", "device_levels"};
 
 constexpr char kAccountColumns[] = "id, fbid, nom, prenom, progress, forcebdd, diamonds, hints";
@@ -83,8 +141,9 @@ void writeLedger(Connection& c, long long account, long long diamonds, long long
             {account, diamonds, hints, reason, now});
 }
 
-// Balances after a conditional update, or why it changed nothing.
-Balances afterUpdate(Connection& c, const Rows& updated, const std::string& fbid) {
+// Balances after a conditional update that would add `diamonds` and `hints`, or why it
+// changed nothing.
+Balances afterUpdate(Connection& c, const Rows& updated, const std::string& fbid, long long diamonds, long long hints) {
     Balances b;
     if (!updated.empty()) {
         b.outcome = Outcome::Done;
@@ -92,7 +151,12 @@ Balances afterUpdate(Connection& c, const Rows& updated, const std::string& fbid
         b.hints = toNumber(updated.rows[0][2]);
         return b;
     }
-    b.outcome = findAccount(c, fbid) ? Outcome::NotEnough : Outcome::UnknownAccount;
+    auto a = findAccount(c, fbid);
+    if (!a) return b;
+    b.diamonds = a->diamonds;
+    b.hints = a->hints;
+    b.outcome = a->diamonds + diamonds > kMaxBalance || a->hints + hints > kMaxBalance ? Outcome::OverBound
+                                                                                      : Outcome::NotEnough;
     return b;
 }
 
@@ -135,7 +199,8 @@ std::optional<Account> findAccount(Connection& c, std::string_view fbid) {
 Fetched fetchOrCreate(Database& db, const std::string& fbid, const std::string& nom, const std::string& prenom,
                       const Progress& progress, long long welcomeDiamonds, long long now) {
     Fetched f;
-    // Most fetches find the account: a read first keeps them off the writer.
+    // Most fetches find the account: a read first keeps them off the writer. (A work
+    // may run twice when its connection breaks: each assigns what it finds.)
     db.read([&](Connection& c) {
         if (auto a = findAccount(c, fbid)) f.account = *a;
     });
@@ -145,8 +210,8 @@ Fetched fetchOrCreate(Database& db, const std::string& fbid, const std::string& 
             "INSERT INTO accounts (fbid, nom, prenom, progress, forcebdd, diamonds, hints, created) "
             "VALUES (?, ?, ?, ?, 0, ?, 0, ?) ON CONFLICT (fbid) DO NOTHING RETURNING id",
             {fbid, nom, prenom, progressText(progress), welcomeDiamonds, now});
-        if (!made.empty()) {
-            f.created = true;
+        f.created = !made.empty();
+        if (f.created) {
             long long id = toNumber(made.rows[0][0]);
             if (welcomeDiamonds > 0) writeLedger(c, id, welcomeDiamonds, 0, "welcome", now);
         }
@@ -173,7 +238,7 @@ Balances spendHint(Database& db, const std::string& fbid, long long now) {
     db.write([&](Connection& c) {
         auto updated = c.query(
             "UPDATE accounts SET hints = hints - 1 WHERE fbid = ? AND hints >= 1 RETURNING id, diamonds, hints", {fbid});
-        b = afterUpdate(c, updated, fbid);
+        b = afterUpdate(c, updated, fbid, 0, -1);
         if (b.outcome == Outcome::Done) writeLedger(c, toNumber(updated.rows[0][0]), 0, -1, "hint", now);
     });
     return b;
@@ -184,9 +249,9 @@ Balances exchange(Database& db, const std::string& fbid, long long price, long l
     db.write([&](Connection& c) {
         auto updated = c.query(
             "UPDATE accounts SET diamonds = diamonds - ?, hints = hints + ? WHERE fbid = ? AND diamonds >= ? "
-            "RETURNING id, diamonds, hints",
-            {price, count, fbid, price});
-        b = afterUpdate(c, updated, fbid);
+            "AND hints + ? <= ? RETURNING id, diamonds, hints",
+            {price, count, fbid, price, count, kMaxBalance});
+        b = afterUpdate(c, updated, fbid, -price, count);
         if (b.outcome == Outcome::Done) writeLedger(c, toNumber(updated.rows[0][0]), -price, count, "exchange", now);
     });
     return b;
@@ -197,10 +262,10 @@ Balances adjust(Database& db, const std::string& fbid, long long diamonds, long 
     Balances b;
     db.write([&](Connection& c) {
         auto updated = c.query(
-            "UPDATE accounts SET diamonds = diamonds + ?, hints = hints + ? WHERE fbid = ? AND diamonds + ? >= 0 "
-            "AND hints + ? >= 0 RETURNING id, diamonds, hints",
-            {diamonds, hints, fbid, diamonds, hints});
-        b = afterUpdate(c, updated, fbid);
+            "UPDATE accounts SET diamonds = diamonds + ?, hints = hints + ? WHERE fbid = ? "
+            "AND diamonds + ? BETWEEN 0 AND ? AND hints + ? BETWEEN 0 AND ? RETURNING id, diamonds, hints",
+            {diamonds, hints, fbid, diamonds, kMaxBalance, hints, kMaxBalance});
+        b = afterUpdate(c, updated, fbid, diamonds, hints);
         if (b.outcome == Outcome::Done) writeLedger(c, toNumber(updated.rows[0][0]), diamonds, hints, reason, now);
     });
     return b;
@@ -219,6 +284,7 @@ bool forceProgress(Database& db, const std::string& fbid, const Progress& progre
 std::vector<LedgerRow> ledger(Database& db, long long account) {
     std::vector<LedgerRow> out;
     db.read([&](Connection& c) {
+        out.clear();
         auto rows = c.query("SELECT diamonds, hints, reason, at FROM ledger WHERE account = ? ORDER BY id", {account});
         for (const auto& r : rows.rows)
             out.push_back({toNumber(r[0]), toNumber(r[1]), toNumber(r[3]), r[2].value_or("")});
@@ -259,10 +325,15 @@ Balances redeemPurchaseToken(Database& db, const std::string& token, long long n
         if (used.empty()) return;
         long long account = toNumber(used.rows[0][0]);
         long long diamonds = toNumber(used.rows[0][1]);
-        auto updated =
-            c.query("UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? RETURNING id, diamonds, hints",
-                    {diamonds, account});
-        if (updated.empty()) return;
+        auto updated = c.query(
+            "UPDATE accounts SET diamonds = diamonds + ? WHERE id = ? AND diamonds + ? <= ? RETURNING id, diamonds, hints",
+            {diamonds, account, diamonds, kMaxBalance});
+        if (updated.empty()) {
+            // Past the bound: the token stays unused, the grant is refused.
+            c.query("UPDATE purchase_tokens SET used = 0 WHERE token_hash = ?", {sha256Hex(token)});
+            b.outcome = Outcome::OverBound;
+            return;
+        }
         writeLedger(c, account, diamonds, 0, "purchase", now);
         b.outcome = Outcome::Done;
         b.diamonds = toNumber(updated.rows[0][1]);
@@ -306,6 +377,7 @@ bool addLevel(Database& db, const std::string& deviceid, const std::string& name
 std::vector<DeviceSummary> devices(Database& db) {
     std::vector<DeviceSummary> out;
     db.read([&](Connection& c) {
+        out.clear();
         auto rows = c.query(
             "SELECT d.deviceid, d.step, (SELECT COUNT(*) FROM device_levels l WHERE l.deviceid = d.deviceid) "
             "FROM devices d ORDER BY d.deviceid");
@@ -318,6 +390,7 @@ std::vector<DeviceSummary> devices(Database& db) {
 std::vector<LevelRow> levelsOf(Database& db, const std::string& deviceid) {
     std::vector<LevelRow> out;
     db.read([&](Connection& c) {
+        out.clear();
         auto rows = c.query("SELECT name, record FROM device_levels WHERE deviceid = ? ORDER BY id", {deviceid});
         for (const auto& r : rows.rows) out.push_back({r[0].value_or(""), r[1].value_or("")});
     });

@@ -48,7 +48,11 @@ Fetched fetchOrCreate(Database& db, const std::string& fbid, const std::string& 
 // Slot-wise maximum of stored and sent progress; clears forcebdd. False: no such id.
 bool storeProgress(Database& db, long long id, const Progress& sent);
 
-enum class Outcome { Done, UnknownAccount, NotEnough };
+// The bound of every balance (CHECK in the schema too): a change that would pass it is
+// refused.
+inline constexpr long long kMaxBalance = 1000000000;
+
+enum class Outcome { Done, UnknownAccount, NotEnough, OverBound };
 
 struct Balances {
     Outcome outcome = Outcome::UnknownAccount;
@@ -58,10 +62,11 @@ struct Balances {
 
 // Spends one hint when one is left.
 Balances spendHint(Database& db, const std::string& fbid, long long now);
-// Takes `price` diamonds for `count` hints when the diamonds cover the price.
+// Takes `price` diamonds for `count` hints when the diamonds cover the price and the
+// hints stay within kMaxBalance.
 Balances exchange(Database& db, const std::string& fbid, long long price, long long count, long long now);
 // Adds (or, negative, takes) diamonds and hints; NotEnough when a balance would go
-// below zero.
+// below zero, OverBound when one would pass kMaxBalance.
 Balances adjust(Database& db, const std::string& fbid, long long diamonds, long long hints, const std::string& reason,
                 long long now);
 

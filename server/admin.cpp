@@ -23,7 +23,12 @@ constexpr char kUsage[] =
     "  levels [DEVICEID]                registered devices, or one device's levels\n"
     "  add-level DEVICEID NAME RECORD   store a level for a registered device\n"
     "  migrate --to postgresql://...    copy this database into an empty PostgreSQL one\n"
-    "  account NAME                     a social account; prints its id\n"
+    "  account NAME [--password-file FILE]\n"
+    "                                   a social account; prints its id, then a new\n"
+    "                                   password unless FILE's first line is the one\n"
+    "  password ID [--password-file FILE]\n"
+    "                                   a new password (printed, or FILE's first line);\n"
+    "                                   the account's logins end\n"
     "  befriend ID ID                   makes two social accounts friends\n"
     "  approve USER_CODE ACCOUNT_ID     confirms a pending login code for an account\n";
 
@@ -47,6 +52,11 @@ int balances(const Balances& b, const std::string& fbid, std::ostream& out, std:
     }
     if (b.outcome == Outcome::NotEnough) {
         err << "refused: a balance would go below zero\n";
+        return 1;
+    }
+    if (b.outcome == Outcome::OverBound) {
+        err << "refused: a balance would pass " << kMaxBalance << " (diamonds " << b.diamonds << ", hints " << b.hints
+            << ")\n";
         return 1;
     }
     out << "diamonds " << b.diamonds << ", hints " << b.hints << "\n";

@@ -4,6 +4,8 @@
 
 #include "server/digest.h"
 #include "server/pages.h"
+#include "server/passwords.h"
+#include "server/rate_limits.h"
 #include "server/routes.h"
 
 #include "protocol/request.h"
@@ -11,6 +13,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,13 +62,34 @@ CREATE TABLE graph_shares (
   at BIGINT NOT NULL);
 )";
 
-const Migration kMigrations[] = {{1, kV1, {}}};
-constexpr std::string_view kTables[] = {"graph_accounts", "graph_friends", "graph_codes",
-                                        "graph_forms",    "graph_tokens",  "graph_shares"};
+// Version 2: passwords, whether an account ever played (a logout no longer hides it
+// from its friends), the attempt counters and the key that signs the pages' forms.
+// graph_forms now holds the form tokens already used.
+constexpr char kV2[] = R"(
+ALTER TABLE graph_accounts ADD COLUMN password_hash TEXT;
+ALTER TABLE graph_accounts ADD COLUMN played INTEGER NOT NULL DEFAULT 0;
+UPDATE graph_accounts SET played = 1 WHERE id IN (SELECT account FROM graph_tokens);
+CREATE INDEX graph_tokens_account ON graph_tokens(account);
+CREATE TABLE rate_counters (
+  rate_key TEXT PRIMARY KEY,
+  window_start BIGINT NOT NULL,
+  attempts INTEGER NOT NULL,
+  held_until BIGINT NOT NULL,
+  holds INTEGER NOT NULL);
+CREATE INDEX rate_counters_window ON rate_counters(window_start);
+CREATE TABLE graph_secrets (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL);
+)";
+
+const Migration kMigrations[] = {{1, kV1, {}}, {2, kV2, {}}};
+constexpr std::string_view kTables[] = {"graph_accounts", "graph_friends", "graph_codes",   "graph_forms",
+                                        "graph_tokens",   "graph_shares",  "rate_counters", "graph_secrets"};
 
 constexpr char kDeviceGrant[] = "urn:ietf:params:oauth:grant-type:device_code";
 constexpr long long kSlowDownStep = 5;
 constexpr std::size_t kMaxText = 512;
+constexpr long long kSecondsPerDay = 86400;
 
 // 32 random bytes as hexadecimal: device codes, tokens, form tokens.
 std::string secret() {
@@ -101,19 +125,12 @@ std::string normaliseCode(const std::string& typed) {
     return code.size() == kUserCodeLength ? code : std::string();
 }
 
-std::string escapeHtml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+// The token of an "Authorization: Bearer" header, when it has a token's shape.
+std::optional<std::string> bearerToken(const httplib::Request& req) {
+    std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view bearer = "Bearer ";
+    if (header.size() != bearer.size() + 64 || header.compare(0, bearer.size(), bearer) != 0) return std::nullopt;
+    return header.substr(bearer.size());
 }
 
 bool decimal(const std::string& s) { return !proto::formFault(proto::Form::Decimal, s) && s.size() <= 18; }
@@ -142,48 +159,101 @@ void oauthError(httplib::Response& res, const char* error, int status = 400) {
     answerJson(res, status, {{"error", error}});
 }
 
-// The address the player's browser reaches this server at, from the request's host.
-std::string base(const httplib::Request& req) {
+// The address the player's browser reaches this server at, from the request's host
+// (and, behind the proxy of trust_proxy, the scheme the proxy was reached by).
+std::string base(Context& ctx, const httplib::Request& req) {
     std::string host = req.get_header_value("Host");
     bool clean = !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
     });
-    return "http://" + (clean ? host : std::string("127.0.0.1"));
+    std::string scheme = "http";
+    if (ctx.settings.get("trust_proxy") == "on" && req.get_header_value("X-Forwarded-Proto") == "https") scheme = "https";
+    return scheme + "://" + (clean ? host : std::string("127.0.0.1"));
 }
 
-std::string html(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-           escapeHtml(title) +
-           "</title><style>body{font-family:sans-serif;max-width:36em;margin:2em auto;padding:0 1em;"
-           "line-height:1.5;color:#1d2340}h1{color:#27366d}input{font-size:1.2em;padding:.3em}"
-           "button{font-size:1.1em;padding:.5em 1.2em;margin-right:.5em}.code{letter-spacing:.2em}"
-           "blockquote{border-left:4px solid #27366d;margin:1em 0;padding:.2em 1em}</style></head><body>\n" +
-           body + "\n</body></html>\n";
+// The address a request comes from: the peer, or behind the proxy of trust_proxy the
+// address the proxy saw (X-Real-IP).
+std::string clientAddress(Context& ctx, const httplib::Request& req) {
+    if (ctx.settings.get("trust_proxy") == "on") {
+        std::string real = req.get_header_value("X-Real-IP");
+        if (!real.empty() && real.size() <= 45 && std::all_of(real.begin(), real.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':';
+            }))
+            return real;
+    }
+    return req.remote_addr;
 }
 
+// The key that signs form tokens, made once per database: every server process on it
+// accepts the forms of the others.
+std::string formKey(Context& ctx) {
+    std::string key;
+    ctx.db.read([&](Connection& c) {
+        key = c.query("SELECT value FROM graph_secrets WHERE name = 'form_key'").first();
+    });
+    if (key.size() == 2 * crypto_auth_KEYBYTES) return key;
+    std::string mine = secret();
+    ctx.db.write([&](Connection& c) {
+        c.query("INSERT INTO graph_secrets (name, value) VALUES ('form_key', ?) ON CONFLICT (name) DO NOTHING", {mine});
+        key = c.query("SELECT value FROM graph_secrets WHERE name = 'form_key'").first();
+    });
+    return key;
+}
+
+std::string formMac(const std::string& key, const std::string& message) {
+    unsigned char raw[crypto_auth_KEYBYTES];
+    if (sodium_init() < 0 ||
+        sodium_hex2bin(raw, sizeof raw, key.data(), key.size(), nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("the form key is unreadable");
+    unsigned char mac[crypto_auth_BYTES];
+    crypto_auth(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(), raw);
+    sodium_memzero(raw, sizeof raw);
+    return hexOf(mac, sizeof mac);
+}
+
+// A form token: a nonce and its expiry, signed. Showing a form writes nothing; the
+// token is remembered only once used, so that it works once.
 std::string newFormToken(Context& ctx) {
-    std::string token = secret();
+    std::string message = secret().substr(0, 32) + "." + std::to_string(ctx.now() + kCodeLifetime);
+    return message + "." + formMac(formKey(ctx), message);
+}
+
+bool useFormToken(Context& ctx, const std::string& token) {
+    if (token.size() > 128) return false;
+    auto dot = token.rfind('.');
+    auto first = token.find('.');
+    if (dot == std::string::npos || first == dot || first != 32) return false;
+    const std::string message = token.substr(0, dot);
+    const std::string mac = token.substr(dot + 1);
+    const std::string expected = formMac(formKey(ctx), message);
+    if (mac.size() != expected.size() || sodium_memcmp(mac.data(), expected.data(), mac.size()) != 0) return false;
+    long long expires = 0;
+    const std::string when = message.substr(first + 1);
+    if (!decimal(when) || (expires = std::stoll(when)) <= ctx.now()) return false;
+    bool fresh = false;
     ctx.db.write([&](Connection& c) {
         c.query("DELETE FROM graph_forms WHERE expires <= ?", {ctx.now()});
-        c.query("INSERT INTO graph_forms (token_hash, expires) VALUES (?, ?)", {digest(token), ctx.now() + kCodeLifetime});
+        fresh = !c.query("INSERT INTO graph_forms (token_hash, expires) VALUES (?, ?) ON CONFLICT (token_hash) DO NOTHING "
+                         "RETURNING token_hash",
+                         {digest(token), expires})
+                     .empty();
     });
-    return token;
-}
-
-// A form token works once, before it expires.
-bool useFormToken(Context& ctx, const std::string& token) {
-    if (token.size() != 64) return false;
-    bool ok = false;
-    ctx.db.write([&](Connection& c) {
-        auto rows = c.query("DELETE FROM graph_forms WHERE token_hash = ? AND expires > ? RETURNING token_hash",
-                            {digest(token), ctx.now()});
-        ok = !rows.empty();
-    });
-    return ok;
+    return fresh;
 }
 
 // ---- device login ----
+
+// Attempts a client address and an account name may fail within a minute, and login
+// codes an address may ask for, before they are held (see rate_limits.h).
+constexpr int kFailuresPerMinute = 10;
+constexpr int kCodesPerMinute = 10;
+
+std::string addressKey(const std::string& kind, Context& ctx, const httplib::Request& req) {
+    return kind + "-from:" + clientAddress(ctx, req);
+}
+std::string nameKey(const std::string& name) { return "login-name:" + name.substr(0, 64); }
+
+void tooMany(httplib::Response& res, long long wait) { res.set_header("Retry-After", std::to_string(wait)); }
 
 void deviceCode(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto form = fields(req.body);
@@ -195,20 +265,31 @@ void deviceCode(Context& ctx, const httplib::Request& req, httplib::Response& re
         }))
         return oauthError(res, "invalid_scope");
     long long interval = ctx.settings.number("device_interval", 0, 60);
+    const long long now = ctx.now();
+    const std::string limitKey = addressKey("code", ctx, req);
     std::string device = secret();
     std::string user;
+    long long wait = 0;
     ctx.db.write([&](Connection& c) {
-        c.query("DELETE FROM graph_codes WHERE expires <= ?", {ctx.now()});
+        // Every code asked counts, so that no caller fills the table.
+        if ((wait = retryAfter(c, {limitKey}, now)) > 0) return;
+        countAttempt(c, limitKey, kCodesPerMinute, now);
+        c.query("DELETE FROM graph_codes WHERE expires <= ?", {now});
         // A clash with a live code is drawn again.
+        user.clear();
         for (int attempt = 0; attempt < 10 && user.empty(); ++attempt) {
             std::string candidate = userCode();
             if (c.query("SELECT 1 FROM graph_codes WHERE user_code = ?", {candidate}).empty()) user = candidate;
         }
         if (user.empty()) throw std::runtime_error("no free login code");
         c.query("INSERT INTO graph_codes (device_hash, user_code, scope, expires, poll_interval) VALUES (?, ?, ?, ?, ?)",
-                {digest(device), user, scope, ctx.now() + kCodeLifetime, interval});
+                {digest(device), user, scope, now + kCodeLifetime, interval});
     });
-    std::string page = base(req) + "/device";
+    if (wait > 0) {
+        tooMany(res, wait);
+        return oauthError(res, "too_many_requests", 429);
+    }
+    std::string page = base(ctx, req) + "/device";
     answerJson(res, 200,
                {{"device_code", device},
                 {"user_code", user},
@@ -226,8 +307,10 @@ void deviceToken(Context& ctx, const httplib::Request& req, httplib::Response& r
     std::string device = field(*form, "device_code");
     if (device.size() != 64) return oauthError(res, "invalid_grant");
     const long long now = ctx.now();
+    const long long lifetime = ctx.settings.number("token_lifetime_days", 1, 3650) * kSecondsPerDay;
     std::string error, token, scope;
     ctx.db.write([&](Connection& c) {
+        error.clear();
         auto rows = c.query("SELECT state, expires, poll_interval, last_poll, account, scope FROM graph_codes "
                             "WHERE device_hash = ?" + std::string(c.lockRows()),
                             {digest(device)});
@@ -245,8 +328,11 @@ void deviceToken(Context& ctx, const httplib::Request& req, httplib::Response& r
         if (state == "approved" && r[4]) {
             token = secret();
             scope = r[5].value_or("");
+            const long long account = std::stoll(*r[4]);
+            c.query("DELETE FROM graph_tokens WHERE account = ? AND created <= ?", {account, now - lifetime});
             c.query("INSERT INTO graph_tokens (token_hash, account, scope, created) VALUES (?, ?, ?, ?)",
-                    {digest(token), std::stoll(*r[4]), scope, now});
+                    {digest(token), account, scope, now});
+            c.query("UPDATE graph_accounts SET played = 1 WHERE id = ?", {account});
             c.query("DELETE FROM graph_codes WHERE device_hash = ?", {digest(device)});
             return;
         }
@@ -261,25 +347,29 @@ void deviceToken(Context& ctx, const httplib::Request& req, httplib::Response& r
         error = "authorization_pending";
     });
     if (!error.empty()) return oauthError(res, error.c_str());
-    answerJson(res, 200, {{"access_token", token}, {"token_type", "bearer"}, {"scope", scope}});
+    answerJson(res, 200,
+               {{"access_token", token}, {"token_type", "bearer"}, {"scope", scope}, {"expires_in", lifetime}});
 }
 
 std::string devicePage(const std::string& token, const std::string& code, const std::string& note) {
-    return html("Prisma Loop — Connexion / Log in",
-                "<h1>Connexion à Prisma Loop / Log in to Prisma Loop</h1>" +
-                    (note.empty() ? std::string() : "<p><strong>" + escapeHtml(note) + "</strong></p>") +
-                    "<form method=\"post\" action=\"/device\">"
-                    "<input type=\"hidden\" name=\"form_token\" value=\"" + token + "\">"
-                    "<p><label>Code affiché par le jeu / Code shown by the game<br>"
-                    "<input class=\"code\" name=\"user_code\" value=\"" + escapeHtml(code) +
-                    "\" maxlength=\"12\" autocomplete=\"off\"></label></p>"
-                    "<p><label>Compte / Account<br><input name=\"account\" maxlength=\"64\"></label></p>"
-                    "<p><button name=\"decision\" value=\"allow\">Autoriser / Allow</button>"
-                    "<button name=\"decision\" value=\"deny\">Refuser / Deny</button></p></form>");
+    return htmlPage("Prisma Loop — Connexion / Log in",
+                    "<h1>Connexion à Prisma Loop / Log in to Prisma Loop</h1>" +
+                        (note.empty() ? std::string() : "<p><strong>" + escapeHtml(note) + "</strong></p>") +
+                        "<form method=\"post\" action=\"/device\">"
+                        "<input type=\"hidden\" name=\"form_token\" value=\"" + escapeHtml(token) + "\">"
+                        "<p><label>Code affiché par le jeu / Code shown by the game<br>"
+                        "<input class=\"code\" name=\"user_code\" value=\"" + escapeHtml(code) +
+                        "\" maxlength=\"12\" autocomplete=\"off\"></label></p>"
+                        "<p><label>Compte / Account<br><input name=\"account\" maxlength=\"64\" "
+                        "autocomplete=\"username\"></label></p>"
+                        "<p><label>Mot de passe / Password<br><input type=\"password\" name=\"password\" "
+                        "maxlength=\"128\" autocomplete=\"current-password\"></label></p>"
+                        "<p><button name=\"decision\" value=\"allow\">Autoriser / Allow</button>"
+                        "<button name=\"decision\" value=\"deny\">Refuser / Deny</button></p></form>");
 }
 
 std::string messagePage(const std::string& fr, const std::string& en) {
-    return html("Prisma Loop", "<p lang=\"fr\">" + escapeHtml(fr) + "</p><p lang=\"en\">" + escapeHtml(en) + "</p>");
+    return htmlPage("Prisma Loop", "<p lang=\"fr\">" + escapeHtml(fr) + "</p><p lang=\"en\">" + escapeHtml(en) + "</p>");
 }
 
 void deviceForm(Context& ctx, const httplib::Request& req, httplib::Response& res) {
@@ -288,22 +378,53 @@ void deviceForm(Context& ctx, const httplib::Request& req, httplib::Response& re
     page(res, 200, devicePage(newFormToken(ctx), code, {}));
 }
 
+// The account `name` whose password is `password`; nullopt for an unknown name or a
+// wrong password alike, in about the same time.
+std::optional<long long> checkLogin(Context& ctx, const std::string& name, const std::string& password) {
+    std::optional<long long> id;
+    std::string stored;
+    ctx.db.read([&](Connection& c) {
+        auto rows = c.query("SELECT id, password_hash FROM graph_accounts WHERE name = ?", {name});
+        if (rows.empty()) return;
+        id = std::stoll(rows.first(0));
+        stored = rows.first(1);
+    });
+    if (password.size() > kMaxPassword || !verifyPassword(stored, password)) return std::nullopt;
+    return id;
+}
+
 void deviceDecision(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto form = fields(req.body);
-    if (!form || !useFormToken(ctx, field(*form, "form_token")))
-        return page(res, 400, messagePage("Ce formulaire a expiré : rechargez la page.",
-                                          "This form has expired: reload the page."));
-    std::string code = normaliseCode(field(*form, "user_code"));
-    bool allow = field(*form, "decision") == "allow";
-    std::optional<long long> account;
-    if (allow) {
-        std::string name = field(*form, "account");
-        ctx.db.read([&](Connection& c) {
-            auto rows = c.query("SELECT id FROM graph_accounts WHERE name = ?", {name});
-            if (!rows.empty()) account = std::stoll(rows.first());
-        });
+    const std::string expired = messagePage("Ce formulaire a expiré : rechargez la page.",
+                                            "This form has expired: reload the page.");
+    if (!form) return page(res, 400, expired);
+    const std::string name = field(*form, "account");
+    const bool allow = field(*form, "decision") == "allow";
+    const long long now = ctx.now();
+    const std::string fromKey = addressKey("login", ctx, req);
+    // A denial needs no account: only the address is counted then.
+    const std::string accountKey = allow ? nameKey(name) : fromKey;
+    long long wait = 0;
+    ctx.db.read([&](Connection& c) { wait = retryAfter(c, {fromKey, accountKey}, now); });
+    if (wait > 0) {
+        tooMany(res, wait);
+        return page(res, 429, messagePage("Trop d'essais : réessayez dans " + std::to_string(wait) + " s.",
+                                          "Too many attempts: try again in " + std::to_string(wait) + " s."));
     }
-    switch (code.empty() ? Approval::UnknownCode : decideCode(ctx.db, code, account, allow, ctx.now())) {
+    if (!useFormToken(ctx, field(*form, "form_token"))) return page(res, 400, expired);
+    const std::string code = normaliseCode(field(*form, "user_code"));
+    std::optional<long long> account;
+    if (allow) account = checkLogin(ctx, name, field(*form, "password"));
+    Approval outcome = code.empty() ? Approval::UnknownCode : decideCode(ctx.db, code, account, allow, now);
+    if (outcome == Approval::UnknownCode || outcome == Approval::UnknownAccount) {
+        ctx.db.write([&](Connection& c) {
+            countAttempt(c, fromKey, kFailuresPerMinute, now);
+            if (accountKey != fromKey) countAttempt(c, accountKey, kFailuresPerMinute, now);
+        });
+        ctx.log.write(std::string("device login refused: ") +
+                      (outcome == Approval::UnknownCode ? "unknown or expired code" : "wrong account or password"));
+    }
+    switch (outcome) {
     case Approval::Approved:
         return page(res, 200, messagePage("C'est fait : revenez au jeu.", "Done: go back to the game."));
     case Approval::Denied:
@@ -311,8 +432,25 @@ void deviceDecision(Context& ctx, const httplib::Request& req, httplib::Response
     case Approval::UnknownCode:
         return page(res, 404, devicePage(newFormToken(ctx), {}, "Code inconnu ou expiré / Unknown or expired code"));
     case Approval::UnknownAccount:
-        return page(res, 404, devicePage(newFormToken(ctx), code, "Compte inconnu / Unknown account"));
+        // The same words whether the name or the password was wrong.
+        return page(res, 401, devicePage(newFormToken(ctx), code,
+                                         "Compte ou mot de passe incorrect / Wrong account or password"));
     }
+}
+
+// POST /logout with the bearer header: that token stops working at once, on every
+// server process.
+void logout(Context& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto token = bearerToken(req);
+    const long long oldest = ctx.now() - ctx.settings.number("token_lifetime_days", 1, 3650) * kSecondsPerDay;
+    bool revoked = false;
+    if (token)
+        ctx.db.write([&](Connection& c) {
+            auto rows = c.query("DELETE FROM graph_tokens WHERE token_hash = ? RETURNING created", {digest(*token)});
+            revoked = !rows.empty() && std::stoll(rows.first()) > oldest;  // an expired one was over already
+        });
+    if (!revoked) return oauthError(res, "invalid_token", 401);
+    answerJson(res, 200, {{"success", true}});
 }
 
 // ---- the graph ----
@@ -356,9 +494,9 @@ void friendsList(Context& ctx, const httplib::Request& req, httplib::Response& r
     nlohmann::json data = nlohmann::json::array();
     ctx.db.read([&](Connection& c) {
         // Friends who use this game: those who logged in to it at least once.
+        data = nlohmann::json::array();
         auto rows = c.query("SELECT g.id, g.name FROM graph_friends f JOIN graph_accounts g ON g.id = f.b "
-                            "WHERE f.a = ? AND EXISTS (SELECT 1 FROM graph_tokens t WHERE t.account = g.id) "
-                            "ORDER BY g.id",
+                            "WHERE f.a = ? AND g.played = 1 ORDER BY g.id",
                             {m->id});
         for (const auto& r : rows.rows) data.push_back({{"name", r[1].value_or("")}, {"id", r[0].value_or("")}});
     });
@@ -377,7 +515,7 @@ void picture(Context& ctx, const httplib::Request& req, httplib::Response& res) 
     if (!m) return;
     auto id = pathId(req);
     if (!id || !visible(ctx, m->id, *id)) return oauthError(res, "not_a_friend", 403);
-    std::string url = base(req) + "/" + std::to_string(*id) + "/picture.png";
+    std::string url = base(ctx, req) + "/" + std::to_string(*id) + "/picture.png";
     if (req.get_param_value("redirect") == "false") return answerJson(res, 200, {{"data", {{"url", url}}}});
     res.set_redirect(url);
 }
@@ -411,6 +549,7 @@ void scores(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     if (!id || !visible(ctx, m->id, *id)) return oauthError(res, "not_a_friend", 403);
     long long won = 0;
     ctx.db.read([&](Connection& c) {
+        won = 0;
         std::string progress = c.query("SELECT progress FROM accounts WHERE fbid = ?", {std::to_string(*id)}).first();
         std::size_t start = 0;
         while (!progress.empty() && start <= progress.size()) {
@@ -448,7 +587,7 @@ void dialogPage(Context& ctx, const Dialog& d, const httplib::Request& req, http
     }
     body += "</blockquote><form method=\"post\" action=\"" + std::string(d.path) + "\">" + hidden +
             "<button>Publier / Post</button></form>";
-    page(res, 200, html("Prisma Loop — Partager / Share", body));
+    page(res, 200, htmlPage("Prisma Loop — Partager / Share", body));
 }
 
 void dialogConfirm(Context& ctx, const Dialog& d, const httplib::Request& req, httplib::Response& res) {
@@ -472,18 +611,32 @@ void dialogConfirm(Context& ctx, const Dialog& d, const httplib::Request& req, h
 std::span<const Migration> graphMigrations() { return kMigrations; }
 std::span<const std::string_view> graphTables() { return kTables; }
 
-std::optional<long long> createGraphAccount(Database& db, const std::string& name, long long now) {
+std::optional<long long> createGraphAccount(Database& db, const std::string& name, const std::string& password,
+                                           long long now) {
     if (name.empty() || name.size() > 64 || proto::formFault(proto::Form::Text, name) ||
-        std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < ' '; }))
+        std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < ' '; }) || !passwordFault(password).empty())
         return std::nullopt;
+    const std::string hash = hashPassword(password);
     std::optional<long long> id;
     db.write([&](Connection& c) {
-        auto rows = c.query("INSERT INTO graph_accounts (name, created) VALUES (?, ?) ON CONFLICT (name) DO NOTHING "
-                            "RETURNING id",
-                            {name, now});
+        auto rows = c.query("INSERT INTO graph_accounts (name, created, password_hash) VALUES (?, ?, ?) "
+                            "ON CONFLICT (name) DO NOTHING RETURNING id",
+                            {name, now, hash});
         if (!rows.empty()) id = std::stoll(rows.first());
     });
     return id;
+}
+
+bool setGraphPassword(Database& db, long long account, const std::string& password) {
+    if (!passwordFault(password).empty()) return false;
+    const std::string hash = hashPassword(password);
+    bool found = false;
+    db.write([&](Connection& c) {
+        found = !c.query("UPDATE graph_accounts SET password_hash = ? WHERE id = ? RETURNING id", {hash, account}).empty();
+        // A new password is how an operator ends a stolen login: every token goes.
+        if (found) c.query("DELETE FROM graph_tokens WHERE account = ?", {account});
+    });
+    return found;
 }
 
 bool befriend(Database& db, long long a, long long b) {
@@ -526,12 +679,12 @@ Approval decideCode(Database& db, const std::string& userCode, std::optional<lon
 }
 
 std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req) {
-    std::string header = req.get_header_value("Authorization");
-    constexpr std::string_view bearer = "Bearer ";
-    if (header.size() != bearer.size() + 64 || header.compare(0, bearer.size(), bearer) != 0) return std::nullopt;
+    auto token = bearerToken(req);
+    if (!token) return std::nullopt;
+    const long long oldest = ctx.now() - ctx.settings.number("token_lifetime_days", 1, 3650) * kSecondsPerDay;
     std::optional<long long> id;
     ctx.db.read([&](Connection& c) {
-        auto rows = c.query("SELECT account FROM graph_tokens WHERE token_hash = ?", {digest(header.substr(bearer.size()))});
+        auto rows = c.query("SELECT account FROM graph_tokens WHERE token_hash = ? AND created > ?", {digest(*token), oldest});
         if (!rows.empty()) id = std::stoll(rows.first());
     });
     return id;
@@ -562,6 +715,7 @@ void addGraphRoutes(Routes& server, Context& ctx) {
     post("/device/token", deviceToken);
     get("/device", deviceForm);
     post("/device", deviceDecision);
+    post("/logout", logout);
     get("/me", profile);
     get("/me/friends", friendsList);
     get(R"(/(\d+)/picture)", picture);
@@ -585,13 +739,51 @@ std::optional<int> runGraphAdmin(Database& db, const std::vector<std::string>& a
         if (!decimal(s)) return std::nullopt;
         return std::stoll(s);
     };
-    if (a[0] == "account" && a.size() == 2) {
-        auto made = createGraphAccount(db, a[1], now());
+    // The password of `account` and `password`: from --password-file FILE when given
+    // (nothing printed), else a new one, printed on its own line.
+    auto password = [&](std::size_t at, std::string& chosen, bool& generated) {
+        if (a.size() == at) {
+            chosen = newPassword();
+            generated = true;
+            return true;
+        }
+        if (a.size() != at + 2 || a[at] != "--password-file") return false;
+        std::string why;
+        auto read = readPasswordFile(a[at + 1], &why);
+        if (!read) {
+            err << why << "\n";
+            return false;
+        }
+        chosen = *read;
+        return true;
+    };
+    if (a[0] == "account" && (a.size() == 2 || a.size() == 4)) {
+        std::string chosen;
+        bool generated = false;
+        if (!password(2, chosen, generated)) return a.size() == 4 && a[2] == "--password-file" ? std::optional(1) : std::nullopt;
+        auto made = createGraphAccount(db, a[1], chosen, now());
         if (!made) {
             err << "NAME is taken, empty, longer than 64 bytes or not clean text\n";
             return 1;
         }
         out << *made << "\n";
+        if (generated) out << chosen << "\n";
+        return 0;
+    }
+    if (a[0] == "password" && (a.size() == 2 || a.size() == 4)) {
+        auto account = id(a[1]);
+        std::string chosen;
+        bool generated = false;
+        if (!account) {
+            err << "ID is not an account id\n";
+            return 1;
+        }
+        if (!password(2, chosen, generated)) return a.size() == 4 && a[2] == "--password-file" ? std::optional(1) : std::nullopt;
+        if (!setGraphPassword(db, *account, chosen)) {
+            err << "no account with that id\n";
+            return 1;
+        }
+        if (generated) out << chosen << "\n";
         return 0;
     }
     if (a[0] == "befriend" && a.size() == 3) {

@@ -18,15 +18,20 @@ namespace srv {
 [[nodiscard]] std::span<const std::string_view> graphTables();
 void addGraphRoutes(Routes& server, Context& ctx);
 
-// Seconds a login code lives, and how many wrong account names a code takes.
+// Seconds a login code lives, and how many wrong logins a code takes.
 inline constexpr long long kCodeLifetime = 600;
 inline constexpr int kCodeTries = 5;
 inline constexpr int kUserCodeLength = 8;
 // Letters that cannot be mistaken for one another or spell words.
 inline constexpr char kUserCodeAlphabet[] = "BCDFGHJKLMNPQRSTVWXZ";
 
-// A new account named `name` (1-64 bytes of clean text, unique); its id, or nullopt.
-std::optional<long long> createGraphAccount(Database& db, const std::string& name, long long now);
+// A new account named `name` (1-64 bytes of clean text, unique) with `password` (see
+// passwordFault); its id, or nullopt.
+std::optional<long long> createGraphAccount(Database& db, const std::string& name, const std::string& password,
+                                           long long now);
+// Sets the password of `account` and revokes its tokens; false: no such account or an
+// unfit password.
+bool setGraphPassword(Database& db, long long account, const std::string& password);
 // Makes two accounts friends of each other; false when either is missing or they are one.
 bool befriend(Database& db, long long a, long long b);
 enum class Approval { Approved, Denied, UnknownCode, UnknownAccount };
@@ -35,7 +40,8 @@ enum class Approval { Approved, Denied, UnknownCode, UnknownAccount };
 Approval decideCode(Database& db, const std::string& userCode, std::optional<long long> account, bool allow,
                     long long now);
 
-// The account a request's "Authorization: Bearer" token belongs to.
+// The account a request's "Authorization: Bearer" token belongs to, while the token
+// is younger than token_lifetime_days and not revoked.
 [[nodiscard]] std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req);
 
 // With the setting bind_accounts on: true when a request about `fbid` must be refused,
@@ -43,8 +49,9 @@ Approval decideCode(Database& db, const std::string& userCode, std::optional<lon
 // (or it has none), or because it carries a token of another account.
 [[nodiscard]] bool bindingRefuses(Context& ctx, const httplib::Request& req, const std::string& fbid);
 
-// `admin account NAME`, `admin befriend ID ID`, `admin approve USER_CODE ACCOUNT_ID`;
-// nullopt when `args` is none of them.
+// `admin account NAME [--password-file FILE]`, `admin password ID [--password-file FILE]`,
+// `admin befriend ID ID`, `admin approve USER_CODE ACCOUNT_ID`; nullopt when `args` is
+// none of them.
 std::optional<int> runGraphAdmin(Database& db, const std::vector<std::string>& args, std::ostream& out,
                                  std::ostream& err);
 

@@ -12,17 +12,15 @@
 namespace srv {
 namespace {
 
-std::string html(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-           title +
-           "</title><style>body{font-family:sans-serif;max-width:42em;margin:2em auto;padding:0 1em;"
-           "line-height:1.5;color:#1d2340}h1,h2{color:#27366d}section{margin-bottom:2em}"
-           "button{font-size:1.1em;padding:.5em 1.2em}</style></head><body>\n" +
-           body + "\n</body></html>\n";
-}
+// One stylesheet for every page, inline (the pages load nothing else).
+constexpr std::string_view kPageStyle =
+    "body{font-family:sans-serif;max-width:40em;margin:2em auto;padding:0 1em;line-height:1.5;color:#1d2340}"
+    "h1,h2{color:#27366d}section{margin-bottom:2em}input{font-size:1.2em;padding:.3em}"
+    "button{font-size:1.1em;padding:.5em 1.2em;margin-right:.5em}.code{letter-spacing:.2em}"
+    "blockquote{border-left:4px solid #27366d;margin:1em 0;padding:.2em 1em}";
 
-const std::string kPrivacy = html("Prisma Loop — Confidentialité / Privacy", R"(
+
+const std::string kPrivacy = htmlPage("Prisma Loop — Confidentialité / Privacy", R"(
 <section lang="fr">
 <h1>Prisma Loop — Politique de confidentialité</h1>
 <p>Le jeu se joue sans compte. Ce serveur ne garde des données que si vous vous connectez à un réseau social
@@ -62,7 +60,7 @@ sold or passed on, and nothing is used for advertising.</p>
 erased; erasure removes your save on the server and your balances.</p>
 </section>)");
 
-const std::string kTerms = html("Prisma Loop — Conditions / Terms", R"(
+const std::string kTerms = htmlPage("Prisma Loop — Conditions / Terms", R"(
 <section lang="fr">
 <h1>Prisma Loop — Conditions d'utilisation</h1>
 <ul>
@@ -87,7 +85,7 @@ account to another.</li>
 </section>)");
 
 std::string storePage(const std::string& appId) {
-    return html("Prisma Loop", R"(
+    return htmlPage("Prisma Loop", R"(
 <h1>Prisma Loop</h1>
 <p lang="fr">Un casse-tête de couleurs : choisissez une couleur, touchez un cube, et faites passer les 36 cubes
 à une seule couleur en quelques coups. Huit chapitres, 320 niveaux, un éditeur de niveaux et un mode à deux.</p>
@@ -126,17 +124,51 @@ std::string encodePng(int width, int height, const std::string& rgbRows) {
 
 }  // namespace
 
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string htmlPage(std::string_view title, std::string_view body) {
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
+    out += escapeHtml(title);
+    out += "</title><style>" + std::string(kPageStyle) + "</style></head><body>\n";
+    out += body;
+    out += "\n</body></html>\n";
+    return out;
+}
+
 std::string encodeRgbPng(int width, int height, const std::string& rgbRows) {
     return encodePng(width, height, rgbRows);
 }
 
 void page(httplib::Response& res, int status, const std::string& text) {
     res.status = status;
+    // No page runs a script, loads from elsewhere or may be framed (the login and
+    // purchase forms must not be clickjacked); the one inline style is allowed.
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'; form-action 'self'; "
+                   "frame-ancestors 'none'; base-uri 'none'");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_header("X-Content-Type-Options", "nosniff");
     res.set_content(text, "text/html; charset=utf-8");
 }
 
 std::string purchasesUnavailablePage() {
-    return html("Prisma Loop", "<p lang=\"fr\">Les achats ne sont pas disponibles sur ce serveur.</p>"
+    return htmlPage("Prisma Loop", "<p lang=\"fr\">Les achats ne sont pas disponibles sur ce serveur.</p>"
                                "<p lang=\"en\">Purchases are not available on this server.</p>");
 }
 
@@ -146,11 +178,11 @@ std::string purchaseOffersPage(const std::string& fbid, std::span<const long lon
     for (long long o : offers)
         body += "<li><a href=\"purchase.html?fbid=" + fbid + "&amp;offer=" + std::to_string(o) + "\">" +
                 std::to_string(o) + " diamants / diamonds</a></li>";
-    return html("Prisma Loop", body + "</ul>");
+    return htmlPage("Prisma Loop", body + "</ul>");
 }
 
 std::string purchaseConfirmPage(long long diamonds, const std::string& token) {
-    return html("Prisma Loop", "<h1>" + std::to_string(diamonds) +
+    return htmlPage("Prisma Loop", "<h1>" + std::to_string(diamonds) +
                                    " diamants / diamonds</h1><form method=\"post\" action=\"purchase.html\">"
                                    "<input type=\"hidden\" name=\"token\" value=\"" +
                                    token + "\"><button type=\"submit\">Confirmer / Confirm</button></form>");
@@ -158,13 +190,17 @@ std::string purchaseConfirmPage(long long diamonds, const std::string& token) {
 
 std::string purchaseMessagePage(bool ok, const std::string& detail) {
     if (ok)
-        return html("Prisma Loop", "<p lang=\"fr\">Achat confirmé. Solde : " + detail +
+        return htmlPage("Prisma Loop", "<p lang=\"fr\">Achat confirmé. Solde : " + detail +
                                        " diamants.</p><p lang=\"en\">Purchase confirmed. Balance: " + detail +
                                        " diamonds.</p>");
     std::string fr = "Cette demande n'est pas valable.", en = "This request is not valid.";
     if (detail == "account") fr = "Compte inconnu.", en = "Unknown account.";
+    if (detail == "login")
+        fr = "Les achats de ce compte demandent sa connexion depuis le jeu.",
+        en = "This account's purchases need its login from the game.";
+    if (detail == "bound") fr = "Ce solde est au plus haut.", en = "This balance is at its highest.";
     if (detail == "used") fr = "Cette confirmation a déjà servi ou a expiré.", en = "This confirmation was already used or has expired.";
-    return html("Prisma Loop", "<p lang=\"fr\">" + fr + "</p><p lang=\"en\">" + en + "</p>");
+    return htmlPage("Prisma Loop", "<p lang=\"fr\">" + fr + "</p><p lang=\"en\">" + en + "</p>");
 }
 
 std::string sharePicture() {
@@ -203,7 +239,7 @@ std::string sharePicture() {
 void addPageRoutes(Routes& server, Context& ctx) {
     Context* c = &ctx;
     server.Get("/probe\\.html", [](const httplib::Request&, httplib::Response& res) {
-        page(res, 200, html("Prisma Loop", "<p>OK</p>"));
+        page(res, 200, htmlPage("Prisma Loop", "<p>OK</p>"));
     });
     server.Get("/Prisma_Loop/privacy_policy\\.html",
                [](const httplib::Request&, httplib::Response& res) { page(res, 200, kPrivacy); });

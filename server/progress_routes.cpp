@@ -86,6 +86,7 @@ void exchangeRoute(Context& ctx, const httplib::Request& req, httplib::Response&
     auto b = exchange(ctx.db, (*v)["fbid"], offer->price, offer->count, ctx.now());
     if (b.outcome == Outcome::UnknownAccount) return refuse(ctx, req, res, kReadBody, "unknown fbid");
     if (b.outcome == Outcome::NotEnough) return res.set_content("Monney", "text/plain");
+    if (b.outcome == Outcome::OverBound) return refuse(ctx, req, res, kReadBody, "the hints would pass the bound");
     json(res, proto::writeExchangeAnswer(b.hints, b.diamonds));
 }
 
@@ -103,6 +104,11 @@ void purchasePage(Context& ctx, const httplib::Request& req, httplib::Response& 
     bool known = false;
     ctx.db.read([&](Connection& c) { known = findAccount(c, fbid).has_value(); });
     if (!known) return page(res, 404, purchaseMessagePage(false, "account"));
+    // A graph account's purchases, like its balances, answer only its own login.
+    if (bindingRefuses(ctx, req, fbid)) {
+        ctx.log.write("refused " + printable(req.path) + ": purchase for a bound account without its login");
+        return page(res, 403, purchaseMessagePage(false, "login"));
+    }
     auto offer = v.find("offer");
     if (offer == v.end()) return page(res, 200, purchaseOffersPage(fbid, kPurchaseOffers));
     long long diamonds = 0;
@@ -124,6 +130,10 @@ void purchaseConfirm(Context& ctx, const httplib::Request& req, httplib::Respons
             if (name == "token") token = value, ++tokens;
     if (tokens != 1 || token.size() != 32) return page(res, 400, purchaseMessagePage(false, "token"));
     auto b = redeemPurchaseToken(ctx.db, token, ctx.now());
+    if (b.outcome == Outcome::OverBound) {
+        ctx.log.write("refused " + printable(req.path) + ": the purchase would pass the diamond bound");
+        return page(res, 409, purchaseMessagePage(false, "bound"));
+    }
     if (b.outcome != Outcome::Done) return page(res, 409, purchaseMessagePage(false, "used"));
     page(res, 200, purchaseMessagePage(true, std::to_string(b.diamonds)));
 }

@@ -66,6 +66,9 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
                     .count());
         };
     (void)settings.number("device_interval", 0, 60);
+    (void)settings.number("token_lifetime_days", 1, 3650);
+    if (const auto proxy = settings.get("trust_proxy"); proxy != "off" && proxy != "on")
+        throw std::runtime_error("trust_proxy is neither off nor on");
     s.ctx = std::make_unique<Context>(Context{*s.db, settings, log, std::move(clock)});
     // Without it each keep-alive answer waits for the peer's delayed ACK (~40 ms).
     s.http.set_tcp_nodelay(true);

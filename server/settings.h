@@ -17,7 +17,7 @@ struct SettingInfo {
     bool secret;
 };
 
-inline constexpr std::array<SettingInfo, 13> kServerSettings{{
+inline constexpr std::array<SettingInfo, 15> kServerSettings{{
     {"listen", false},                   // host:port; port 0 takes a free one
     {"database", false},                 // SQLite file, or postgresql://...; empty: the data folder's server.db
     {"progress_key", true},              // the game's four signing keys, same names and values
@@ -31,6 +31,8 @@ inline constexpr std::array<SettingInfo, 13> kServerSettings{{
     {"social_app_id", false},            // the client id the game's device login gives
     {"device_interval", false},          // seconds between a device's token requests
     {"bind_accounts", false},            // "on": a graph account's progress needs its own token
+    {"token_lifetime_days", false},      // days a graph login lasts
+    {"trust_proxy", false},              // "on": behind a proxy here (X-Real-IP, X-Forwarded-Proto)
 }};
 
 class ServerSettings {

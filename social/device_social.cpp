@@ -288,9 +288,19 @@ void DeviceSocial::poll(double unscaledNow) {
         if (call.status == 401) forget("Social login: the graph refused the stored login; logged out");
         it = graph_.erase(it);
     }
+    for (auto it = logouts_.begin(); it != logouts_.end();) {
+        if (!(*it)->done()) {
+            ++it;
+            continue;
+        }
+        // 401: the server had already ended it (expired, or revoked elsewhere).
+        if (!(*it)->ok() && (*it)->status() != 401)
+            engine_.log().write("Social login: the server could not end the login: " + (*it)->error());
+        it = logouts_.erase(it);
+    }
 }
 
-std::size_t DeviceSocial::pending() const { return graph_.size() + (login_ ? 1 : 0); }
+std::size_t DeviceSocial::pending() const { return graph_.size() + logouts_.size() + (login_ ? 1 : 0); }
 
 std::optional<double> DeviceSocial::pollInterval() const {
     if (!login_ || login_->phase == Login::Phase::Code) return std::nullopt;
@@ -312,6 +322,17 @@ void DeviceSocial::cancelLogin() { finishLogin({}, false); }
 
 void DeviceSocial::logOut() {
     cancelLogin();
+    // The server ends the token too, so that a copy of it elsewhere stops working. The
+    // game forgets its own copy at once, whatever that call answers.
+    const std::string token = stored().token;
+    auto base = graphBase();
+    if (!token.empty() && base && engine_.services().http) {
+        eng::HttpMessage m;
+        m.method = eng::HttpMessage::Method::Post;
+        m.url = *base + "/logout";
+        m.headers = {{"Authorization", "Bearer " + token}};
+        logouts_.push_back(engine_.services().http->send(m));
+    }
     forget({});
 }
 

@@ -2,7 +2,8 @@
 // like RFC 8628 against the graph at the setting "social_graph" (client id
 // "social_app_id"). The player confirms a short code in the browser while the game
 // polls the token endpoint; the token lives in the encrypted store under "FBToken" and
-// travels only as "Authorization: Bearer" to the graph. Dialogs (feed share,
+// travels only as "Authorization: Bearer" to the graph. A logout ends it on the server
+// too (POST /logout). Dialogs (feed share,
 // invitation) open in the browser.
 #pragma once
 
@@ -72,6 +73,7 @@ private:
     std::optional<Stored> stored_;  // read from the store when first asked
     std::unique_ptr<Login> login_;
     std::vector<GraphCall> graph_;
+    std::vector<std::shared_ptr<eng::HttpRequest>> logouts_;  // POST /logout calls in flight
     double now_ = 0;
 };
 

@@ -36,7 +36,7 @@ std::vector<Answer> together(RunningServer& s, const std::string& target, int n)
             client.set_read_timeout(30);
             start.arrive_and_wait();
             auto r = client.Get(target.c_str());
-            if (r) answers[static_cast<std::size_t>(i)] = {r->status, r->body};
+            if (r) answers[static_cast<std::size_t>(i)] = {r->status, r->body, r->headers};
         });
     for (auto& t : threads) t.join();
     return answers;

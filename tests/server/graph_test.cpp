@@ -1,7 +1,7 @@
 // The graph over HTTP: the device login with its page, the profile, friends, pictures
 // and scores, the share dialogs, the binding of progress to a login, and the admin
 // commands that make accounts.
-#include "server_fixture.h"
+#include "graph_client.h"
 
 #include "server/admin.h"
 #include "server/graph.h"
@@ -15,62 +15,8 @@
 namespace {
 
 using test::Answer;
+using test::Graph;
 using test::ServerTest;
-
-struct Graph {
-    test::RunningServer& server;
-    httplib::Headers bearer(const std::string& token) const { return {{"Authorization", "Bearer " + token}}; }
-    Answer post(const std::string& path, const std::string& form, const httplib::Headers& headers = {}) {
-        httplib::Client client("127.0.0.1", server.port());
-        auto r = client.Post(path.c_str(), headers, form, "application/x-www-form-urlencoded");
-        if (!r) return {};
-        return {r->status, r->body};
-    }
-    Answer get(const std::string& target, const httplib::Headers& headers = {}) {
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_url_encode(false);
-        auto r = client.Get(target.c_str(), headers);
-        if (!r) return {};
-        return {r->status, r->body};
-    }
-    long long account(const std::string& name) {
-        std::ostringstream out, err;
-        EXPECT_EQ(srv::runAdmin(server.db(), {"account", name}, out, err), 0) << err.str();
-        return std::stoll(out.str());
-    }
-    nlohmann::json code() {
-        auto a = post("/device/code", "client_id=000000000000000&scope=public_profile%20user_friends");
-        EXPECT_EQ(a.status, 200) << a.body;
-        return nlohmann::json::parse(a.body);
-    }
-    Answer token(const std::string& device) {
-        return post("/device/token", "grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Adevice_code&device_code=" +
-                                         device + "&client_id=000000000000000");
-    }
-    std::string error(const Answer& a) {
-        auto j = nlohmann::json::parse(a.body, nullptr, false);
-        return j.is_object() && j.contains("error") ? j["error"].get<std::string>() : "(" + a.body + ")";
-    }
-    // The form token of a page.
-    std::string formToken(const std::string& page) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(page, m, std::regex(R"re(name="form_token" value="([0-9a-f]{64})")re")));
-        return m.size() > 1 ? m[1].str() : std::string();
-    }
-    Answer decide(const std::string& userCode, const std::string& account, const std::string& decision) {
-        std::string page = get("/device?user_code=" + userCode).body;
-        return post("/device", "form_token=" + formToken(page) + "&user_code=" + userCode + "&account=" + account +
-                                   "&decision=" + decision);
-    }
-    // A whole login of `name`, approved in the page; the token.
-    std::string login(const std::string& name) {
-        auto c = code();
-        EXPECT_EQ(decide(c["user_code"], name, "allow").status, 200);
-        auto t = token(c["device_code"]);
-        EXPECT_EQ(t.status, 200) << t.body;
-        return nlohmann::json::parse(t.body)["access_token"];
-    }
-};
 
 TEST_P(ServerTest, ADeviceLoginConfirmedInThePageGivesATokenOnce) {
     Graph g{start({{"device_interval", "0"}})};
@@ -87,11 +33,11 @@ TEST_P(ServerTest, ADeviceLoginConfirmedInThePageGivesATokenOnce) {
     std::string page = g.get("/device?user_code=" + user).body;
     EXPECT_NE(page.find("value=\"" + user + "\""), std::string::npos);
     std::string form = g.formToken(page);
-    auto approved = g.post("/device", "form_token=" + form + "&user_code=" + user + "&account=Ana%20Lima&decision=allow");
-    EXPECT_EQ(approved.status, 200);
-    EXPECT_EQ(g.post("/device", "form_token=" + form + "&user_code=" + user + "&account=Ana%20Lima&decision=allow").status,
-              400)
-        << "a form token works once";
+    const std::string typed = "&user_code=" + user + "&account=Ana%20Lima&password=" + g.passwords["Ana Lima"] +
+                              "&decision=allow";
+    auto approved = g.post("/device", "form_token=" + form + typed);
+    EXPECT_EQ(approved.status, 200) << approved.body;
+    EXPECT_EQ(g.post("/device", "form_token=" + form + typed).status, 400) << "a form token works once";
 
     auto t = g.token(c["device_code"]);
     ASSERT_EQ(t.status, 200) << t.body;
@@ -123,7 +69,8 @@ TEST_P(ServerTest, EveryOtherEndOfADeviceLogin) {
     auto expired = g.code();
     now += 601;
     EXPECT_EQ(g.error(g.token(expired["device_code"])), "expired_token");
-    EXPECT_EQ(g.decide(expired["user_code"], "Bea", "allow").status, 404) << "an expired code is unknown to the page";
+    EXPECT_EQ(g.decide(expired["user_code"], "Bea", "allow", g.passwords["Bea"]).status, 404)
+        << "an expired code is unknown to the page";
 
     auto quick = g.code();
     EXPECT_EQ(g.error(g.token(quick["device_code"])), "authorization_pending");
@@ -134,8 +81,9 @@ TEST_P(ServerTest, EveryOtherEndOfADeviceLogin) {
     EXPECT_EQ(g.error(g.token(quick["device_code"])), "authorization_pending") << "15 s: the interval now";
 
     auto guessed = g.code();
-    for (int i = 0; i < srv::kCodeTries; ++i) EXPECT_EQ(g.decide(guessed["user_code"], "Nobody", "allow").status, 404);
-    EXPECT_EQ(g.decide(guessed["user_code"], "Bea", "allow").status, 404) << "out of tries";
+    for (int i = 0; i < srv::kCodeTries; ++i)
+        EXPECT_EQ(g.decide(guessed["user_code"], "Nobody", "allow", "whatever-it-is").status, 401);
+    EXPECT_EQ(g.decide(guessed["user_code"], "Bea", "allow", g.passwords["Bea"]).status, 404) << "out of tries";
     now += 20;
     EXPECT_EQ(g.error(g.token(guessed["device_code"])), "access_denied");
 

@@ -89,7 +89,7 @@ Answer RunningServer::get(const std::string& target) {
     client.set_url_encode(false);
     auto r = client.Get(target.c_str());
     if (!r) return {};
-    return {r->status, r->body};
+    return {r->status, r->body, r->headers};
 }
 
 std::string requestTarget(proto::Script script, const proto::Values& values,

@@ -31,6 +31,11 @@ inline const std::map<std::string, std::string> kKeys = {
 struct Answer {
     int status = 0;  // 0: no answer
     std::string body;
+    httplib::Headers headers;
+    [[nodiscard]] std::string header(const std::string& name) const {
+        auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
 };
 
 // A new empty database address for `backend`: a SQLite file in a fresh folder, or a

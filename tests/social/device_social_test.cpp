@@ -250,14 +250,46 @@ TEST_F(DeviceLogin, AnUnreadableStoredLoginIsIgnoredAndLogged) {
     }
 }
 
-TEST_F(DeviceLogin, LogOutForgetsTheStoredLogin) {
-    secure.setString(game::keys::FBToken, R"({"token":"tok-9"})");
-    ASSERT_TRUE(net->loggedIn());
+TEST_F(DeviceLogin, LogOutEndsTheLoginOnTheServerAndForgetsItWhateverTheAnswer) {
+    struct Case {
+        const char* name;
+        eng::MemoryHttp::Reply reply;
+        bool logged;  // a line says the server could not end it
+    } cases[] = {
+        {"ended", {200, R"({"success":true})", ""}, false},
+        {"already over", {401, R"({"error":"invalid_token"})", ""}, false},
+        {"server failure", {500, "Error", ""}, true},
+        {"transport failure", {0, "", "Couldn't connect to server"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)engine->log().take();
+        http.sent.clear();
+        http.replies["http://graph.test/logout"] = c.reply;
+        secure.setString(game::keys::FBToken, R"({"token":"tok-9"})");
+        net->initialise({});
+        ASSERT_TRUE(net->loggedIn());
+        net->logOut();
+        EXPECT_FALSE(net->loggedIn()) << "forgotten before any answer";
+        EXPECT_EQ(secure.getString(game::keys::FBToken), "");
+        ASSERT_EQ(http.sent.size(), 1u);
+        EXPECT_EQ(http.sent[0].method, eng::HttpMessage::Method::Post);
+        EXPECT_EQ(http.sent[0].url, "http://graph.test/logout");
+        EXPECT_EQ(http.sent[0].headers,
+                  (std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer tok-9"}}));
+        EXPECT_EQ(net->pending(), 1u) << "the call is kept until it answers";
+        frames(1);
+        EXPECT_EQ(net->pending(), 0u);
+        bool logged = false;
+        for (const auto& line : engine->log().take()) logged = logged || line.find("could not end the login") != std::string::npos;
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_FALSE(logMentions("tok-9"));
+        social::DeviceSocial fresh(*engine);
+        EXPECT_FALSE(fresh.loggedIn());
+    }
+    http.sent.clear();
     net->logOut();
-    EXPECT_FALSE(net->loggedIn());
-    EXPECT_EQ(secure.getString(game::keys::FBToken), "");
-    social::DeviceSocial fresh(*engine);
-    EXPECT_FALSE(fresh.loggedIn());
+    EXPECT_TRUE(http.sent.empty()) << "no login, no call";
 }
 
 TEST_F(DeviceLogin, DialogsOpenInTheBrowserWithTheirTextsEncoded) {

@@ -50,16 +50,19 @@ struct LoginRoad : ::testing::Test {
         }
         return {};
     }
-    int approveInBrowser(const std::string& address, const std::string& account) {
+    int approveInBrowser(const std::string& address, const test::ReferenceServer::Account& account,
+                         const std::string& name) {
         EXPECT_TRUE(std::regex_search(address, std::regex("/device\\?user_code=([A-Z]{8})$"))) << address;
-        return server->approveInBrowser(address, account);
+        return server->approveInBrowser(address, account, name);
     }
 };
 
 TEST_F(LoginRoad, ACodeConfirmedInTheBrowserSyncsTheAccountAndBindsTheDevice) {
-    std::string ana = runAdmin({"account", "Ana"});
-    std::string bea = runAdmin({"account", "Bea"});
+    const auto anaAccount = server->account("Ana");
+    const std::string ana = anaAccount.id;
+    const std::string bea = server->account("Bea").id;
     ASSERT_FALSE(ana.empty());
+    ASSERT_FALSE(bea.empty());
     auto game = sim();
     EXPECT_EQ(game->ask("boot"), R"({"ok":true})");
     EXPECT_EQ(game->ask("wait 2.5"), R"({"ok":true})");
@@ -70,7 +73,7 @@ TEST_F(LoginRoad, ACodeConfirmedInTheBrowserSyncsTheAccountAndBindsTheDevice) {
     std::string address = opened(*game);
     ASSERT_FALSE(address.empty());
     EXPECT_NE(game->ask("object DeviceLogin/Code"), "") << "the overlay shows the code";
-    EXPECT_EQ(approveInBrowser(address, "Ana"), 200);
+    EXPECT_EQ(approveInBrowser(address, anaAccount, "Ana"), 200);
     auto net = nlohmann::json::parse(game->ask("net 10"));
     EXPECT_EQ(net["inFlight"], 0);
     std::string lines = log(*game);
@@ -98,6 +101,14 @@ TEST_F(LoginRoad, ACodeConfirmedInTheBrowserSyncsTheAccountAndBindsTheDevice) {
     // Bea on a device bound to Ana: logged out, nothing exchanged.
     game->ask("wait 2.5");
     game->ask("invoke SocialPanel FBScript.LoggedOut");
+    game->ask("net 10");
+    {
+        // The logout ended Ana's token on the server: a copy of it logs nobody in.
+        httplib::Client graph("127.0.0.1", server->port());
+        auto me = graph.Get("/me", {{"Authorization", "Bearer " + token}});
+        ASSERT_TRUE(me);
+        EXPECT_EQ(me->status, 401) << me->body;
+    }
     game->ask("invoke SocialPanel FBScript.FBLogin");
     address = opened(*game);
     ASSERT_FALSE(address.empty());

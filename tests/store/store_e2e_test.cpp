@@ -45,7 +45,7 @@ struct StoreRoad : ::testing::Test {
             std::vector<std::string>{});
     }
     // What a browser does on the confirmation page the game opened: allow the code.
-    int approve(ChildProcess& game, const std::string& account) {
+    int approve(ChildProcess& game, const test::ReferenceServer::Account& account, const std::string& name) {
         std::string address;
         // The login's first request goes to the server in real time.
         for (int i = 0; i < 2500 && address.empty(); ++i) {
@@ -57,7 +57,7 @@ struct StoreRoad : ::testing::Test {
                 std::this_thread::sleep_for(2ms);
             }
         }
-        return server->approveInBrowser(address, account);
+        return server->approveInBrowser(address, account, name);
     }
     static bool active(ChildProcess& game, const std::string& path) {
         return answer(game, "object " + path).value("active", false);
@@ -68,13 +68,14 @@ struct StoreRoad : ::testing::Test {
 };
 
 TEST_F(StoreRoad, GrantedDiamondsBuyHintsOneIsSpentOnTheNextStepAndAnExchangeBeyondTheBalanceIsRefused) {
-    std::string ana = runAdmin({"account", "Ana"});
+    const auto anaAccount = server->account("Ana");
+    const std::string ana = anaAccount.id;
     ASSERT_FALSE(ana.empty());
     auto game = sim();
     ASSERT_EQ(game->ask("boot"), R"({"ok":true})");
     game->ask("wait 2.5");
     ASSERT_EQ(game->ask("invoke SocialPanel FBScript.FBLogin"), R"({"ok":true})");
-    ASSERT_EQ(approve(*game, "Ana"), 200);
+    ASSERT_EQ(approve(*game, anaAccount, "Ana"), 200);
     EXPECT_EQ(answer(*game, "net 10")["inFlight"], 0);
     ASSERT_EQ(answer(*game, "get secure FBID")["value"], ana) << game->ask("log");
 

@@ -89,19 +89,33 @@ public:
         return out;
     }
 
+    // A new graph account made with `admin account`: its id and generated password
+    // (both empty when it failed).
+    struct Account {
+        std::string id, password;
+    };
+    Account account(const std::string& name) const {
+        std::istringstream lines(admin({"account", name}));
+        Account a;
+        if (!std::getline(lines, a.id) || !std::getline(lines, a.password)) return {};
+        return a;
+    }
+
     // What a browser does on the confirmation page at `address` (the one the game opened):
-    // allow its code for `account`. The page's answer status, or 0 when a step failed.
-    int approveInBrowser(const std::string& address, const std::string& account) const {
+    // allow its code for `account` with its password. The page's answer status, or 0
+    // when a step failed.
+    int approveInBrowser(const std::string& address, const Account& account, const std::string& name) const {
         std::smatch m;
         if (!std::regex_search(address, m, std::regex("/device\\?user_code=([A-Z]{8})$"))) return 0;
         httplib::Client browser("127.0.0.1", port_);
         auto page = browser.Get(("/device?user_code=" + m[1].str()).c_str());
         std::smatch t;
-        if (!page || !std::regex_search(page->body, t, std::regex(R"re(name="form_token" value="([0-9a-f]{64})")re")))
+        if (!page || !std::regex_search(page->body, t, std::regex(R"re(name="form_token" value="([0-9a-f.]+)")re")))
             return 0;
+        // The tests' names and generated passwords need no escaping.
         auto done = browser.Post("/device",
-                                 "form_token=" + t[1].str() + "&user_code=" + m[1].str() + "&account=" + account +
-                                     "&decision=allow",
+                                 "form_token=" + t[1].str() + "&user_code=" + m[1].str() + "&account=" + name +
+                                     "&password=" + account.password + "&decision=allow",
                                  "application/x-www-form-urlencoded");
         return done ? done->status : 0;
     }

@@ -1,0 +1,20 @@
+// Attempt counters by key ("login-name:Ana", "login-from:203.0.113.7"), kept in the
+// database so that every server process on it counts the same attempts. A key that
+// reaches its limit within a minute is held: a minute the first time, twice as long
+// each time in a row after (at most a day); an hour without a hold forgives the past.
+#pragma once
+
+#include "server/database.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace srv {
+
+// Seconds until every key of `keys` may try again (0: now).
+[[nodiscard]] long long retryAfter(Connection& c, std::initializer_list<std::string> keys, long long now);
+
+// Counts one attempt of `key`; `limit` attempts within a minute hold it.
+void countAttempt(Connection& c, const std::string& key, int limit, long long now);
+
+}  // namespace srv
