@@ -149,7 +149,9 @@ struct WelcomeRoad : StoreRoad {
 };
 
 TEST_F(WelcomeRoad, ALoginFromTheStoreShowsTheNewAccountsWelcomeDiamondsAndTheirExchangeGoesThrough) {
-    std::string ana = runAdmin({"account", "Ana"});
+    const auto anaAccount = server->account("Ana");
+    const std::string ana = anaAccount.id;
+    ASSERT_FALSE(ana.empty());
     auto game = sim();
     ASSERT_EQ(game->ask("boot"), R"({"ok":true})");
     game->ask("wait 2.5");
@@ -161,7 +163,7 @@ TEST_F(WelcomeRoad, ALoginFromTheStoreShowsTheNewAccountsWelcomeDiamondsAndTheir
     game->ask("wait 0.1");
     ASSERT_TRUE(active(*game, "CanvasStore/Store/FbConnexion"));
     EXPECT_TRUE(answer(*game, "press FacebookLogin")["accepted"]);
-    ASSERT_EQ(approve(*game, "Ana"), 200);
+    ASSERT_EQ(approve(*game, anaAccount, "Ana"), 200);
     game->ask("net 10");
     game->ask("frames 2");
     ASSERT_TRUE(active(*game, "CanvasStore/Store/UseIndice")) << game->ask("log");
