@@ -28,6 +28,10 @@ void buildEditorGame(eng::Engine& e) {
     auto& canvasObject = kit::canvas(e, "Canvas", 0);
     grid.NbreCoups = &kit::moveCounter(e, canvasObject);
     label(e, "TryTitle", canvasObject, 0, 840, 700, 120, "", 60).add<KeyLabel>("game.editor.proving");
+    // The way out before the try ends (and Escape's): the try is lost, the failure panel opens.
+    auto& giveUp = button(e, "GiveUpButton", canvasObject, -440, 840, 150, 150, "ButtonBack");
+    giveUp.get<eng::Button>()->bind(grid.gameObject(), "EditorGridNew", "GiveUp");
+    giveUp.setTag("QuitButton");
 
     // The palette, answering this scene's grid only and offering every colour.
     auto& palette = kit::palette<PaletteButtons>(e, canvasObject, grid.Gel, 0);
@@ -74,7 +78,8 @@ void buildEditorGame(eng::Engine& e) {
     auto& mail = kit::pressButton(e, "MailButton", succes, 280, -200, 250, 110, "Button",
                                   {&quitCanvas, "QuitEditor", "MailSend"});
     kit::caption(e, mail, 230, 96, 46, "game.editor.mail");
-    quit.LevelCode = &label(e, "LevelCode", succes, 0, -75, 820, 56, "", 28);
+    // The code on two lines, large enough to be read out and typed.
+    quit.LevelCode = &label(e, "LevelCode", succes, 0, -78, 820, 124, "", 44);
     auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 0, -200, 250, 110, "Button",
                                       {&quitCanvas, "QuitEditor", "CopyLevelCode"});
     kit::caption(e, copyCode, 230, 96, 40, "game.editor.code.copy");

@@ -37,6 +37,11 @@ void LevelAdvice::forget() {
 
 void LevelAdvice::update() {
     const auto* editor = engine().findObjectOfType<LevelEditor>();
+    // The advice speaks of the grid: it makes way while a panel has the screen (a dim
+    // darkens the grid but not a line of dark ink).
+    const bool shown = !editor || editor->acceptsInput();
+    for (eng::GameObject* label : {Best, Verdict})
+        if (label) label->setActive(shown);
     const std::string record = editor ? editor->currentRecord() : std::string();
     // The cells alone: the count can change without a new search.
     const std::string board = record.substr(0, record.rfind(',') == std::string::npos ? 0 : record.rfind(',') + 1);

@@ -9,6 +9,7 @@
 #include "rules/cell.h"
 #include "rules/record.h"
 #include "save/keys.h"
+#include "settings/lang.h"
 #include "settings/toast_show.h"
 #include "scene_base/values.h"
 
@@ -97,6 +98,8 @@ void LevelEditor::InitialiseCubes() {
             for (int k = 0; k < 36; ++k)
                 codes[static_cast<std::size_t>(k)] = rules::code(record->level.board.at(static_cast<rules::CellIndex>(k)));
             fromRecord = true;
+            // The level comes back whole: its moves with its cells, as they were typed.
+            if (auto* in = CoupsInputs ? CoupsInputs->get<eng::TextInput>() : nullptr) in->setText(record->count);
         } else {
             // The stored record stays as it is; the player starts from the default grid.
             engine().log().write("LevelEditor: the stored level cannot be built: " + record.error().message());
@@ -331,6 +334,8 @@ eng::Task LevelEditor::WaitWriteVariable() {
 void LevelEditor::Modifier() {
     engine().services().plain->setString(keys::EditorScript, "");
     Validate.clear();
+    // The grid on screen stays for this visit: the player is told what changed.
+    ToastShow::MyShowToastMethod(engine(), Lang::Get(engine(), "game.editor.forgotten").value_or("game.editor.forgotten"));
 }
 
 void LevelEditor::inspect(eng::Inspector& in) {

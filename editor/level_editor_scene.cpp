@@ -39,8 +39,9 @@ constexpr StripItem kStrip[] = {
     {"IceCube", "IceBlock"},        {"Twister", "Twister"},         {"CubeSecret", "CubeSecret"},
 };
 constexpr float kStripY = -5.2f;      // world y of the strip's items
-constexpr float kStripStep = 1.5f;    // world units between items
-constexpr float kItemSide = 1.1f;     // an item's side at rest, world units
+// Five items show between the arrows; the magnified one keeps clear of its neighbours.
+constexpr float kStripStep = 1.4f;    // world units between items
+constexpr float kItemSide = 1.0f;     // an item's side at rest, world units
 constexpr float kSelectorY = -4.1f;   // where the selector's ray starts
 
 }  // namespace
@@ -105,6 +106,11 @@ void buildLevelEditor(eng::Engine& e) {
     auto& tryButton = kit::pressButton(e, "TryButton", canvas, 0, -840, 460, 150, "Button",
                                        {&editorObject, "LevelEditor", "WriteVariable"});
     kit::caption(e, tryButton, 440, 130, 70, "game.editor.try");
+
+    // Forgetting the working level: the next visit opens on the default grid.
+    auto& forget = kit::pressButton(e, "ForgetButton", canvas, -390, -840, 240, 130, "Button",
+                                    {&editorObject, "LevelEditor", "Modifier"});
+    kit::caption(e, forget, 220, 110, 48, "game.editor.forget");
 
     // Importing a shared level from the clipboard.
     auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 130, "Button");

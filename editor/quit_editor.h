@@ -15,6 +15,8 @@ namespace game {
 class QuitEditor : public eng::ComponentOf<QuitEditor> {
 public:
     static constexpr const char* kTypeName = "QuitEditor";
+    // The shown code breaks after its prefix and first 18 cells: two halves of 22 and 24.
+    static constexpr std::size_t kCodeLineBreak = 22;
 
     std::shared_ptr<eng::AsyncLoad> LoadLevelSelection, FailReturn, RetryLevelWin;
     eng::GameObject *SendButton = nullptr, *ModifyButton = nullptr;

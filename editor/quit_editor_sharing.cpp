@@ -63,7 +63,10 @@ void QuitEditor::MailSend() {
 void QuitEditor::ShowLevelCode() {
     if (!LevelCode) return;
     const std::optional<std::string> code = sharing::codeOfRecord(storedRecord(engine()));
-    if (auto* text = LevelCode->get<eng::Text>()) text->text = code.value_or("");
+    // Shown in two halves, one above the other; the copy control copies it whole.
+    std::string shown = code.value_or("");
+    if (shown.size() > kCodeLineBreak) shown.insert(kCodeLineBreak, "\n");
+    if (auto* text = LevelCode->get<eng::Text>()) text->text = shown;
     LevelCode->setActive(code.has_value());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/primitives.h"
 #include "scene_base/values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -21,7 +22,10 @@ std::optional<int> Raycasts::itemValue(std::string_view name) {
     return std::nullopt;
 }
 
-void Raycasts::start() { updateArrows(); }
+void Raycasts::start() {
+    updateArrows();
+    if (test) showBetweenArrows();
+}
 
 bool Raycasts::playerMayAct() const {
     const auto* editor = engine().findObjectOfType<LevelEditor>();
@@ -52,6 +56,9 @@ void Raycasts::castRay() {
     }
     // While the strip slides, the item it leaves and the items before a clicked one pass by.
     if (sliding() && (hit->id() == leaving_ || (target_ && hit->id() != target_))) return;
+    // The strip stops with the item centred under the selector (the ray meets its
+    // collider a little off centre), so the items beside it keep between the arrows.
+    if (sliding() && test) test->localPosition.x += gameObject().position().x - hit->position().x;
     CanMooveLeft = CanMooveRight = false;
     leaving_ = target_ = 0;
     current_ = hit->id();
@@ -91,6 +98,8 @@ void Raycasts::clickItem() {
     const eng::Vec3 p = engine().pointer().world;
     for (eng::GameObject* item : test->children()) {
         if (!item->activeInHierarchy()) continue;
+        // A faded item is on its way out of sight: not one to pick.
+        if (const auto* sr = item->get<eng::SpriteRenderer>(); sr && sr->color.a < 0.5f) continue;
         const eng::Vec3 at = item->position(), scale = item->lossyScale();
         const float hw = std::abs((item->size.x > 0 ? item->size.x : 1) * scale.x) / 2;
         const float hh = std::abs((item->size.y > 0 ? item->size.y : 1) * scale.y) / 2;
@@ -113,6 +122,31 @@ void Raycasts::update() {
     const float step = kSpeed * static_cast<float>(engine().time().deltaTime);
     if (CanMooveLeft) test->localPosition.x += step;
     if (CanMooveRight) test->localPosition.x -= step;
+    showBetweenArrows();
+}
+
+float Raycasts::showingReach() const {
+    // The window's half width, world units: the camera shows 9 x 16 of them.
+    float reach = 4.5f;
+    constexpr float k = eng::Canvas::kCanvasUnitsPerWorldUnit;
+    for (const eng::GameObject* arrow : {LeftButtonObj, RightButtonObj}) {
+        if (!arrow || !arrow->activeInHierarchy()) continue;
+        const float half = (arrow->size.x > 0 ? arrow->size.x : 100) * std::abs(arrow->localScale.x) / 2;
+        reach = std::min(reach, (std::abs(arrow->localPosition.x) - half) / k);
+    }
+    return reach;
+}
+
+void Raycasts::showBetweenArrows() {
+    const float limit = showingReach();
+    const float selector = gameObject().position().x;
+    for (eng::GameObject* item : test->children()) {
+        auto* sr = item->get<eng::SpriteRenderer>();
+        if (!sr) continue;
+        const float half = std::abs((item->size.x > 0 ? item->size.x : 1) * item->lossyScale().x) / 2;
+        const float reach = std::abs(item->position().x - selector) + half;
+        sr->color.a = std::clamp((limit - reach) / kFade, 0.f, 1.f);
+    }
 }
 
 void Raycasts::inspect(eng::Inspector& in) {

@@ -17,6 +17,8 @@ public:
     static constexpr float kSpeed = 7;
     // Longest reach of the selector's ray, in world units.
     static constexpr float kReach = 100;
+    // World units over which an item fades out as it nears an arrow.
+    static constexpr float kFade = 0.15f;
 
     eng::GameObject* test = nullptr;  // the strip that slides; its children are the items
     eng::GameObject *LeftButtonObj = nullptr, *RightButtonObj = nullptr;
@@ -39,6 +41,11 @@ private:
     void clickItem();
     void slide(bool towardsLeft);
     void updateArrows();
+    // Shows the items that lie wholly between the arrows (and inside the window), fading
+    // those that reach towards them and hiding the rest.
+    void showBetweenArrows();
+    // How far from the selector, in world units, an item may reach and still show whole.
+    [[nodiscard]] float showingReach() const;
     [[nodiscard]] eng::GameObject* itemUnderSelector() const;
     [[nodiscard]] int indexOf(const eng::GameObject* item) const;
     [[nodiscard]] bool sliding() const { return CanMooveLeft || CanMooveRight; }

@@ -127,6 +127,11 @@ void EditorGridNew::tapped() { eng::playState(NbreCoups, "UseCoup", true); }
 // ---- the end test ----
 
 void EditorGridNew::WinTest() {
+    // Given up while the move played: the end is already decided.
+    if (Win || Loose) {
+        CanBlob = true;
+        return;
+    }
     if (LockColor) {
         setSelectedColour(0);
         LockColor = false;
@@ -153,6 +158,13 @@ void EditorGridNew::WinTest() {
     setCanPlay(true);
 }
 
+void EditorGridNew::GiveUp() {
+    if (Win || Loose) return;
+    Loose = true;
+    setCanPlay(false);
+    callQuitEditor("Fail");
+}
+
 eng::Task EditorGridNew::GameWin() {
     setCanPlay(false);
     if (!EndAnimNight) co_await eng::Wait{kPanelDelay};
@@ -173,6 +185,7 @@ void EditorGridNew::inspect(eng::Inspector& in) {
     in.field("BuildError", BuildError);
     in.field("Explode_Sound_Level", Explode_Sound_Level);
     in.field("Twister_Sound_Level", Twister_Sound_Level);
+    in.op("GiveUp", [this] { GiveUp(); });
 }
 
 }  // namespace game

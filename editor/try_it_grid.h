@@ -42,6 +42,9 @@ public:
     void InitialiseCubes();
     void InitialiseCoups();
     void WinTest() override;
+    // The try's way out before its end: it is lost at once and the failure panel, with
+    // its retry and its way back to the editor, opens. Nothing once the try has ended.
+    void GiveUp();
 
 protected:
     void frameStarts() override;

@@ -46,6 +46,25 @@ TEST_F(Advice, ComesHalfASecondAfterTheGridIsCompleteAndStill) {
     EXPECT_EQ(optimum(), -1);
 }
 
+// The advice speaks of the grid: it makes way for the quit question and comes back after.
+TEST_F(Advice, MakesWayForTheQuitQuestion) {
+    run("set plain EditorScript text " + stripes());
+    run("scene LevelEditor");
+    run("type CoupsInputs 5");
+    run("wait 0.6");
+    auto drawn = [&](const char* path) { return !json(std::string("drawn ") + path)["items"].empty(); };
+    ASSERT_TRUE(drawn("Advice/Best"));
+    ASSERT_TRUE(drawn("Advice/Verdict"));
+    run("press ButtonQuit");
+    run("wait 0.8");
+    EXPECT_FALSE(drawn("Advice/Best"));
+    EXPECT_FALSE(drawn("Advice/Verdict"));
+    run("press CanvasQuit/Image/Cancel");
+    run("wait 1");
+    EXPECT_TRUE(drawn("Advice/Best"));
+    EXPECT_EQ(best(), "Best: 2 moves");
+}
+
 TEST_F(Advice, TellsWhetherTheTypedCountCanBeProved) {
     const struct {
         const char* count;

@@ -4,6 +4,8 @@
 
 #include "engine/primitives.h"
 
+#include <algorithm>
+
 namespace test {
 namespace {
 
@@ -102,6 +104,52 @@ TEST_F(Flows, PaintTryLoseRetryWinModifyBackAndQuit) {
     EXPECT_FALSE(json("object CanvasQuit/Image/Cancel")["interactable"].get<bool>());
     EXPECT_NEAR(carriedFor("LevelSelection"), 1.5, 0.1);
     EXPECT_EQ(stored(), "");
+}
+
+// Every way back from the try reopens the editor with the level's moves in their field.
+TEST_F(Flows, BackFromATryTheMovesFieldKeepsTheLevelsCount) {
+    const struct {
+        const char* move;
+        const char* panel;
+        const char* state;
+        const char* back;
+    } cases[] = {{"PaletteBleu", "CanvasQuit/Succes", "NewWinAnim", "CanvasQuit/Succes/BackButton"},
+                 {"PaletteBleu", "CanvasQuit/Succes", "NewWinAnim", "CanvasQuit/Succes/ModifyButton"},
+                 {"PaletteJaune", "CanvasQuit/Fail", "NewLooseAnim", "CanvasQuit/Fail/BackButton"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.back);
+        paintAndTry(oneMove(), "1");
+        ASSERT_TRUE(runUntilScene("EditorGame", 3));
+        run("wait 2.2");
+        playMove(c.move, 1, 0);
+        waitForPanel(c.panel, c.state);
+        run(std::string("press ") + c.back);
+        EXPECT_GT(carriedFor("LevelEditor"), 0);
+        EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], "1");
+    }
+}
+
+// The try has a way out before it ends, the back button or Escape: the failure panel,
+// whose back leads to the editor and whose retry plays the level again.
+TEST_F(Flows, TheTryHasAWayOutBeforeItEnds) {
+    for (const char* way : {"press GiveUpButton", "key Escape"}) {
+        SCOPED_TRACE(way);
+        paintAndTry(oneMove(), "1");
+        ASSERT_TRUE(runUntilScene("EditorGame", 3));
+        run("wait 2.2");
+        const auto controls = json("controls")["controls"];
+        EXPECT_NE(std::find(controls.begin(), controls.end(), "Canvas/GiveUpButton"), controls.end());
+        run(way);
+        waitForPanel("CanvasQuit/Fail", "NewLooseAnim");
+        EXPECT_EQ(plays("CanvasQuit/Succes", "NewWinAnim"), 0);
+        run("press Canvas/Palette/PaletteBleu");
+        run("tapcell 1 0");
+        run("wait 2");
+        EXPECT_EQ(tag(1, 0), "Rouge") << "the grid takes no move once the try is given up";
+        EXPECT_EQ(plays("CanvasQuit/Succes", "NewWinAnim"), 0);
+        EXPECT_EQ(json("press CanvasQuit/Fail/BackButton")["accepted"], true);
+        EXPECT_NEAR(carriedFor("LevelEditor"), 1.4, 0.05);
+    }
 }
 
 TEST_F(Flows, BackToTheEditorFromAFailureAndLeavingWithNoChapterRecorded) {

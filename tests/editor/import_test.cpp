@@ -62,6 +62,7 @@ TEST_F(EditorTest, ABadPasteNamesItsFaultAndLeavesTheGridUntouched) {
     };
     storeAndOpen(uniform(3, "2"));
     const std::vector<std::string> before = tags();
+    const nlohmann::json count = json("field CoupsInputs TextInput.text")["value"];
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         notices();
@@ -71,7 +72,7 @@ TEST_F(EditorTest, ABadPasteNamesItsFaultAndLeavesTheGridUntouched) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(c.says), std::string::npos) << shown[0];
         EXPECT_EQ(tags(), before);
-        EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], "");
+        EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], count);
     }
 }
 

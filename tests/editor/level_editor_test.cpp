@@ -2,6 +2,8 @@
 // the try request with the record it writes.
 #include "editor_fixture.h"
 
+#include <array>
+
 #include "engine/primitives.h"
 
 namespace test {
@@ -122,6 +124,47 @@ TEST_F(EditorTest, TheArrowsSlideOneItemOnAndAreRefusedWhileSlidingAndAtTheEnds)
     EXPECT_EQ(json("state")["values"]["PaletteButtons.ColorSelected"], 14);
 }
 
+// The strip shows its items between its arrows only: none runs off the window nor lies
+// under an arrow, at rest or sliding, from its first item to its last; five show at rest.
+TEST_F(EditorTest, TheStripShowsItsItemsBetweenItsArrowsOnly) {
+    openEditor();
+    auto box = [](const nlohmann::json& d) {
+        const double x = d["x"], y = d["y"], w = d["w"], h = d["h"];
+        return std::array<double, 4>{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+    };
+    auto meets = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        return a[0] < b[2] - 0.5 && b[0] < a[2] - 0.5 && a[1] < b[3] - 0.5 && b[1] < a[3] - 0.5;
+    };
+    const auto left = box(json("drawn Canvas/LeftButton")["items"][0]);
+    const auto right = box(json("drawn Canvas/RightButton")["items"][0]);
+    const char* items[] = {"PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVert", "PaletteBlanche",
+                           "ExplodeCube", "HalloweenCube", "CrunchBleu", "CrunchJaune", "CrunchBlanc",
+                           "CrunchVert", "CrunchRouge", "IceCube", "Twister", "CubeSecret"};
+    auto shown = [&](const std::string& when) {
+        int n = 0;
+        for (const char* item : items) {
+            const nlohmann::json drawn = json(std::string("drawn PaletteStrip/") + item)["items"];
+            for (const auto& d : drawn) {
+                ++n;
+                const auto b = box(d);
+                EXPECT_TRUE(b[0] >= 0 && b[2] <= 540) << item << " runs off the window " << when;
+                EXPECT_FALSE(meets(b, left) || meets(b, right)) << item << " lies under an arrow " << when;
+            }
+        }
+        return n;
+    };
+    run("wait 0.5");
+    EXPECT_GE(shown("at the first item"), 3);
+    for (int i = 0; i < 14; ++i) {
+        run("press RightButton");
+        run("frames 6");
+        shown("sliding from item " + std::to_string(i));
+        run("wait 0.5");
+        const int n = shown("at item " + std::to_string(i + 1));
+        if (i >= 1 && i <= 11) EXPECT_EQ(n, 5) << "at item " << i + 1;
+    }
+}
+
 TEST_F(EditorTest, TheItemUnderTheSelectorGrowsAndIsSetBackOnceItLeaves) {
     openEditor();
     run("wait 0.5");
@@ -164,7 +207,7 @@ TEST_F(EditorTest, TheGridStartsFromTheStoredLevelOrElseTheDefaultGrid) {
     EXPECT_EQ(tag(1, 1), "Twister");
     EXPECT_EQ(tag(5, 5), "CBlanc");
     EXPECT_EQ(tag(3, 2), "Bleu");
-    EXPECT_EQ(json("object CoupsInputs")["text"], "") << "the count is not put back";
+    EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], "4") << "the count comes back with the level";
     EXPECT_TRUE(notices().empty());
 
     run("log");
@@ -262,6 +305,31 @@ TEST_F(EditorTest, AfterAnAcceptedTryAndWhileTheQuitPanelIsOpenTheEditorTakesNoI
     run("press TryButton");
     run("wait 0.75");
     EXPECT_EQ(plays("CanvasQuit/TryIt", "NewWinAnim"), 1) << "a second request starts nothing";
+}
+
+// The editor's own control forgets the working level: this visit keeps its grid, says
+// so, and the next visit opens on the default grid.
+TEST_F(EditorTest, TheForgetControlForgetsTheWorkingLevel) {
+    storeAndOpen(uniform(3, "2"));
+    notices();
+    EXPECT_EQ(json("press ForgetButton")["accepted"], true);
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(tag(0, 0), "Vert");
+    EXPECT_EQ(notices(), std::vector<std::string>{"The next visit opens on a blank grid"});
+    openEditor();
+    EXPECT_EQ(tag(0, 0), "EditorCube");
+}
+
+// Reopened on the stored level, the moves field shows the level's count as it was typed.
+TEST_F(EditorTest, TheMovesFieldShowsTheStoredLevelsCount) {
+    for (const char* count : {"2", "6", "03"}) {
+        SCOPED_TRACE(count);
+        storeAndOpen(uniform(3, count));
+        EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], count);
+    }
+    run("set plain EditorScript text ");
+    openEditor();
+    EXPECT_EQ(json("field CoupsInputs TextInput.text")["value"], "") << "no level: the field waits for a count";
 }
 
 TEST_F(EditorTest, ForgettingTheRecordLeavesTheGridForThisVisit) {

@@ -7,6 +7,7 @@
 #include "rules/level_code.h"
 #include "save/server_requests.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace test {
@@ -92,7 +93,10 @@ TEST_F(Sharing, CopyPutsTheExportedFormAndTheCodeOnTheClipboard) {
     winPanel(rec);
     EXPECT_EQ(json("press CanvasQuit/Succes/CopyButton")["accepted"], true);
     EXPECT_EQ(platform.clip, "{" + rec + "}");
-    const std::string code = json("object CanvasQuit/Succes/LevelCode")["text"].get<std::string>();
+    // Shown in two halves, one line each; copied whole.
+    std::string code = json("object CanvasQuit/Succes/LevelCode")["text"].get<std::string>();
+    ASSERT_EQ(std::count(code.begin(), code.end(), '\n'), 1) << code;
+    code.erase(code.find('\n'), 1);
     EXPECT_EQ(code.size(), rules::LevelCodeLength);
     EXPECT_EQ(json("press CanvasQuit/Succes/CopyCodeButton")["accepted"], true);
     EXPECT_EQ(platform.clip, code);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -65,6 +66,13 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
             out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
                                std::string record;
                                for (int k = 0; k < 36; ++k) record += k % 7 == 0 ? "2," : "1,";
+                               plain.setString("EditorScript", record + "3");
+                           }});
+        } else if (s == "LevelEditor") {
+            // A complete grid, so the solver's advice shows under the screen's panels.
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               std::string record;
+                               for (int k = 0; k < 36; ++k) record += k % 5 == 0 ? "2," : "1,";
                                plain.setString("EditorScript", record + "3");
                            }});
         } else if (s == "Interstitielle") {
@@ -138,6 +146,16 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
             if (c.interactable && (!within || inside(c.object, within)) && !(except && inside(c.object, except)))
                 live.push_back(&c);
         if (within) {
+            // An open panel's dim lies over everything outside the panel's own overlay.
+            const eng::GameObject* overlay = within;
+            while (overlay->parent()) overlay = overlay->parent();
+            const auto dim = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) {
+                return d.name == "Blocker" && d.object->parent() == overlay;
+            });
+            if (dim != drawn.items.end())
+                for (auto d = dim + 1; d != drawn.items.end(); ++d)
+                    EXPECT_TRUE(inside(d->object, overlay))
+                        << where << ": " << d->object->path() << " is drawn over the dim of " << within->path();
             // A panel's controls stay inside its painted rim (paintPanel: the face is inset 3 %
             // of the shorter side, the rim 2.4 % more): none crosses the panel's edge.
             const fe::DrawItem* face = nullptr;
