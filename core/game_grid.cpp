@@ -224,8 +224,9 @@ void GameGrid::WinTest() {
     }
     CanBlob = true;
     // A panel opened while the move played out (the quit question) keeps the grid
-    // closed; closing it gives play back.
-    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
+    // closed; closing it gives play back. So does the tutor about to explain the next
+    // step (once the hand's follow-up has run).
+    if (!eng::PanelBlocker::anyOpen(engine()) && !(explainNextStep_ && !Win && !Loose)) shared::CanPlay = true;
     advancePending_ = true;
     startSequence(Desactive_Astuce_Hand(movesBegun_));
 }
@@ -291,8 +292,9 @@ eng::Task GameGrid::Desactive_Astuce_Hand(long long movesAtTest) {
     Solution_En_Cours += 1;
     if (!PlayerPlay) shared::ColorSelected = 0;
     if (Win || Loose) co_return;
-    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
     CanShowSolution = true;
+    if (explainNextStep()) co_return;
+    if (!eng::PanelBlocker::anyOpen(engine())) shared::CanPlay = true;
 }
 
 void GameGrid::Recommencer() {

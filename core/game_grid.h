@@ -101,6 +101,10 @@ private:
     void setHintUsable(bool usable);
     // The tutorial's check of a tap at level 3, in place of the flood marking.
     void Function_Aide_Level_3(Cube* SelectedCube, int column, int row, const std::string& ColorToCompare);
+    // After a right tutorial move that leaves a step to play: the tutor explains that
+    // step, and play waits for his pause. False (play goes on) when there is nothing to
+    // explain or no tutor.
+    bool explainNextStep();
     // The current step read from the solution file and checked against the grid, or the
     // reason it cannot be played.
     rules::Result<SolutionStep, std::string> currentStep();
@@ -122,6 +126,7 @@ private:
     bool advancePending_ = false;
     std::optional<SolutionStep> shown_;  // the step the hand is showing
     eng::GameObject::Id helpId_ = 0;     // the tutor's object, gone once it has finished
+    bool explainNextStep_ = false;       // a right tutorial move is playing out
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace game {
 
@@ -24,6 +25,10 @@ eng::Vec3 handTarget(const eng::GameObject& o) {
     eng::Vec3 p = eng::worldPointOf(o);
     return {p.x + kHandOffset.x, p.y + kHandOffset.y, 0};
 }
+
+// The tutor's line before the first line of tutorial step 1 to 3: line 1 is the
+// greeting, and each step's lines end with a "PAUSE" (lines 4, 7 and 10).
+int stepLinesBefore(int step) { return step <= 1 ? 1 : 3 * step - 2; }
 
 bool among(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -182,17 +187,16 @@ void GameGrid::Function_Aide_Level_3(Cube* SelectedCube, int column, int row, co
     bool expected = false;
     switch (shared::Coup_En_Cours) {
         case 1:
-            shared::HelpDialogue = 1;
+            shared::HelpDialogue = stepLinesBefore(1);
             expected = k == 2 && among(cell, {"2.2", "2.3", "3.2", "3.3"});
             break;
         case 2:
-            shared::HelpDialogue = 4;
+            shared::HelpDialogue = stepLinesBefore(2);
             expected = k == 1 && among(cell, {"1.2", "1.3", "1.4", "2.1", "2.2", "2.3", "2.4", "3.1", "3.2", "3.3",
                                               "3.4", "4.1", "4.2", "4.3"});
             break;
         case 3:
-            // The yellow move's lines follow the second "PAUSE".
-            shared::HelpDialogue = 7;
+            shared::HelpDialogue = stepLinesBefore(3);
             expected = k == 3 && !among(cell, {"0.0", "1.1", "5.5", "4.4"});
             break;
         default:
@@ -203,18 +207,33 @@ void GameGrid::Function_Aide_Level_3(Cube* SelectedCube, int column, int row, co
         if (shared::Coup_En_Cours < 3) {
             shared::Can_Change_Palette_Active = true;
             shared::Coup_En_Cours = shared::Coup_En_Cours + 1;
+            // The next step is explained once this move has played out.
+            explainNextStep_ = true;
         }
         Coup_Jouer = 0;
         LockColor = true;
         return;
     }
-    // Six taps off the path with a colour: the tutor explains the step again. Once he
-    // has finished for good, play simply goes on.
-    if (Coup_Jouer > 5 && k != 0) {
+    // A tap with no colour picked is refused at once, so the tutor explains the step
+    // again at once: a player who has not understood to pick the colour first hears
+    // how, instead of tapping on unanswered. Six taps off the path with a colour do the
+    // same. Once he has finished for good, play simply goes on.
+    if (k == 0 || Coup_Jouer > 5) {
         if (tutor && eng::invokeOperation(tutor, "Help_Renaud_InGame", "Continue_Tuto")) shared::CanPlay = false;
         Coup_Jouer = 0;
     }
     LockColor = true;
+}
+
+bool GameGrid::explainNextStep() {
+    if (!std::exchange(explainNextStep_, false)) return false;
+    eng::GameObject* tutor = helpId_ ? engine().findById(helpId_) : nullptr;
+    if (!tutor) return false;
+    // The lines of the step now to play follow the pause that closed the last step's.
+    shared::HelpDialogue = stepLinesBefore(shared::Coup_En_Cours);
+    if (!eng::invokeOperation(tutor, "Help_Renaud_InGame", "Continue_Tuto")) return false;
+    shared::CanPlay = false;
+    return true;
 }
 
 }  // namespace game

@@ -548,7 +548,9 @@ void paintIconButton(Painter& pt, std::string_view name, bool icon) {
 void paintPaletteButton(Painter& pt, const CubeColour& colour, const ArtOptions& o) {
     F4 body = toF4(colour.body);
     pt.glow([](P p) { return sdCircle(p - P{0, 0.03f}, 0.44f); }, rgb(0x000000, 0.3f), 0.06f);
-    pt.fill([](P p) { return sdCircle(p, 0.45f); }, rgb(0xFFFFFF));
+    // The edge is the colour's own, darker: white round a colour is the picked ring's
+    // alone, so a colour on offer never looks picked.
+    pt.fill([](P p) { return sdCircle(p, 0.45f); }, shade(body, -0.4f));
     const float px = pt.scale();
     pt.paint([&](P p) {
         float d = sdCircle(p, 0.39f);
@@ -628,8 +630,8 @@ void paintCursor(Painter& pt) {
 
 // The ring round a picked choice: bright, with a soft halo, just outside the choice.
 void paintRing(Painter& pt) {
-    pt.glow([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.02f; }, rgb(0xFFFFFF, 0.55f), 0.07f);
-    pt.fill([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.022f; }, rgb(0xFFFFFF));
+    pt.glow([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.025f; }, rgb(0xFFFFFF, 0.6f), 0.08f);
+    pt.fill([](P p) { return std::abs(sdCircle(p, 0.41f)) - 0.03f; }, rgb(0xFFFFFF));
 }
 
 // The confirm and cancel buttons of every question: told apart by colour and by their

@@ -46,8 +46,30 @@ struct Tutorial : GridFixture {
     void move(int colour, int c, int r) {
         select(colour);
         tapCell(c, r);
-        ASSERT_GT(framesUntilPlayable(), 0);
+        auto* veil = engine->find("Voile_Bleu");
+        for (int n = 0; n < 120; ++n) {
+            if (!grid().waitwin && !grid().CanChange && !grid().EndAnim &&
+                (shared::CanPlay() || (veil && veil->activeInHierarchy())))
+                break;
+            run("frames 1");
+        }
         run("wait 0.15");
+    }
+    // Renaud shows these lines over the veil, one per tap, then gives play back.
+    void explained(std::initializer_list<const char*> lines) {
+        EXPECT_TRUE(active("Voile_Bleu")) << "Renaud comes back";
+        EXPECT_FALSE(shared::CanPlay());
+        run("wait 3.55");
+        bool first = true;
+        for (const char* line : lines) {
+            if (!first) tapThrough();
+            first = false;
+            EXPECT_NE(banner().find(line), std::string::npos) << banner();
+        }
+        run("tap 0 -7");
+        run("wait 0.85");
+        EXPECT_TRUE(shared::CanPlay());
+        EXPECT_FALSE(active("Voile_Bleu"));
     }
 };
 
@@ -76,16 +98,19 @@ TEST_F(Tutorial, RenaudSpeaksThenPausesAndTheExpectedTapsWinTheLevel) {
 
     EXPECT_TRUE(interactable("PaletteRouge"));
     for (const char* b : {"PaletteBleu", "PaletteJaune", "PaletteVert", "PaletteBlanche"}) EXPECT_FALSE(interactable(b)) << b;
+    // Each right move is followed by the next step's explanation, then play again.
     move(2, 2, 2);
     EXPECT_EQ(shared::Coup_En_Cours(), 2);
     EXPECT_EQ(tag(1, 2), "Rouge") << "the centre joined the red ring";
     EXPECT_TRUE(interactable("PaletteBleu"));
     EXPECT_FALSE(interactable("PaletteRouge"));
     EXPECT_EQ(shared::ColorSelected(), 0) << "the colour is cleared after each tutorial move";
+    explained({"only gives you blue", "red patch turns blue"});
     move(1, 2, 1);
     EXPECT_EQ(shared::Coup_En_Cours(), 3);
     EXPECT_TRUE(interactable("PaletteJaune"));
     EXPECT_FALSE(interactable("PaletteBleu"));
+    explained({"Last move", "All that blue"});
     select(3);
     tapCell(0, 1);
     run("wait 1");
@@ -119,6 +144,24 @@ TEST_F(Tutorial, SixWrongTapsWithAColourBringTheStepsLinesBack) {
     EXPECT_EQ(shared::Coup_En_Cours(), 1);
 }
 
+TEST_F(Tutorial, ATapWithNoColourPickedBringsRenaudBackAtOnceToSayWhichToPick) {
+    startLevel3(3);
+    run("wait 2.6");
+    tapThrough();
+    EXPECT_NE(banner().find("pick it"), std::string::npos) << "line 2 says how: " << banner();
+    tapThrough();
+    run("tap 0 -7");
+    run("wait 0.85");
+    ASSERT_TRUE(shared::CanPlay());
+    ASSERT_EQ(shared::ColorSelected(), 0);
+    tapCell(2, 2);  // the right cube, but nothing picked: the tap is refused
+    EXPECT_EQ(tag(2, 2), "Blanc");
+    EXPECT_FALSE(shared::CanPlay());
+    EXPECT_TRUE(active("Voile_Bleu"));
+    EXPECT_NE(banner().find("four white cubes"), std::string::npos) << "line 2 again: " << banner();
+    EXPECT_EQ(grid().Coup_Jouer, 0);
+}
+
 TEST_F(Tutorial, ARepeatAtTheYellowStepShowsItsOwnLines) {
     startLevel3(3);
     run("wait 2.6");
@@ -127,7 +170,9 @@ TEST_F(Tutorial, ARepeatAtTheYellowStepShowsItsOwnLines) {
     run("tap 0 -7");
     run("wait 0.85");
     move(2, 3, 3);
+    explained({"only gives you blue", "red patch turns blue"});
     move(1, 1, 3);
+    explained({"Last move", "All that blue"});
     ASSERT_EQ(shared::Coup_En_Cours(), 3);
     // Yellow alone is offered and every cell it may not take is yellow already, so no
     // press leads a player there: a colour left selected is what the table reacts to.
@@ -164,7 +209,9 @@ TEST_F(Tutorial, TheLevelIsWinnableAtEveryCountOfLosses) {
         }
         ASSERT_TRUE(shared::CanPlay());
         move(2, 2, 2);
+        if (tutor) explained({"only gives you blue", "red patch turns blue"});
         move(1, 2, 1);
+        if (tutor) explained({"Last move", "All that blue"});
         select(3);
         tapCell(0, 1);
         run("wait 1");

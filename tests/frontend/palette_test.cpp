@@ -122,6 +122,26 @@ TEST(Symbols, HiddenSymbolsLeaveTheCubePlain) {
     }
 }
 
+TEST(Palette, AnOfferedColoursEdgeDoesNotLookLikeTheRingOfThePickedOne) {
+    // At rest a palette button's edge is its own colour, darker; only the picked one
+    // wears the white ring (drawn over it at kRingScale its size).
+    const int size = 64, c = size / 2;
+    auto ring = fe::paintSprite(fe::kRingSprite, size, size);
+    ASSERT_TRUE(ring);
+    const int ringAt = c + static_cast<int>(0.41f * size);
+    const std::uint8_t* r = ring->at(ringAt, c);
+    ASSERT_GT(r[3], 200);
+    for (const char* button : {"PaletteBleu", "PaletteRouge", "PaletteJaune", "PaletteVerte", "PaletteBlanche"}) {
+        auto bm = fe::paintSprite(button, size, size);
+        ASSERT_TRUE(bm);
+        // The edge where the picked ring lies, scaled back into the button itself.
+        const int edgeAt = c + static_cast<int>(0.42f * size);
+        const std::uint8_t* e = bm->at(edgeAt, c);
+        ASSERT_GT(e[3], 200) << button;
+        EXPECT_GT(fe::deltaE({e[0], e[1], e[2]}, {r[0], r[1], r[2]}), 20) << button << ": its edge reads as the picked ring";
+    }
+}
+
 TEST(SpriteArt, EveryNameOfTheContractPaintsAndUnknownNamesDoNot) {
     const char* contract[] = {"Bleu", "Rouge", "Jaune", "Vert", "Blanc", "Explosive", "Halloween", "CBleu", "CRouge",
                               "CJaune", "CVert", "CBlanc", "IceBlock", "Twister", "PaletteBleu", "PaletteRouge",
