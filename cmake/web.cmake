@@ -9,15 +9,15 @@ set(web_inc "${PRISMA_WEB_PREFIX}/include")
 set(web_lib "${PRISMA_WEB_PREFIX}/lib")
 
 # Emscripten's own SDL port would be fetched from the network: never use it.
-add_compile_options(-sUSE_SDL=0)
+target_compile_options(prisma_build_flags INTERFACE -sUSE_SDL=0)
+target_link_options(prisma_build_flags INTERFACE -sUSE_SDL=0)
 # The engine catches what a component throws, and the libraries report errors by
 # exceptions: they must work in the browser too.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+target_compile_options(prisma_build_flags INTERFACE -fexceptions)
+target_link_options(prisma_build_flags INTERFACE -fexceptions)
 # Its clang 14 takes the coroutine types from std::experimental (engine/task.h) and says so
 # at every coroutine.
-add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-sUSE_SDL=0)
+target_compile_options(prisma_build_flags INTERFACE -Wno-deprecated-experimental-coroutine)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${web_inc}")

@@ -1,0 +1,55 @@
+# Layers the build enforces. Sources include each other by root-relative paths
+# ("core/grid_machine.h"), but no library sees the source root: each one's include root
+# is a folder of its own in the build tree holding a single link, <layer> -> the layer's
+# source folder. A library therefore reaches its own headers and those of the libraries
+# it links (their roots travel with the link, PUBLIC ones onwards to its users), and an
+# include of any other layer fails to compile with "No such file or directory".
+#
+# The unit is the folder: libraries that share one (the three in app/, the two in
+# frontend/) see each other's headers, as files in one folder always do. A folder
+# inside another layer's folder (app/tools) gets a root of its own, without its parent.
+
+# prisma_layer_root(<folder below the source root> <out var>)
+# Makes the include root of <folder> and names it in <out var>.
+function(prisma_layer_root folder out)
+  string(REPLACE "/" "_" root_name "${folder}")
+  set(root "${CMAKE_BINARY_DIR}/layer_roots/${root_name}")
+  get_filename_component(parent "${root}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${root}/${folder}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# prisma_layer(<target> <folder below the source root>)
+# Gives <target> the include root of <folder> and the project's build flags.
+function(prisma_layer target folder)
+  prisma_layer_root("${folder}" root)
+  target_include_directories(${target} PUBLIC "${root}")
+  target_link_libraries(${target} PUBLIC prisma_build_flags)
+endfunction()
+
+# The hole the roots close must not open again: no target may name the source root as an
+# include folder.
+function(prisma_check_no_source_root dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    foreach(prop INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(dirs ${t} ${prop})
+      if(dirs)
+        foreach(d ${dirs})
+          get_filename_component(d "${d}" ABSOLUTE)
+          if(d STREQUAL CMAKE_SOURCE_DIR)
+            message(FATAL_ERROR "${t} names the source root as an include folder: every layer "
+                                "below it would be reachable without a link (use prisma_layer)")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    prisma_check_no_source_root("${sub}")
+  endforeach()
+endfunction()
