@@ -5,13 +5,6 @@
 
 namespace srv {
 
-void ServerLog::write(std::string_view line) {
-    std::lock_guard lock(mutex_);
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
-}
-
 std::string printable(std::string_view text, std::size_t max) {
     std::string out;
     for (char c : text.substr(0, max)) {

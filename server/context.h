@@ -4,13 +4,13 @@
 
 #include "server/database.h"
 #include "server/schema.h"
+#include "server/server_log.h"
 #include "server/settings.h"
 
 #include "protocol/endpoints.h"
 #include "protocol/request.h"
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,18 +23,6 @@ struct Response;
 namespace srv {
 
 class Routes;
-
-// Lines to the server's log, whole lines from any thread. Never given a query, a key,
-// a digest or a token.
-class ServerLog {
-public:
-    explicit ServerLog(std::FILE* out = stdout) : out_(out) {}
-    void write(std::string_view line);
-
-private:
-    std::mutex mutex_;
-    std::FILE* out_;
-};
 
 // Outside text made safe for one log line: control characters become "?", and
 // anything past `max` bytes is cut (marked "...").

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -36,11 +37,20 @@ int main(int argc, char** argv) {
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         std::signal(SIGPIPE, SIG_IGN);
 
+        // Each connection takes a descriptor: the soft limit (often 1024) goes up to the
+        // hard one, which is what max_connections is measured against.
+        rlimit files{};
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            (void)::setrlimit(RLIMIT_NOFILE, &files);
+        }
+
         srv::ServerLog log(stdout);
         srv::ReferenceServer server(settings, log);
         int port = server.bind();
         auto host = srv::splitListen(settings.get("listen")).first;
-        log.write("listening on http://" + host + ":" + std::to_string(port));
+        log.write(std::string("listening on ") + (server.tls() ? "https" : "http") + "://" + host + ":" +
+                  std::to_string(port));
         log.write("database: " + server.database().describe());
         std::atomic<bool> finished{false};
         std::thread waiter([&] {

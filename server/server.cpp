@@ -1,24 +1,43 @@
 // The HTTP side of the reference server.
 #include "server/server.h"
 
+#include "server/http_server.h"
 #include "server/routes.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <chrono>
 
 namespace srv {
 namespace {
 
-// cpp-httplib 0.11 listens with a backlog of 5: a burst of connections then waits for a
-// one-second SYN retry. Listening again on the bound socket raises the backlog.
-class WideServer : public httplib::Server {
-public:
-    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
+// The access log's line: method, path, status, time. Never the query.
+std::string accessLine(const httplib::Request& req, int status, std::chrono::steady_clock::duration took) {
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.2f", static_cast<double>(us) / 1000.0);
+    return printable(req.method, 16) + " " + printable(req.path) + " " + std::to_string(status) + " " + ms + " ms";
+}
 
-thread_local std::chrono::steady_clock::time_point requestStart;
+HttpLimits limitsOf(const ServerSettings& settings) {
+    HttpLimits l;
+    l.maxBodyBytes = static_cast<std::size_t>(settings.number("max_body_bytes", 1024, 1LL << 30));
+    l.maxHeaderBytes = static_cast<std::size_t>(settings.number("max_header_bytes", 1024, 1 << 20));
+    l.maxHeaders = static_cast<std::size_t>(settings.number("max_headers", 8, 10000));
+    l.request = std::chrono::seconds(settings.number("request_seconds", 1, 3600));
+    l.idle = std::chrono::seconds(settings.number("idle_seconds", 1, 3600));
+    l.maxConnections = static_cast<std::size_t>(settings.number("max_connections", 1, 1000000));
+    l.threads = static_cast<int>(settings.number("workers", 1, 4096));
+    return l;
+}
+
+std::optional<TlsFiles> tlsOf(const ServerSettings& settings) {
+    std::string cert = settings.get("tls_cert"), key = settings.get("tls_key");
+    if (cert.empty() && key.empty()) return std::nullopt;
+    if (cert.empty() || key.empty()) throw std::runtime_error("tls_cert and tls_key go together: one is not set");
+    return TlsFiles{cert, key};
+}
 
 }  // namespace
 
@@ -47,7 +66,36 @@ struct ReferenceServer::Impl {
     std::unique_ptr<Database> db;
     std::unique_ptr<Context> ctx;
     Routes routes;
-    WideServer http;
+    std::unique_ptr<HttpServer> http;
+
+    // Routing, the access log and the error answers around the modules' handlers.
+    void answer(httplib::Request& req, httplib::Response& res) {
+        const auto start = std::chrono::steady_clock::now();
+        const Routes::Route* route = routes.find(req.method, req.path, req.matches);
+        res.status = -1;
+        if (!route) {
+            res.status = 404;
+        } else {
+            try {
+                route->handler(req, res);
+                if (res.status == -1) res.status = 200;
+            } catch (const std::exception& e) {
+                fail(req, res, e.what());
+            } catch (...) {
+                fail(req, res, "unknown error");
+            }
+        }
+        if (res.status >= 400 && res.body.empty())
+            res.set_content(res.status == 404 ? "Not found" : "Error", "text/plain");
+        log.write(accessLine(req, res.status, std::chrono::steady_clock::now() - start));
+    }
+
+    void fail(const httplib::Request& req, httplib::Response& res, std::string_view what) {
+        log.write("failed " + printable(req.path) + ": " + printable(what));
+        res = httplib::Response();
+        res.status = 500;
+        res.set_content("Error", "text/plain");
+    }
 };
 
 ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log, std::function<long long()> clock)
@@ -55,7 +103,8 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
     auto& s = *impl_;
     // Checked now, so that a bad value stops the start rather than a request.
     (void)settings.number("welcome_diamonds", 0, 1000000);
-    const auto workers = static_cast<std::size_t>(settings.number("workers", 1, 4096));
+    const HttpLimits limits = limitsOf(settings);
+    const auto tls = tlsOf(settings);
     const std::string purchases = settings.get("purchases");
     if (purchases != "off" && purchases != "test") throw std::runtime_error("purchases is neither off nor test");
     s.db = openAndMigrate(settings.get("database"));
@@ -70,64 +119,35 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
     if (const auto proxy = settings.get("trust_proxy"); proxy != "off" && proxy != "on")
         throw std::runtime_error("trust_proxy is neither off nor on");
     s.ctx = std::make_unique<Context>(Context{*s.db, settings, log, std::move(clock)});
-    // Without it each keep-alive answer waits for the peer's delayed ACK (~40 ms).
-    s.http.set_tcp_nodelay(true);
-    s.http.set_keep_alive_max_count(1000000);
-    s.http.set_keep_alive_timeout(5);
-    // Each open keep-alive connection holds a worker for as long as it stays open.
-    s.http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    s.http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStart = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // One line per request: method, path, status, time. Never the query.
-    s.http.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - requestStart)
-                      .count();
-        char ms[32];
-        std::snprintf(ms, sizeof ms, "%.2f", static_cast<double>(us) / 1000.0);
-        log.write(printable(req.method, 16) + " " + printable(req.path) + " " + std::to_string(res.status) + " " + ms +
-                  " ms");
-    });
-    s.http.set_exception_handler([&log](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        log.write("failed " + printable(req.path) + ": " + printable(what));
-        res.status = 500;
-        res.set_content("Error", "text/plain");
-    });
-    s.http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) res.set_content(res.status == 404 ? "Not found" : "Error", "text/plain");
-    });
     for (const auto& m : modules()) m.addRoutes(s.routes, *s.ctx);
-    for (const auto& r : s.routes.all()) {
-        if (r.method == "GET") s.http.Get(r.pattern, r.handler);
-        else s.http.Post(r.pattern, r.handler);
-    }
+    s.http = std::make_unique<HttpServer>(
+        limits, tls, [&s](httplib::Request& req, httplib::Response& res) { s.answer(req, res); },
+        [&log](std::string_view line) { log.write(line); });
+    // Every connection takes a descriptor: a cap the process cannot open would fail as
+    // refused accepts rather than as answered 503s.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        limits.maxConnections + 64 > files.rlim_cur)
+        log.write("max_connections " + std::to_string(limits.maxConnections) + " is near the open-file limit " +
+                  std::to_string(files.rlim_cur) + ": raise the limit (ulimit -n) or lower max_connections");
 }
 
 ReferenceServer::~ReferenceServer() { stop(); }
 
 int ReferenceServer::bind() {
     auto [host, port] = splitListen(impl_->settings.get("listen"));
-    int bound = port == 0 ? impl_->http.bind_to_any_port(host) : (impl_->http.bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) throw std::runtime_error("cannot listen on " + impl_->settings.get("listen"));
-    impl_->http.widenBacklog();
-    return bound;
+    return impl_->http->bind(host, port);
 }
 
-bool ReferenceServer::serve() { return impl_->http.listen_after_bind(); }
+bool ReferenceServer::serve() { return impl_->http->serve(); }
 
-bool ReferenceServer::running() const { return impl_->http.is_running(); }
+bool ReferenceServer::running() const { return impl_->http->running(); }
 
 void ReferenceServer::stop() {
-    if (impl_) impl_->http.stop();
+    if (impl_ && impl_->http) impl_->http->stop();
 }
+
+bool ReferenceServer::tls() const { return impl_->http->tls(); }
 
 Database& ReferenceServer::database() { return *impl_->db; }
 

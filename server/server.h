@@ -22,11 +22,14 @@ public:
 
     // Binds the `listen` address; returns the port (a free one for port 0).
     int bind();
-    // Serves until stop(); returns false when serving failed.
+    // Serves until stop(); returns false when serving failed. A stop() before serve()
+    // makes it return at once.
     bool serve();
-    // True once serve() accepts connections; stop() before that does nothing.
+    // True while serve() accepts connections.
     [[nodiscard]] bool running() const;
     void stop();
+    // True when it speaks HTTPS (tls_cert and tls_key set).
+    [[nodiscard]] bool tls() const;
 
     [[nodiscard]] Database& database();
 

@@ -17,7 +17,7 @@ struct SettingInfo {
     bool secret;
 };
 
-inline constexpr std::array<SettingInfo, 15> kServerSettings{{
+inline constexpr std::array<SettingInfo, 23> kServerSettings{{
     {"listen", false},                   // host:port; port 0 takes a free one
     {"database", false},                 // SQLite file, or postgresql://...; empty: the data folder's server.db
     {"progress_key", true},              // the game's four signing keys, same names and values
@@ -26,13 +26,21 @@ inline constexpr std::array<SettingInfo, 15> kServerSettings{{
     {"registration_key_second", true},
     {"purchases", false},                // "off" or "test" (test purchases without payment)
     {"welcome_diamonds", false},         // granted to a new account
-    {"workers", false},                  // request threads; each open connection holds one
+    {"workers", false},                  // threads that read requests and run them; an idle connection holds none
     {"app_id", false},                   // the game's id on the store page
     {"social_app_id", false},            // the client id the game's device login gives
     {"device_interval", false},          // seconds between a device's token requests
     {"bind_accounts", false},            // "on": a graph account's progress needs its own token
     {"token_lifetime_days", false},      // days a graph login lasts
     {"trust_proxy", false},              // "on": behind a proxy here (X-Real-IP, X-Forwarded-Proto)
+    {"max_body_bytes", false},           // a larger request body is refused (413) before it is read
+    {"max_header_bytes", false},         // request line and header fields together (431 past it)
+    {"max_headers", false},              // header fields in one request (431 past it)
+    {"request_seconds", false},          // a request's header and body arrive within this, from its first byte
+    {"idle_seconds", false},             // a kept-alive connection waits this long for its next request
+    {"max_connections", false},          // open connections; a new one past it is answered 503 at once
+    {"tls_cert", false},                 // PEM certificate chain; with tls_key set the server speaks HTTPS only
+    {"tls_key", false},                  // PEM private key of tls_cert (a path: the key itself is not a setting)
 }};
 
 class ServerSettings {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace test {
 
 std::string backendName(const testing::TestParamInfo<Backend>& info) {
@@ -51,7 +53,7 @@ RunningServer::RunningServer(const std::string& database, std::map<std::string, 
                              std::function<long long()> clock) {
     overrides.emplace("listen", "127.0.0.1:0");
     overrides.emplace("database", database);
-    overrides.emplace("workers", "160");
+    overrides.emplace("workers", "16");
     auto environment = [overrides](const std::string& variable) -> std::optional<std::string> {
         for (const auto& [name, value] : overrides)
             if (srv::serverEnvironmentVariable(name) == variable) return value;
@@ -75,12 +77,18 @@ RunningServer::~RunningServer() {
 }
 
 std::string RunningServer::logText() const {
-    std::fflush(logFile_);
-    std::rewind(logFile_);
+    // The log's own thread writes the file: wait for it, then read without moving the
+    // offset it writes at.
+    EXPECT_TRUE(log_->flush()) << "the log did not drain";
     std::string text;
     char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, logFile_)) text.append(buffer, n);
-    std::fseek(logFile_, 0, SEEK_END);
+    off_t at = 0;
+    while (true) {
+        ssize_t n = ::pread(::fileno(logFile_), buffer, sizeof buffer, at);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
     return text;
 }
 
