@@ -55,6 +55,9 @@ Runtime::Runtime(eng::Engine& engine, const RuntimeOptions& options)
     s.plain = &impl_->prefs.plain;
     s.secure = &impl_->prefs.secure;
     s.resources = &impl_->resources;
+#ifndef __EMSCRIPTEN__
+    impl_->http.setCaFile(impl_->settings.get("ca_file"));
+#endif
     s.http = &impl_->http;
     s.settings = &impl_->settings;
     s.social = &impl_->social;

@@ -108,7 +108,7 @@ void bench(const std::string& name, const std::string& database, const Options& 
     auto none = [&](const std::string& v) -> std::optional<std::string> {
         if (v == "PRISMALOOP_SERVER_LISTEN") return "127.0.0.1:0";
         if (v == "PRISMALOOP_SERVER_DATABASE") return database;
-        if (v == "PRISMALOOP_SERVER_WORKERS") return std::to_string(o.connections + 16);
+        if (v == "PRISMALOOP_SERVER_WORKERS") return std::string(std::getenv("BENCH_WORKERS") ? std::getenv("BENCH_WORKERS") : std::to_string(o.connections + 16));
         if (v == "PRISMALOOP_SERVER_WELCOME_DIAMONDS") return "0";
         return std::nullopt;
     };

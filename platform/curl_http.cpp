@@ -26,7 +26,7 @@ namespace {
 class CurlRequest : public eng::HttpRequest {
 public:
     CurlRequest(std::shared_ptr<CurlHttp::Multi> multi, const eng::HttpMessage& message,
-                const CurlHttp::Timeouts& timeouts)
+                const CurlHttp::Timeouts& timeouts, const std::string& caFile)
         : multi_(std::move(multi)), easy_(curl_easy_init()) {
         errorText_[0] = '\0';
         if (!easy_ || !multi_->handle) {
@@ -66,6 +66,10 @@ public:
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+        // Tokens and signed requests travel here: https is checked, never trusted blindly.
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, caFile.c_str());
         if (curl_multi_add_handle(multi_->handle, easy_) != CURLM_OK) {
             finish("cannot start an HTTP transfer");
             return;
@@ -145,7 +149,7 @@ std::shared_ptr<eng::HttpRequest> CurlHttp::get(const std::string& url) {
 }
 
 std::shared_ptr<eng::HttpRequest> CurlHttp::send(const eng::HttpMessage& message) {
-    return std::make_shared<CurlRequest>(multi_, message, timeouts_);
+    return std::make_shared<CurlRequest>(multi_, message, timeouts_, caFile_);
 }
 
 void CurlHttp::poll() {

@@ -4,6 +4,7 @@
 #include "engine/services.h"
 
 #include <memory>
+#include <string>
 
 namespace plat {
 
@@ -20,6 +21,10 @@ public:
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
 
+    // Certificates of the authorities trusted for https (a PEM file), instead of the
+    // system's; empty: the system's. Peer and host name are always checked.
+    void setCaFile(std::string path) { caFile_ = std::move(path); }
+
     // Starts the transfer; nothing moves until the next poll().
     std::shared_ptr<eng::HttpRequest> get(const std::string& url) override;
     std::shared_ptr<eng::HttpRequest> send(const eng::HttpMessage& message) override;
@@ -33,6 +38,7 @@ public:
 private:
     std::shared_ptr<Multi> multi_;
     Timeouts timeouts_;
+    std::string caFile_;
 };
 
 }  // namespace plat

@@ -19,7 +19,7 @@ struct SettingInfo {
 };
 
 // Every setting the game reads. Names are lower-case words joined by "_".
-inline constexpr std::array<SettingInfo, 19> kSettings{{
+inline constexpr std::array<SettingInfo, 20> kSettings{{
     {"progress_server", false},         // base address of the progress server
     {"level_server", false},            // base address of the level server
     {"connectivity_probe", false},      // full address of the page that tests being online
@@ -39,6 +39,7 @@ inline constexpr std::array<SettingInfo, 19> kSettings{{
     {"app_store_site", false},          // scheme and host of the app store's pages
     {"social_graph", false},            // base address of the social network's graph and login
     {"social_name", false},             // the social network's name, as the login texts show it
+    {"ca_file", false},                 // PEM file of the authorities trusted for https; empty: the system's
 }};
 
 [[nodiscard]] bool isSecretSetting(std::string_view name);

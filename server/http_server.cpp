@@ -1,19 +1,26 @@
-// The transport on Boost.Beast. Each connection is a chain of asynchronous steps on its
-// own strand: wait (idle deadline) for the first byte of a request; read its header and
-// body under one absolute deadline; run the handler inline on the I/O thread; write the
-// answer (same deadline); then wait again or close. Handlers block (the database), so
-// `threads` threads run the one io_context; a connection costs a thread only while its
-// handler runs.
+// The transport on Boost.Beast: `threads` event loops, each an io_context run by one
+// thread of its own. A new connection goes to the loop with the fewest connections and
+// stays there, so its steps never run on two threads at once (no strand). A connection
+// is a chain of asynchronous steps: wait (idle deadline) for the first byte of a
+// request; read its header and body under one absolute deadline; run the handler on the
+// loop's thread; write the answer (same deadline); then wait again or close. An idle or
+// slow connection holds no thread; a handler blocks only its own loop's other
+// connections, for as long as it runs.
+//
+// Measured on loopback at 64 keep-alive connections (fetch): one io_context run by many
+// threads, or a handler pool fed by a few I/O threads, served a fifth to a third of
+// this rate: each hand-over between threads is a wake-up, and under load a wake-up
+// waits for a core.
 #include "server/http_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <thread>
@@ -117,11 +124,15 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
 public:
     template <class... Args>
-    explicit Session(Core& core, Args&&... args) : core_(core), stream_(std::forward<Args>(args)...) {}
-    ~Session() { --core_.open; }
+    explicit Session(Core& core, std::atomic<std::size_t>& loopOpen, Args&&... args)
+        : core_(core), loopOpen_(loopOpen), stream_(std::forward<Args>(args)...) {}
+    ~Session() {
+        --loopOpen_;
+        --core_.open;
+    }
 
     void start() {
-        net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->begin(); });
+        net::post(stream_.get_executor(), [self = this->shared_from_this()] { self->begin(); });
     }
 
 private:
@@ -204,6 +215,13 @@ private:
         if (refusedOrClosed(ec)) return;
         BeastRequest req = parser_->release();
         parser_.reset();
+        BeastResponse answer = run(req);
+        const bool keep = answer.keep_alive();
+        send(std::move(answer), keep);
+    }
+
+    // The handler's answer to `req`.
+    BeastResponse run(BeastRequest& req) {
         const bool keep = req.keep_alive() && !core_.stopping;
         const bool head = req.method() == http::verb::head;
         const unsigned version = req.version();
@@ -214,7 +232,7 @@ private:
             core_.answer(in, out);
         } catch (const std::exception& e) {
             core_.log(std::string("failed in the transport: ") + e.what());
-            return send(plainAnswer(500, "Error", version), false);
+            return plainAnswer(500, "Error", version);
         }
         BeastResponse r;
         r.version(version);
@@ -225,7 +243,7 @@ private:
         r.keep_alive(keep);
         r.prepare_payload();
         if (head) r.body().clear();  // the length stays the GET's
-        send(std::move(r), keep);
+        return r;
     }
 
     void send(BeastResponse r, bool keep) {
@@ -274,6 +292,7 @@ private:
     }
 
     Core& core_;
+    std::atomic<std::size_t>& loopOpen_;
     Stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -319,16 +338,39 @@ bool outOfDescriptors(const beast::error_code& ec) {
 
 }  // namespace
 
+struct Loop {
+    net::io_context io{1};
+    std::atomic<std::size_t> open{0};  // its sessions
+};
+
 struct HttpServer::Impl {
+    explicit Impl(const HttpLimits& limits) : loops(static_cast<std::size_t>(std::max(1, limits.threads))) {
+        core.limits = limits;
+    }
+
+    // Declared so that destruction runs: the acceptor and its loop, then each loop with
+    // the sessions its handlers still hold (they count themselves out of `core` and their
+    // loop), then `core`.
     Core core;
-    net::io_context ioc;
+    std::vector<Loop> loops;
+    // Accepts and answers over-cap connections on a thread that runs no handler, so a
+    // new connection is taken at once however busy the handlers are.
+    net::io_context front{1};
     std::optional<ssl::context> tls;
-    tcp::acceptor acceptor{ioc};
-    net::steady_timer pause{ioc};
+    tcp::acceptor acceptor{front};
+    net::steady_timer pause{front};
     std::atomic<bool> running{false};
 
+    Loop& quietest() {
+        Loop* best = &loops.front();
+        for (auto& l : loops)
+            if (l.open.load() < best->open.load()) best = &l;
+        return *best;
+    }
+
     void accept() {
-        acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        Loop& loop = quietest();
+        acceptor.async_accept(loop.io, [this, &loop](beast::error_code ec, tcp::socket socket) {
             if (core.stopping || !acceptor.is_open()) return;
             if (ec) {
                 if (!outOfDescriptors(ec)) return accept();
@@ -348,15 +390,20 @@ struct HttpServer::Impl {
                     socket.close(ignored);
                 } else {
                     ++core.rejecting;
-                    std::make_shared<Rejection>(core, std::move(socket))->start();
+                    // Moved onto the front loop, which runs no handler.
+                    tcp::socket here(front);
+                    here.assign(socket.local_endpoint(ignored).protocol(), socket.release(ignored), ignored);
+                    std::make_shared<Rejection>(core, std::move(here))->start();
                 }
             } else {
                 ++core.open;
+                ++loop.open;
                 if (tls)
-                    std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(core, std::move(socket), *tls)
+                    std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(core, loop.open, std::move(socket),
+                                                                                      *tls)
                         ->start();
                 else
-                    std::make_shared<Session<beast::tcp_stream>>(core, std::move(socket))->start();
+                    std::make_shared<Session<beast::tcp_stream>>(core, loop.open, std::move(socket))->start();
             }
             accept();
         });
@@ -364,8 +411,7 @@ struct HttpServer::Impl {
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& tls, Answer answer, Log log)
-    : impl_(std::make_unique<Impl>()) {
-    impl_->core.limits = limits;
+    : impl_(std::make_unique<Impl>(limits)) {
     impl_->core.answer = std::move(answer);
     impl_->core.log = std::move(log);
     if (tls) {
@@ -382,15 +428,15 @@ HttpServer::HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& 
 
 HttpServer::~HttpServer() {
     stop();
-    // The io_context goes first (members in reverse order): sessions it still holds
-    // count themselves out of `core`, which outlives them.
+    beast::error_code ignored;
+    impl_->acceptor.close(ignored);
 }
 
 int HttpServer::bind(const std::string& host, int port) {
     auto& a = impl_->acceptor;
     const std::string where = host + ":" + std::to_string(port);
     try {
-        tcp::resolver resolver(impl_->ioc);
+        tcp::resolver resolver(impl_->front);
         auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service);
         if (found.empty()) throw std::runtime_error("no address");
         tcp::endpoint ep = *found.begin();
@@ -411,19 +457,22 @@ bool HttpServer::serve() {
     if (!s.acceptor.is_open()) return false;
     s.accept();
     s.running = true;
-    auto run = [&s] {
+    auto run = [&s](net::io_context& io) {
         while (true) {
             try {
-                s.ioc.run();
+                io.run();
                 return;
             } catch (const std::exception& e) {
                 s.core.log(std::string("failed in the transport: ") + e.what());
             }
         }
     };
+    // Each loop keeps running while idle: its connections come and go.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> busy;
+    for (auto& l : s.loops) busy.push_back(net::make_work_guard(l.io));
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.core.limits.threads; ++i) threads.emplace_back(run);
-    run();
+    for (auto& l : s.loops) threads.emplace_back(run, std::ref(l.io));
+    run(s.front);
     for (auto& t : threads) t.join();
     s.running = false;
     return true;
@@ -433,7 +482,8 @@ bool HttpServer::running() const { return impl_->running; }
 
 void HttpServer::stop() {
     impl_->core.stopping = true;
-    impl_->ioc.stop();
+    impl_->front.stop();
+    for (auto& l : impl_->loops) l.io.stop();
 }
 
 bool HttpServer::tls() const { return impl_->tls.has_value(); }

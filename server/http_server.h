@@ -25,7 +25,7 @@ struct HttpLimits {
     std::size_t maxConnections = 1024;
     std::chrono::seconds request{10};  // from a request's first byte to its last
     std::chrono::seconds idle{5};      // a kept-alive connection waiting for its next request
-    int threads = 16;                  // run the I/O and the handlers
+    int threads = 16;                  // run the handlers (the I/O has a few threads of its own)
 };
 
 struct TlsFiles {
@@ -47,8 +47,8 @@ public:
 
     // Listens on host:port (port 0: a free one); returns the port, or throws.
     int bind(const std::string& host, int port);
-    // Serves on `threads` threads (this one among them) until stop(); false when it
-    // could not serve (not bound).
+    // Serves (this thread runs one of the I/O loops) until stop(); false when it could
+    // not serve (not bound).
     bool serve();
     [[nodiscard]] bool running() const;
     // Stops serving from any thread; connections still open are dropped. A stop before

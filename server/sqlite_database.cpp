@@ -1,9 +1,15 @@
-// SQLite backend: WAL, synchronous=FULL, one writer connection, and a pool of reader
+// SQLite backend: WAL, synchronous=NORMAL, one writer connection, and a pool of reader
 // connections, one per concurrent reader. Writers queue in the process (instead of
 // sleeping on SQLite's busy handler) and commit in groups: whoever finds no commit
 // running takes every queued write, runs each under its own savepoint, and commits them
-// with one sync of the log. A write is acknowledged only after that commit; a write
+// in one commit. A write is acknowledged only after that commit; a write
 // that fails is rolled back to its savepoint alone.
+//
+// Durability: in WAL mode with synchronous=NORMAL a commit is in the log file (the
+// operating system's cache) before it is acknowledged, and is synced at checkpoints
+// only. An acknowledged write survives the server process being killed at any moment;
+// a power cut or kernel crash may lose the last commits. FULL (one sync per group) took
+// spends' p99 from about 6 ms to 17 ms at 64 connections.
 #include "server/database.h"
 
 #include <sqlite3.h>
@@ -28,7 +34,7 @@ public:
         }
         // Another process (an admin command) may hold the write lock for a moment.
         sqlite3_busy_timeout(db_, 10000);
-        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     }
     ~SqliteConnection() override {
         for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);

@@ -89,54 +89,6 @@ TEST_P(ServerTest, HundredExchangesOnFiveHundredDiamonds) {
     EXPECT_EQ(scalar(s.db(), "SELECT SUM(diamonds) FROM ledger WHERE reason = 'exchange'"), -450);
 }
 
-// The server binary in a child process on `database`; its port, read from its first line.
-struct ChildServer {
-    pid_t pid = -1;
-    int port = 0;
-    explicit ChildServer(const std::string& database) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        // Everything the child needs is made before fork: only exec runs after it.
-        std::vector<std::string> env = {"PRISMALOOP_SERVER_LISTEN=127.0.0.1:0", "PRISMALOOP_SERVER_DATABASE=" + database};
-        for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("PRISMALOOP_SERVER_")) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execle(PRISMA_SERVER_BINARY, PRISMA_SERVER_BINARY, static_cast<char*>(nullptr), envp.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c;
-        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        // The rest of its log is not read: the pipe stays open until the child dies.
-        drain = std::thread([fd = out[0]] {
-            char buffer[4096];
-            while (::read(fd, buffer, sizeof buffer) > 0) {
-            }
-            ::close(fd);
-        });
-        const std::string prefix = "listening on http://127.0.0.1:";
-        if (line.starts_with(prefix)) port = std::stoi(line.substr(prefix.size()));
-    }
-    void kill() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-        if (drain.joinable()) drain.join();
-    }
-    ~ChildServer() { kill(); }
-    std::thread drain;
-};
-
 TEST_P(ServerTest, EveryAcknowledgedSpendSurvivesAKill) {
     {
         auto& s = start({{"welcome_diamonds", "0"}});
@@ -145,14 +97,14 @@ TEST_P(ServerTest, EveryAcknowledgedSpendSurvivesAKill) {
         server.reset();
     }
     ChildServer child(database->address());
-    ASSERT_GT(child.port, 0) << "the server binary did not start";
+    ASSERT_GT(child.port(), 0) << "the server binary did not start";
     const std::string target = requestTarget(Script::SetGetIndicesBDD, {{"fbid", "3003"}, {"indices", "1"}});
     std::atomic<long long> acknowledged{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> spenders;
     for (int i = 0; i < 16; ++i)
         spenders.emplace_back([&] {
-            httplib::Client client("127.0.0.1", child.port);
+            httplib::Client client("127.0.0.1", child.port());
             client.set_url_encode(false);
             while (!stop) {
                 auto r = client.Get(target.c_str());

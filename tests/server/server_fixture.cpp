@@ -10,7 +10,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <regex>
 
 namespace test {
 
@@ -98,6 +102,88 @@ Answer RunningServer::get(const std::string& target) {
     auto r = client.Get(target.c_str());
     if (!r) return {};
     return {r->status, r->body, r->headers};
+}
+
+ChildServer::ChildServer(const std::string& database, const std::map<std::string, std::string>& settings,
+                         bool readLog) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    // Everything the child needs is made before fork: only exec runs after it.
+    std::map<std::string, std::string> all = settings;
+    all.emplace("listen", "127.0.0.1:0");
+    all.emplace("database", database);
+    std::vector<std::string> env;
+    for (const auto& [name, value] : all) env.push_back(srv::serverEnvironmentVariable(name) + "=" + value);
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("PRISMALOOP_SERVER_")) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execle(PRISMA_SERVER_BINARY, PRISMA_SERVER_BINARY, static_cast<char*>(nullptr), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') firstLine_ += c;
+    if (readLog) {
+        // The rest of the log is read and dropped until the child dies.
+        drain_ = std::thread([fd = out[0]] {
+            char buffer[4096];
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            ::close(fd);
+        });
+    } else {
+        out_ = out[0];  // open and unread: the child's writes fill it
+    }
+    std::smatch m;
+    static const std::regex listening("listening on https?://127\\.0\\.0\\.1:(\\d+)");
+    if (std::regex_match(firstLine_, m, listening)) port_ = std::stoi(m[1]);
+}
+
+void ChildServer::kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (drain_.joinable()) drain_.join();
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+}
+
+ChildServer::~ChildServer() { kill(); }
+
+bool ChildServer::terminate(std::chrono::milliseconds limit, int* status) {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool ended = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int st = 0;
+        if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+            ended = true;
+            if (status) *status = st;
+            pid_ = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill();
+    return ended;
+}
+
+long ChildServer::residentKiB() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
 }
 
 std::string requestTarget(proto::Script script, const proto::Values& values,

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 namespace test {
 
 enum class Backend { SQLite, PostgreSQL };
@@ -66,7 +68,10 @@ public:
 
     [[nodiscard]] int port() const { return port_; }
     [[nodiscard]] srv::Database& db() { return server_->database(); }
-    [[nodiscard]] std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] std::string base() const {
+        return (server_->tls() ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+    }
+    [[nodiscard]] srv::ServerLog& log() { return *log_; }
     // Everything the server logged so far.
     [[nodiscard]] std::string logText() const;
 
@@ -83,6 +88,35 @@ private:
     std::unique_ptr<srv::ReferenceServer> server_;
     std::thread thread_;
     int port_ = 0;
+};
+
+// The server binary in a child process on `database`, with `settings` (names as in
+// default_settings.json); its port, read from its first line. With `readLog` off the
+// rest of its output is never read: the pipe fills and stays full.
+class ChildServer {
+public:
+    explicit ChildServer(const std::string& database, const std::map<std::string, std::string>& settings = {},
+                         bool readLog = true);
+    ~ChildServer();
+    ChildServer(const ChildServer&) = delete;
+    ChildServer& operator=(const ChildServer&) = delete;
+
+    [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] pid_t pid() const { return pid_; }
+    [[nodiscard]] const std::string& firstLine() const { return firstLine_; }
+    void kill();
+    // SIGTERM; true when the process ended within `limit` (then its exit status is in
+    // `status`). Killed afterwards either way.
+    bool terminate(std::chrono::milliseconds limit, int* status = nullptr);
+    // Its resident memory now, in KiB (0 when unknown).
+    [[nodiscard]] long residentKiB() const;
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int out_ = -1;
+    std::string firstLine_;
+    std::thread drain_;
 };
 
 // The URL path and query of a request the game would build for `script`.
