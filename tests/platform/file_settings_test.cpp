@@ -47,8 +47,10 @@ TEST(Settings, TheShippedDefaultsSetEverySettingWithTheRequiredShapes) {
     EXPECT_TRUE(log.all().empty());
     for (const auto& s : plat::kSettings) {
         EXPECT_EQ(settings.source(std::string(s.name)), FileSettings::Source::Defaults) << s.name;
-        EXPECT_FALSE(settings.get(std::string(s.name)).empty()) << s.name;
+        // ca_file empty means the system's authorities; every other setting has a value.
+        if (s.name != "ca_file") EXPECT_FALSE(settings.get(std::string(s.name)).empty()) << s.name;
     }
+    EXPECT_EQ(settings.get("ca_file"), "");
     // Lengths in characters and how many of them are non-ASCII letters.
     const std::map<std::string, std::pair<int, int>> shapes = {
         {"progress_key", {14, 1}},          {"currency_key", {15, 1}},
