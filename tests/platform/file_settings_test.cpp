@@ -48,7 +48,9 @@ TEST(Settings, TheShippedDefaultsSetEverySettingWithTheRequiredShapes) {
     for (const auto& s : plat::kSettings) {
         EXPECT_EQ(settings.source(std::string(s.name)), FileSettings::Source::Defaults) << s.name;
         // ca_file empty means the system's authorities; every other setting has a value.
-        if (s.name != "ca_file") EXPECT_FALSE(settings.get(std::string(s.name)).empty()) << s.name;
+        if (s.name != "ca_file") {
+            EXPECT_FALSE(settings.get(std::string(s.name)).empty()) << s.name;
+        }
     }
     EXPECT_EQ(settings.get("ca_file"), "");
     // Lengths in characters and how many of them are non-ASCII letters.
