@@ -101,7 +101,7 @@ protected:
     // Hooks, each called at one point of the frame or of the tap.
     // Before the frame steps (the story grid's sound switch and hint hand).
     virtual void frameStarts() {}
-    // Step 5: the move just played is counted (the story grid's budget drops).
+    // The count: the move just played is counted (the story grid's budget drops).
     virtual void moveCounted() {}
     // After the recolour steps, in a frame whose work was not cut short (a counter display).
     virtual void frameSteps() {}

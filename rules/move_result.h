@@ -42,26 +42,30 @@ struct SequenceStep {
 
 enum class NightChange : std::uint8_t { None, Falls, Breaks };
 
-// How the grid plays a result out, by the steps of its per-frame work:
+// How the grid plays a result out, by the phases of its per-frame work (the marking, the
+// sequence with the flood recolour, the count, the after-sequence recolour, the twister
+// recolour, the end-of-move test):
 // - Tap frame: HitObject := the tapped (or hinted) cell's tag; the lists and flags below
 //   are what the marking left in the grid's fields; "UseCoup" plays. When `canChange` is
 //   false nothing else follows (no colour selected, or a hint that marked nothing), but
 //   for the try-it grid's tap on the selected colour, whose `endOfMoveTest` is raised:
 //   the end test follows as after a move's sequence.
-// - Next frame, step 6: start the sequence, which plays `sequence` in order and waits
-//   each step's seconds, lowering CanPlay; then recolour selectedCubes[0, floodRecoloured)
-//   to the selected colour, the splash at the first of them. If floodRecoloured is below
-//   the region's size, the frame's work ends there and the move is not counted;
-//   otherwise `counted`: CanAddCoup is raised (the budget drops in the frame after).
-// - When the sequence ends: `night` (SetNight / UnSetNight), then step 7 recolours every
-//   entry of selectedCubesToExplode in order, repeats included, unless `endOfMoveTest` is
-//   false: then the move does not change colour, step 7 stops at its first entry, raises
-//   CanPlay and no end-of-move test follows.
-// - Step 8, the twister recolour of selectedCubesTwister (cells not yet of the selected
-//   colour): in the frame after the Spin when `hitTwister` is false, otherwise in the
-//   frame after the sequence, after step 7.
-// - `endOfMoveTest`: waitwin is raised, WinTest runs 0.3 s later; `lockColor` makes it
-//   clear the selected colour.
+// - Next frame, the sequence: start it; it plays `sequence` in order and waits
+//   each step's seconds, lowering CanPlay. Then the flood recolour: selectedCubes[0,
+//   floodRecoloured) take the selected colour, the splash at the first of them. If
+//   floodRecoloured is below the region's size, the frame's work ends there and the move
+//   is not counted; otherwise `counted`: CanAddCoup is raised, and the count (the budget
+//   drops) follows in the frame after.
+// - When the sequence ends: `night` (SetNight / UnSetNight), then the after-sequence
+//   recolour gives every entry of selectedCubesToExplode the colour in order, repeats
+//   included, unless `endOfMoveTest` is false: then the move does not change colour, the
+//   after-sequence recolour stops at its first entry, raises CanPlay and no end-of-move
+//   test follows.
+// - The twister recolour of selectedCubesTwister (cells not yet of the selected colour):
+//   in the frame after the Spin when `hitTwister` is false, otherwise in the frame after
+//   the sequence, after the after-sequence recolour.
+// - The end-of-move test, when `endOfMoveTest`: waitwin is raised, WinTest runs 0.3 s
+//   later; `lockColor` makes it clear the selected colour.
 // Every wait is taken to last longer than a frame. Played this way, the grid's tags end
 // as `after` shows them.
 struct MoveResult {
@@ -69,7 +73,7 @@ struct MoveResult {
     Kind floodKind = Kind::Yellow;  // ColorToCompare: the tapped cell's kind
     Colour colour = Colour::None;   // the selected colour
     bool changesColour = false;     // a colour is selected and HitObject is not its tag
-    bool canChange = false;         // a region was marked: step 6 runs in the next frame
+    bool canChange = false;         // a region was marked: the sequence starts next frame
     CellList selectedCubes;         // the flood region in marking order
     CellList orderAnim;             // specials the sequence acts on, each once, in adding order
     std::vector<CellIndex> selectedCubesToExplode;  // in appending order, repeats kept
@@ -86,8 +90,8 @@ struct MoveResult {
     NightChange night = NightChange::None;
 
     // The frame steps.
-    std::size_t floodRecoloured = 0;  // how many cells of selectedCubes step 6 recoloured
-    bool counted = false;             // step 6 completed: the move uses one of the budget
+    std::size_t floodRecoloured = 0;  // how many cells of selectedCubes the flood recolour took
+    bool counted = false;             // the flood recolour completed: the move is counted
     bool endOfMoveTest = false;       // waitwin raised: WinTest follows
 
     Board after;         // the board once the move's sequence and frame steps have all run

@@ -42,13 +42,13 @@ public:
 
     // The board after the move is left in r.after, the grid's fields in r.memory.
     void run() && {
-        // With nothing marked step 6 never runs: no sequence, and the lists stay as they are.
+        // With nothing marked there is no sequence, and the lists stay as they are.
         if (r_.canChange) {
             animationCubes();
             if (!floodDone_) floodRecolour();
             explosionRecolour();
             twisterRecolour();
-            // The move count (step 5) empties the region the frame after it is counted.
+            // The count empties the region in the frame after the move is counted.
             if (r_.counted) m_.selectedCubes.clear();
         }
     }
@@ -141,7 +141,7 @@ private:
         }
     }
 
-    // Step 6.2 to 6.4: the region takes the selected colour, in marking order. A cell that
+    // The flood recolour: the region takes the selected colour, in marking order. A cell that
     // already has it stops the recolour and the frame's work: the move is not counted.
     void floodRecolour() {
         floodDone_ = true;
@@ -157,8 +157,9 @@ private:
         r_.counted = true;
     }
 
-    // Step 7, once the sequence has ended. A move that does not change colour stops at the
-    // first entry and leaves every list as it is: no end-of-move test follows.
+    // The after-sequence recolour, once the sequence has ended. A move that does not change
+    // colour stops at the first entry and leaves every list as it is: no end-of-move test
+    // follows.
     void explosionRecolour() {
         if (!endAnim_) return;
         endAnim_ = false;
@@ -170,7 +171,7 @@ private:
         m_.orderAnim.clear();
     }
 
-    // Step 8, once a twister has spun and the flood's own twister hit is over.
+    // The twister recolour, once a twister has spun and the flood's own twister hit is over.
     void twisterRecolour() {
         if (!canChangeTwister_ || m_.hitTwister) return;
         for (CellIndex x : m_.selectedCubesTwister)
