@@ -78,22 +78,12 @@ private:
 class Get_Canvas_Quit : public eng::ComponentOf<Get_Canvas_Quit> {
 public:
     static constexpr const char* kTypeName = "Get_Canvas_Quit";
-    static inline Get_Canvas_Quit* Current = nullptr;
-    void awake() override { Current = this; }
-    void onDestroy() override {
-        if (Current == this) Current = nullptr;
-    }
     [[nodiscard]] eng::Canvas* Return_Canvas_Quit() const { return gameObject().get<eng::Canvas>(); }
 };
 
 class Get_Main_Camera : public eng::ComponentOf<Get_Main_Camera> {
 public:
     static constexpr const char* kTypeName = "Get_Main_Camera";
-    static inline Get_Main_Camera* Current = nullptr;
-    void awake() override { Current = this; }
-    void onDestroy() override {
-        if (Current == this) Current = nullptr;
-    }
     [[nodiscard]] eng::Camera* Get_Camera() const { return gameObject().get<eng::Camera>(); }
 };
 

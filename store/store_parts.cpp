@@ -26,8 +26,6 @@ void CountLabel::start() {
         t->text = withNumbers(Lang::Get(engine(), key).value_or(std::to_string(number)), {number});
 }
 
-Objects_In* Objects_In::Current = nullptr;
-
 void Objects_In::inspect(eng::Inspector& in) {
     in.field("Use_Indices", Use_Indices);
     in.op("Active_Use_Indice", [this] { Active_Use_Indice(); });

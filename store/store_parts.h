@@ -26,15 +26,8 @@ public:
 class Objects_In : public eng::ComponentOf<Objects_In> {
 public:
     static constexpr const char* kTypeName = "Objects_In";
-    // The instance made last that still stands, or nullptr.
-    static Objects_In* Current;
-
     eng::GameObject* Use_Indices = nullptr;  // its hint-offer panel
 
-    void awake() override { Current = this; }
-    void onDestroy() override {
-        if (Current == this) Current = nullptr;
-    }
     void Active_Use_Indice() {
         if (Use_Indices) Use_Indices->setActive(true);
     }

@@ -53,7 +53,6 @@ void QuartiersScript::inspect(eng::Inspector& in) {
 }
 
 void UnlockQuartiers::start() {
-    Current = this;
     AvancementAll = engine().services().plain->getString(keys::AvancementTest);
     Progress progress = readProgress(AvancementAll, &engine().log());
     for (std::size_t k = 1; k < 8; ++k) {

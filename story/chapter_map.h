@@ -26,7 +26,6 @@ private:
 class UnlockQuartiers : public eng::ComponentOf<UnlockQuartiers> {
 public:
     static constexpr const char* kTypeName = "UnlockQuartiers";
-    static inline UnlockQuartiers* Current = nullptr;
     // The map objects by chapter (BlueSquare, Sparks, Pumpkin, Toffee, Frozen, Malicious,
     // RedIsland, Rocky) and the darkened sprites of chapters 1 to 7.
     std::array<eng::GameObject*, 8> objects{};
@@ -34,9 +33,6 @@ public:
     std::string AvancementAll;
 
     void start() override;
-    void onDestroy() override {
-        if (Current == this) Current = nullptr;
-    }
     void inspect(eng::Inspector& in) override;
 };
 
