@@ -7,6 +7,7 @@
 #include "engine/memory_services.h"
 #include "frontend/snapshot.h"
 #include "platform/system_language.h"
+#include "platform/today.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
     services.platform = &platform;
     eng::Engine engine(services);
     engine.random().reseed(opt.seed);
+    // The day is taken once, at start: a scenario plays within one day.
+    const plat::Today today = plat::todayUtc();
+    platform.today = today.day;
+    if (!today.error.empty()) engine.log().write(today.error);
     app::RuntimeOptions ro;
     ro.dataDir = opt.dataDir;
     ro.resources.assign(opt.resources.begin(), opt.resources.end());

@@ -2,6 +2,8 @@
 #include "scenes.h"
 
 #include "app/game_scene.h"
+#include "daily/daily_scene.h"
+#include "daily/daily_sync.h"
 #include "editor/editor_scenes.h"
 #include "editor/sharing_screens.h"
 #include "engine/engine.h"
@@ -20,6 +22,8 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("Load_Main_Menu", [](eng::Engine& e) {
         game::buildStartUp(e);
         social::addSyncObject(e);
+        // Daily wins won offline are posted at the game's next start.
+        game::addDailySync(e);
     });
     engine.registerScene("MainMenu", [](eng::Engine& e) {
         game::buildMainMenu(e);
@@ -55,6 +59,7 @@ void registerGameScenes(eng::Engine& engine) {
     engine.registerScene("MultiLocalMenu", game::buildMultiLocalMenu);
     engine.registerScene("Local_Game", game::buildLocalGame);
     engine.registerScene("FBPlayers", social::buildFBPlayers);
+    engine.registerScene("Daily", game::buildDailyScene);
     engine.onStoresNotDurable(game::showUnsavedNotice);
 }
 

@@ -72,6 +72,7 @@ public:
     bool quitAsked = false;
     std::vector<std::string> opened;
     std::vector<std::string> notices;
+    int today = 20821;  // 2027-01-03, a Sunday
 
     std::string deviceId() override { return device; }
     std::string platformName() const override { return name; }
@@ -82,6 +83,13 @@ public:
     void quit() override { quitAsked = true; }
     bool quitRequested() const override { return quitAsked; }
     void showNotice(const std::string& text) override { notices.push_back(text); }
+    int todayUtc() const override { return today; }
+    bool canShare = false;
+    std::vector<std::string> sharedTexts;
+    bool shareText(const std::string& text) override {
+        if (canShare) sharedTexts.push_back(text);
+        return canShare;
+    }
 };
 
 class MemorySettings : public Settings {

@@ -110,6 +110,12 @@ public:
     [[nodiscard]] virtual bool quitRequested() const = 0;
     // A short notice shown over the game for a moment.
     virtual void showNotice(const std::string& text) = 0;
+    // Today in UTC as a day number since 1970-01-01 (rules/calendar.h): the system
+    // clock's, or the day the run was told to take. The game reads the date only here.
+    [[nodiscard]] virtual int todayUtc() const = 0;
+    // Hands a text to the system's share sheet where there is one (the browser's Web
+    // Share API); false when there is none, and the caller uses the clipboard.
+    virtual bool shareText(const std::string& /*text*/) { return false; }
 };
 
 class SocialNetwork;

@@ -3,6 +3,7 @@
 
 #include "platform/device_id.h"
 #include "platform/system_language.h"
+#include "platform/today.h"
 #include "platform/url_opener.h"
 
 #include <utility>
@@ -52,6 +53,15 @@ void DesktopPlatform::pollOpenings() {
 std::vector<std::string> DesktopPlatform::takeNotices() {
     pollOpenings();
     return std::exchange(notices_, {});
+}
+
+int DesktopPlatform::todayUtc() const {
+    const Today today = plat::todayUtc();
+    if (!today.error.empty() && !todayErrorLogged_ && log_) {
+        todayErrorLogged_ = true;
+        log_->write(today.error);
+    }
+    return today.day;
 }
 
 }  // namespace plat

@@ -38,6 +38,9 @@ public:
     bool quitRequested() const override { return quitAsked_; }
 
     void showNotice(const std::string& text) override { notices_.push_back(text); }
+    // PRISMALOOP_TODAY when set, else the system clock; asked at each call, so a day
+    // that ends during play is seen. An unreadable variable is logged once.
+    int todayUtc() const override;
     // The notices shown since the last call, oldest first; the frontend draws them once
     // a frame. Links handed to xdg-open that found no handler add the notice of
     // setOpenFailedNotice here.
@@ -53,6 +56,7 @@ private:
     std::string clip_;
     SystemClipboard system_;
     bool quitAsked_ = false;
+    mutable bool todayErrorLogged_ = false;
     std::vector<std::string> notices_;
     struct Opening {
         int pid;

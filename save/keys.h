@@ -16,6 +16,11 @@ inline constexpr char Player1[] = "Player1";
 inline constexpr char Player2[] = "Player2";
 inline constexpr char EditorScript[] = "EditorScript";
 inline constexpr char Music[] = "Music";
+// The daily level: the history of days played and the wins still to post.
+inline constexpr char DailyResults[] = "DailyResults";
+inline constexpr char DailyPosts[] = "DailyPosts";
+// A history that could not be read, kept aside rather than written over.
+inline constexpr char DailyResultsBroken[] = "DailyResultsBroken";
 // Encrypted store.
 inline constexpr char monnaie[] = "monnaie";
 inline constexpr char indices[] = "indices";
@@ -36,7 +41,7 @@ struct KeyInfo {
     ValueKind type;
 };
 
-inline constexpr std::array<KeyInfo, 15> kKeyTable{{
+inline constexpr std::array<KeyInfo, 18> kKeyTable{{
     {keys::AvancementTest, StoreKind::Plain, ValueKind::Text},
     {keys::CurrentLevel, StoreKind::Plain, ValueKind::Text},
     {keys::Nbre_Echec_Level_3, StoreKind::Plain, ValueKind::Int},
@@ -44,6 +49,9 @@ inline constexpr std::array<KeyInfo, 15> kKeyTable{{
     {keys::Player2, StoreKind::Plain, ValueKind::Text},
     {keys::EditorScript, StoreKind::Plain, ValueKind::Text},
     {keys::Music, StoreKind::Plain, ValueKind::Text},
+    {keys::DailyResults, StoreKind::Plain, ValueKind::Text},
+    {keys::DailyPosts, StoreKind::Plain, ValueKind::Text},
+    {keys::DailyResultsBroken, StoreKind::Plain, ValueKind::Text},
     {keys::monnaie, StoreKind::Secure, ValueKind::Int},
     {keys::indices, StoreKind::Secure, ValueKind::Int},
     {keys::FBID, StoreKind::Secure, ValueKind::Text},

@@ -27,6 +27,12 @@ eng::Task QuartiersScript::launchChapter() {
     engine().loadSceneAsync("LevelSelection");
 }
 
+void QuartiersScript::Daily() {
+    if (!Can_Launch_Quartier || !engine().hasScene("Daily")) return;
+    Can_Launch_Quartier = false;
+    engine().loadSceneAsync("Daily");
+}
+
 void QuartiersScript::MultiPlayer() {
     if (!Can_Launch_Quartier) return;
     if (!engine().hasScene("MultiMain")) {
@@ -49,6 +55,7 @@ void QuartiersScript::inspect(eng::Inspector& in) {
     in.field("Can_Launch_Quartier", Can_Launch_Quartier);
     for (int i = 0; i < 8; ++i) in.op(kChapterTable[static_cast<std::size_t>(i)].operation, [this, i] { openChapter(i); });
     in.op("MultiPlayer", [this] { MultiPlayer(); });
+    in.op("Daily", [this] { Daily(); });
     in.op("Quit", [this] { Quit(); });
 }
 

@@ -17,6 +17,8 @@ public:
     void inspect(eng::Inspector& in) override;
     void openChapter(int index);
     void MultiPlayer();
+    // The daily level, beside the story: its scene "Daily".
+    void Daily();
     void Quit();
 
 private:

@@ -61,6 +61,9 @@ void buildChapterMap(eng::Engine& e) {
     back.setTag("QuitButton");  // Escape
     auto& multi = button(e, "MultiPlayer", canvas, 400, 850, 220, 150, "ButtonMulti");
     multi.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "MultiPlayer");
+    auto& daily = button(e, "Daily", canvas, -170, 850, 260, 150, "Button");
+    daily.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "Daily");
+    label(e, "Text", daily, 0, 0, 240, 130, "", 48).add<KeyLabel>("game.daily.button");
 }
 
 void buildLevelSelection(eng::Engine& e) {
