@@ -50,6 +50,15 @@ History History::read(std::string_view text, std::string* error) {
         if (!best) return fail("a bad best streak");
         h.best_ = static_cast<int>(*best);
     }
+    if (v.contains("run")) {
+        const nlohmann::json& run = v["run"];
+        const std::optional<int> end = run.is_object() ? dayOf(run.value("end", nlohmann::json())) : std::nullopt;
+        const std::optional<long long> length =
+            run.is_object() ? whole(run.value("length", nlohmann::json()), 1, rules::LastDay) : std::nullopt;
+        if (!end || !length) return fail("a bad run");
+        h.runEnd_ = *end;
+        h.runLength_ = static_cast<int>(*length);
+    }
     for (const auto& [date, entry] : v["days"].items()) {
         const std::optional<int> day = dayOf(date);
         if (!day || !entry.is_object()) return fail("a bad day " + date.substr(0, 20));
@@ -70,7 +79,9 @@ std::string History::write() const {
     nlohmann::json days = nlohmann::json::object();
     for (const auto& [day, d] : days_)
         days[rules::dateText(day)] = {{"solved", d.solved}, {"moves", d.moves}, {"colours", d.colours}};
-    return nlohmann::json{{"best", best_}, {"days", days}}.dump();
+    nlohmann::json out{{"best", best_}, {"days", days}};
+    if (runLength_ > 0) out["run"] = {{"end", rules::dateText(runEnd_)}, {"length", runLength_}};
+    return out.dump();
 }
 
 const DayResult* History::find(int day) const {
@@ -90,20 +101,15 @@ bool History::recordWin(int day, int today, int moves, std::string_view colours)
     DayResult& d = days_[day];
     if (d.solved) return false;
     d = DayResult{true, moves, std::string(colours)};
-    best_ = std::max(best_, runEndingAt(day));
+    runLength_ = runEnd_ == day - 1 ? runLength_ + 1 : 1;
+    runEnd_ = day;
+    best_ = std::max(best_, runLength_);
     trim(today);
     return true;
 }
 
-int History::runEndingAt(int day) const {
-    int run = 0;
-    for (const DayResult* d = find(day); d && d->solved; d = find(day - run)) ++run;
-    return run;
-}
-
 int History::currentStreak(int today) const {
-    const DayResult* d = find(today);
-    return runEndingAt(d && d->solved ? today : today - 1);
+    return runEnd_ == today || runEnd_ == today - 1 ? runLength_ : 0;
 }
 
 void History::trim(int today) { days_.erase(days_.begin(), days_.lower_bound(today - KeptDays + 1)); }

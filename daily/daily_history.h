@@ -23,7 +23,8 @@ struct DayResult {
 
 class History {
 public:
-    // The stored text: {"best":N,"days":{"YYYY-MM-DD":{"solved":true,"moves":N,"colours":"..."}}}.
+    // The stored text: {"best":N,"run":{"end":"YYYY-MM-DD","length":N},
+    // "days":{"YYYY-MM-DD":{"solved":true,"moves":N,"colours":"..."}}}.
     // An empty text is an empty history; a text that cannot be read is one too, with
     // `error` set (the caller keeps the text aside rather than write over it).
     [[nodiscard]] static History read(std::string_view text, std::string* error = nullptr);
@@ -37,7 +38,9 @@ public:
     // a late win changes nothing. True when it was recorded.
     bool recordWin(int day, int today, int moves, std::string_view colours);
 
-    // Solved days in a row ending today, or yesterday while today is not solved yet.
+    // Solved days in a row ending today, or yesterday while today is not solved yet;
+    // counted as wins come (a win only ever lands on its own day), so a run may be
+    // longer than the days kept.
     [[nodiscard]] int currentStreak(int today) const;
     // The longest run ever seen, even of days no longer kept.
     [[nodiscard]] int bestStreak() const { return best_; }
@@ -45,10 +48,11 @@ public:
 
 private:
     void trim(int today);
-    [[nodiscard]] int runEndingAt(int day) const;
 
     std::map<int, DayResult> days_;
     int best_ = 0;
+    int runEnd_ = -1;    // the last solved day of the latest run
+    int runLength_ = 0;
 };
 
 // A win waiting to be posted to the server.

@@ -92,6 +92,14 @@ void DailyScreen::refresh() {
     else if (d) setText(State, text(engine(), "game.daily.state.played"));
     else setText(State, text(engine(), day == Today ? "game.daily.state.new" : "game.daily.state.missed"));
     setText(Streak, fill(text(engine(), "game.daily.streak"), {std::to_string(CurrentStreak), std::to_string(BestStreak)}));
+    // The panels hold what they would say now, until a level's end says it anew.
+    if (const rules::Result<rules::DailyLevel, std::string> level = rules::dealDaily(day)) {
+        const std::string optimum = std::to_string(level->level.budget);
+        setText(LoseMoves, fill(text(engine(), "game.daily.lost"), {optimum, optimum}));
+        if (d && d->solved)
+            setText(WinMoves, fill(text(engine(), "game.daily.moves"), {std::to_string(d->moves), optimum}) + "\n" +
+                                  text(engine(), day == Today ? "game.daily.win.again" : "game.daily.win.late"));
+    }
     eng::SocialNetwork* social = engine().services().social;
     if (!social || !social->loggedIn()) setText(Friends, text(engine(), "game.daily.friends.login"));
     else if (!friendsShown_) setText(Friends, text(engine(), "game.daily.friends.waiting"));

@@ -77,10 +77,6 @@ int printDaily(std::string_view date) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string_view(argv[1]) == "--daily") {
-        if (argc != 3) return usageError("--daily takes one date YYYY-MM-DD and nothing else");
-        return printDaily(argv[2]);
-    }
     std::uint64_t seed = ShippedSeed;
     std::optional<std::filesystem::path> out;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -89,6 +85,10 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << Usage;
             return 0;
+        }
+        if (a == "--daily") {
+            if (argc != 3) return usageError("--daily takes one date YYYY-MM-DD and nothing else");
+            return printDaily(argv[2]);
         }
         if (a != "--seed" && a != "--out" && a != "--threads") return usageError("unknown argument " + a);
         if (i + 1 >= argc) return usageError(a + " needs a value");

@@ -75,6 +75,14 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                for (int k = 0; k < 36; ++k) record += k % 5 == 0 ? "2," : "1,";
                                plain.setString("EditorScript", record + "3");
                            }});
+        } else if (s == "Daily") {
+            // Today (the memory platform's 2027-01-03) solved, after a run of days: the
+            // longest state, streak and win texts.
+            out.push_back({s, "solved", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               plain.setString("DailyResults",
+                                               R"({"best":123,"run":{"end":"2027-01-03","length":123},"days":{"2027-01-02":{"solved":true,"moves":6,"colours":"123451"},)"
+                                               R"("2027-01-03":{"solved":true,"moves":6,"colours":"123451"}}})");
+                           }});
         } else if (s == "Interstitielle") {
             for (long long level : {1, 2})
                 out.push_back({s, level == 1 ? "intro" : "ending", [level](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {
