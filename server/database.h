@@ -50,10 +50,13 @@ public:
 class Database {
 public:
     virtual ~Database() = default;
-    // `work` on a reading connection of its own (one per concurrent caller).
+    // `work` on a reading connection of its own (one per concurrent caller). On
+    // PostgreSQL a `work` whose connection broke runs once more on a fresh one, so a
+    // work sets what it finds rather than adding to what it had.
     virtual void read(const std::function<void(Connection&)>& work) = 0;
     // `work` inside one transaction, committed when it returns and rolled back when
-    // it throws. SQLite: one writer connection behind a mutex.
+    // it throws. SQLite: one writer connection behind a mutex. PostgreSQL: run once
+    // more when the connection broke before the commit (see read).
     virtual void write(const std::function<void(Connection&)>& work) = 0;
     [[nodiscard]] virtual Dialect dialect() const = 0;
     // A description safe to log (no password).

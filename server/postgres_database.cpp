@@ -2,6 +2,11 @@
 // per concurrent caller (more callers wait for one to come back, rather than pass
 // PostgreSQL's own connection limit);
 // "?" placeholders become $1, $2... Values travel as text parameters.
+// A connection found broken (PostgreSQL restarted, the network dropped it) is dropped
+// with every connection made before it, and the work runs once more on a fresh one,
+// unless it broke while committing (then whether it committed is unknown, and the
+// fault goes to the caller). A restart thus costs only the requests made while
+// PostgreSQL was down.
 #include "server/database.h"
 
 #include <libpq-fe.h>
@@ -35,7 +40,8 @@ std::string numberPlaceholders(std::string_view sql) {
 
 class PgConnection : public Connection {
 public:
-    explicit PgConnection(const std::string& address) : conn_(PQconnectdb(address.c_str())) {
+    PgConnection(const std::string& address, long generation)
+        : generation(generation), conn_(PQconnectdb(address.c_str())) {
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
             PQfinish(conn_);
@@ -80,6 +86,8 @@ public:
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     [[nodiscard]] bool healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
 
+    const long generation;  // the pool's generation when it was made
+
 private:
     struct Result {
         PGresult* r;
@@ -101,30 +109,50 @@ constexpr int kMaxConnections = 64;
 class PgDatabase : public Database {
 public:
     explicit PgDatabase(std::string address) : address_(std::move(address)) {
-        idle_.push_back(std::make_unique<PgConnection>(address_));  // fails early on a bad address
+        idle_.push_back(std::make_unique<PgConnection>(address_, 0));  // fails early on a bad address
         open_ = 1;
     }
 
     void read(const std::function<void(Connection&)>& work) override {
-        auto c = take();
-        Lease lease{this, c};
-        work(*c);
+        for (int attempt = 0;; ++attempt) {
+            auto c = take();
+            Lease lease{this, c};
+            try {
+                work(*c);
+                return;
+            } catch (const DatabaseError&) {
+                if (c->healthy()) throw;
+                lease.discard = true;
+                retire(*c);
+                if (attempt > 0) throw;
+            }
+        }
     }
 
     void write(const std::function<void(Connection&)>& work) override {
-        auto c = take();
-        Lease lease{this, c};
-        c->script("BEGIN");
-        try {
-            work(*c);
-            c->script("COMMIT");
-        } catch (...) {
+        for (int attempt = 0;; ++attempt) {
+            auto c = take();
+            Lease lease{this, c};
+            bool committing = false;
             try {
-                c->script("ROLLBACK");
-            } catch (const DatabaseError&) {
+                c->script("BEGIN");
+                work(*c);
+                committing = true;
+                c->script("COMMIT");
+                return;
+            } catch (...) {
+                if (c->healthy()) {
+                    try {
+                        c->script("ROLLBACK");
+                    } catch (const DatabaseError&) {
+                        lease.discard = true;
+                    }
+                    throw;
+                }
                 lease.discard = true;  // a broken connection is not put back
+                retire(*c);
+                if (committing || attempt > 0) throw;
             }
-            throw;
         }
     }
 
@@ -152,7 +180,7 @@ private:
         ~Lease() {
             {
                 std::lock_guard lock(self->mutex_);
-                if (discard || !c->healthy()) {
+                if (discard || !c->healthy() || c->generation < self->generation_) {
                     c.reset();
                     --self->open_;
                 } else {
@@ -163,7 +191,19 @@ private:
         }
     };
 
+    // Drops every idle connection as old as `broken`: they reached the same server, and
+    // the ones lent out are dropped when they come back.
+    void retire(const PgConnection& broken) {
+        std::lock_guard lock(mutex_);
+        if (broken.generation < generation_) return;  // already retired
+        ++generation_;
+        open_ -= static_cast<int>(idle_.size());
+        idle_.clear();
+        returned_.notify_all();
+    }
+
     std::unique_ptr<PgConnection> take() {
+        long generation = 0;
         {
             std::unique_lock lock(mutex_);
             returned_.wait(lock, [&] { return !idle_.empty() || open_ < kMaxConnections; });
@@ -173,9 +213,10 @@ private:
                 return c;
             }
             ++open_;
+            generation = generation_;
         }
         try {
-            return std::make_unique<PgConnection>(address_);
+            return std::make_unique<PgConnection>(address_, generation);
         } catch (...) {
             {
                 std::lock_guard lock(mutex_);
@@ -190,6 +231,7 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     int open_ = 0;  // connections made and not dropped, idle or lent
+    long generation_ = 0;  // raised each time a broken connection retires the others
     std::vector<std::unique_ptr<PgConnection>> idle_;
 };
 

@@ -129,6 +129,13 @@ std::string PgCluster::newDatabase(const std::string& name) const {
     return "postgresql:///" + name + "?host=" + dir_.string() + "&port=" + std::to_string(port_) + "&user=postgres";
 }
 
+bool PgCluster::restart() const {
+    std::string command = bin_ + "/pg_ctl -w -t 60 -m fast -D " + quoted((dir_ / "data").string()) + " -l " +
+                          quoted((dir_ / "server.log").string()) + " restart";
+    if (asPostgres_) command = "runuser -u postgres -- " + command;
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 const PgCluster* sharedCluster(std::string* why) {
     static std::once_flag once;
     static std::unique_ptr<PgCluster> cluster;

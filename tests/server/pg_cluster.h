@@ -21,6 +21,9 @@ public:
 
     // A new empty database; its postgresql:// address.
     [[nodiscard]] std::string newDatabase(const std::string& name) const;
+    // Stops the cluster (fast: open connections are ended) and starts it again with the
+    // same options; returns once it accepts connections. False when it did not.
+    [[nodiscard]] bool restart() const;
 
 private:
     PgCluster() = default;
