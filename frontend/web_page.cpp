@@ -4,6 +4,7 @@
 #include "web_page.h"
 
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/value_json.h"
@@ -76,6 +77,24 @@ nlohmann::json pressAt(float x, float y) {
             {"cover", cover ? cover->path() : ""}};
 }
 
+// A component's inspected field, as the simulator's "field" command reads it.
+nlohmann::json fieldOf(const std::string& question) {
+    const std::size_t space = question.find(' ');
+    const std::string path = question.substr(0, space);
+    const std::string member = space == std::string::npos ? "" : question.substr(space + 1);
+    const std::size_t dot = member.find('.');
+    if (dot == std::string::npos) return {{"error", "field needs PATH Component.Field: " + question}};
+    eng::GameObject* o = page.engine->find(path);
+    if (!o) return {{"error", "no object " + path}};
+    eng::Component* c = o->getByTypeName(member.substr(0, dot));
+    if (!c) return {{"error", path + " has no " + member.substr(0, dot)}};
+    eng::Inspector in;
+    c->inspect(in);
+    const auto* f = in.findField(member.substr(dot + 1));
+    if (!f) return {{"error", member + " is not a field"}};
+    return {{"path", path}, {"field", member}, {"value", eng::valueJson(f->get())}};
+}
+
 }  // namespace
 
 void followPageSize(SDL_Window* window) {
@@ -110,7 +129,8 @@ EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
 // A read-only question from the page, answered in JSON: "scene" (the active scene),
 // "locate PATH" (where an object is drawn: centre and size in CSS pixels, opacity,
 // sprite), "press X Y" (what a press at a point of CSS pixels would meet: see pressAt),
-// "stored KEY" (a plain stored value), "values" (every process-wide value by
+// "field PATH Component.Field" (a component's field, as the simulator's "field" reads
+// it), "stored KEY" (a plain stored value), "values" (every process-wide value by
 // its name, as the simulator's "state" gives them). The answer stays valid until the
 // next call.
 EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
@@ -127,6 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
         float x = 0, y = 0;
         if (std::sscanf(q.c_str() + 6, "%f %f", &x, &y) == 2) out = fe::pressAt(x, y);
         else out = {{"error", "press needs two numbers: " + q}};
+    } else if (q.rfind("field ", 0) == 0) {
+        out = fe::fieldOf(q.substr(6));
     } else if (q == "values") {
         out = {{"values", eng::sharedValuesJson()}};
     } else if (q.rfind("stored ", 0) == 0) {

@@ -104,6 +104,58 @@ export async function tapAt(page, touch, x, y) {
   }
 }
 
+// PATH once a press at its centre would reach it: on screen and opaque, at rest (the same
+// place and look in two polls in a row), with no screen cover over the controls and,
+// when a control is there, PATH's own taking presses. Waits on what the game shows
+// instead of guessing how long an entrance takes.
+export async function pressable(page, path, seconds = 30) {
+  let last = null;
+  let why = 'never looked';
+  try {
+    return await waitFor(`${path} ready for a press`, seconds, async () => {
+      const l = await query(page, `locate ${path}`);
+      if (!shown(l) || l.alpha < 0.99) {
+        last = null;
+        why = `not shown: ${JSON.stringify(l)}`;
+        return null;
+      }
+      const still = last && Math.abs(last.x - l.x) < 0.5 && Math.abs(last.y - l.y) < 0.5 && Math.abs(last.w - l.w) < 0.5;
+      last = l;
+      if (!still) {
+        why = 'moving';
+        return null;
+      }
+      const met = await query(page, `press ${l.x} ${l.y}`);
+      why = `a press there meets ${JSON.stringify(met)}`;
+      if (met.cover) return null;
+      if (met.control && !(met.interactable && (met.control === path || met.control.endsWith('/' + path)))) return null;
+      return l;
+    });
+  } catch (e) {
+    throw new Error(`${e.message} (${why}; scene ${await scene(page)})`);
+  }
+}
+
+export async function tapWhenPressable(page, touch, path, seconds = 30) {
+  const where = await pressable(page, path, seconds);
+  await tapAt(page, touch, where.x, where.y);
+  return where;
+}
+
+// Taps (`tap`) each time `field` (PATH Component.Field) reads true, until `done`: lines
+// that go by tap, each tap given once the line takes it.
+async function tapThroughLines(page, touch, field, done, what, tap) {
+  const ready = async () => (await query(page, `field ${field}`)).value === true;
+  for (let i = 0; i < 60; i++) {
+    const state = await waitFor(`${what}: the next line to take a tap`, 30, async () =>
+      ((await done()) ? 'done' : (await ready()) ? 'ready' : null));
+    if (state === 'done') return;
+    await tap();
+    await waitFor(`${what}: the tap taken`, 10, async () => (await done()) || !(await ready()));
+  }
+  throw new Error(`${what} did not end`);
+}
+
 export async function tapObject(page, touch, path) {
   const where = await located(page, path);
   await tapAt(page, touch, where.x, where.y);
@@ -174,42 +226,47 @@ export async function openGame(context, viewport, base, search = '') {
 
 const levelButton = (n) => `CanvasLevels/Panel/ScrollView/Content/Levels/${n}`;
 
-// From the title to the chapter map: play, then the intro's lines, one per tap at a
-// reader's pace (a player who has won a level goes straight to the map).
+// From the title to the chapter map: play, then the intro's lines, one tap each as
+// the intro takes it (a player who has won a level goes straight to the map).
 export async function toMap(page, touch) {
-  await sleep(500);
-  await tapObject(page, touch, 'PlayButton');
-  for (let i = 0; i < 40 && (await scene(page)) !== 'quartiers'; i++) {
-    await sleep(1200);
-    if ((await scene(page)) === 'quartiers') break;
-    if ((await scene(page)) === 'Interstitielle') await tapCentre(page, touch);
-  }
+  await tapWhenPressable(page, touch, 'PlayButton');
+  await waitFor('the intro or the map', 60, async () => ['Interstitielle', 'quartiers'].includes(await scene(page)));
+  if ((await scene(page)) === 'Interstitielle')
+    await tapThroughLines(page, touch, 'Begin_Game Begin_Game.CanClick', async () => (await scene(page)) !== 'Interstitielle',
+                          'the intro', () => tapCentre(page, touch));
   await waitScene(page, 'quartiers');
 }
 
-// A greeting covers the level page from its first frame: its lines go by tap, as the
-// intro's did, until its veil has lifted. The taps land on the chapter's counter, a
-// picture: should the veil lift between a look and a tap, that tap opens no level.
+// A greeting covers the level page from its first frame: its lines go by tap, each
+// once the dialogue takes it, until its veil has lifted. The taps land on the chapter's
+// counter, a picture: should the veil lift between a look and a tap, that tap opens no
+// level.
 async function tapThroughGreeting(page, touch) {
-  for (let i = 0; i < 40; i++) {
-    await sleep(1200);
-    const veil = await query(page, 'locate Voile_Bleu');  // a dimming veil: see-through
-    if (!(veil.found && veil.active && veil.drawn && veil.alpha > 0)) return;
-    await tapObject(page, touch, 'CanvasLevels/Pieces');
-  }
-  throw new Error('the greeting did not end');
+  // The greeting's veil is a screen cover: the greeting is over once a press on the page
+  // has met no cover for ten looks in a row (one dialogue can follow another, with a
+  // moment between them when nothing covers the page).
+  let clear = 0;
+  const uncovered = async () => {
+    const counter = await located(page, 'CanvasLevels/Pieces');
+    clear = (await query(page, `press ${counter.x} ${counter.y}`)).cover ? 0 : clear + 1;
+    return clear >= 10;
+  };
+  await tapThroughLines(page, touch, 'Dialogue Dialogue.CanClick', uncovered, 'the greeting',
+                        () => tapObject(page, touch, 'CanvasLevels/Pieces'));
 }
 
 // From the map's first chapter to one of its levels, tapping through the greeting;
 // returns once the grid takes a move.
 export async function enterLevel(page, touch, n) {
-  await located(page, 'BlueSquare');
-  await sleep(1500);  // the map settles before it takes a press
-  await tapObject(page, touch, 'BlueSquare');
+  await tapWhenPressable(page, touch, 'BlueSquare');
   await waitScene(page, 'LevelSelection');
   await tapThroughGreeting(page, touch);
-  const where = await located(page, levelButton(n));
-  await sleep(600);
+  // A level button takes its press once the page's launch lock is open and the button's
+  // own short delay has run.
+  await waitFor(`level ${n}'s button to take a press`, 30, async () =>
+    (await query(page, `field ${levelButton(n)} ButtonsLevels.CanClick`)).value === true &&
+    (await query(page, 'values')).values['ButtonsLevels.CanLaunchLevel'] === true);
+  const where = await pressable(page, levelButton(n));
   const met = await query(page, `press ${where.x} ${where.y}`);  // for the failure's text
   await tapAt(page, touch, where.x, where.y);
   if (!(await waitScene(page, 'Game', 60).then(() => true).catch(() => false)))

@@ -12,8 +12,8 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  debug, desktopViewport, endTabWhenDrawn, enterLevel, located, openGame, phoneViewport, playMove, query, sleep,
-  startBrowser, tapAt, tapObject, toMap, waitFor, waitScene,
+  debug, desktopViewport, endTabWhenDrawn, enterLevel, located, openGame, phoneViewport, playMove, pressable, query,
+  startBrowser, tapAt, tapWhenPressable, toMap, waitFor, waitScene,
 } from './page_tools.mjs';
 
 const [buildDir, resourcesDir, shotDir] = process.argv.slice(2);
@@ -67,14 +67,14 @@ async function playFirstLevel(page, touch, label, shots, { endAtWin = false } = 
 async function scenario(browser, base, { label, touch, viewport, shots }) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await openGame(context, viewport, base, '?data=fresh');
-  check(true, `${label}: the main menu is drawn`);
+  check(!!(await located(page, 'PlayButton').catch(() => null)), `${label}: the main menu is drawn with its play button`);
   const errors = [];
   try {
     const won = await playFirstLevel(page, touch, label, shots);
     const stored = progressOf((await query(page, 'stored AvancementTest')).value);
     check(won && stored && stored[0] >= 2, `${label}: the win is recorded (${JSON.stringify(stored)})`);
     if (shots) {
-      await sleep(1500);  // the panel's entrance has played
+      await pressable(page, winButton);  // the panel's entrance has played
       await page.screenshot({ path: join(shots, 'web-win.png') });
     }
   } catch (e) {
@@ -91,13 +91,12 @@ async function scenario(browser, base, { label, touch, viewport, shots }) {
   await waitScene(page, 'MainMenu', 120);
   const kept = progressOf((await query(page, 'stored AvancementTest')).value);
   check(kept && kept[0] >= 2, `${label}: the progress is kept after a reload`);
-  await sleep(500);
-  await tapObject(page, touch, 'PlayButton');
+  await tapWhenPressable(page, touch, 'PlayButton');
   const onMap = await waitScene(page, 'quartiers', 30).catch(() => false);
   check(onMap, `${label}: a player who has won a level goes straight to the map`);
   // The next level is open.
   if (onMap) {
-    const next = await enterLevel(page, touch, 2).then(() => true).catch(() => false);
+    const next = await enterLevel(page, touch, 2).then(() => true).catch((e) => { console.log(`  (${e.message})`); return false; });
     check(next, `${label}: level 2 opens after level 1 was won`);
   }
   errors.push(...page.prismaErrors);
@@ -121,13 +120,12 @@ async function closing(browser, base) {
     check(before === expected, `closing, round ${round}: the sound switch reads ${expected} in a new tab (${before})`);
     expected = before === 'On' ? 'Off' : 'On';
     const look = expected === 'On' ? 'Sound_Not_Mute' : 'Sound_Mute';
-    await sleep(300);
     if (round % 2) {
-      await tapObject(page, false, 'ButtonSound');
+      await tapWhenPressable(page, false, 'ButtonSound');
       await waitFor(`the switch drawn ${expected}`, 20, async () => (await query(page, 'locate ButtonSound')).sprite === look);
       await page.close();
     } else {
-      const where = await located(page, 'ButtonSound');
+      const where = await pressable(page, 'ButtonSound');
       await endTabWhenDrawn(page, 'ButtonSound', look, () => tapAt(page, false, where.x, where.y), 20);
     }
     page = await openGame(context, viewport, base);
@@ -155,6 +153,11 @@ if (shots) mkdirSync(shots, { recursive: true });
 const session = await startBrowser(buildDir);
 const { browser, base } = session;
 const only = process.env.PRISMA_WEB_SCENARIO;
+const scenarios = ['desktop', 'phone', 'closing'];
+if (only && !scenarios.includes(only)) {
+  console.error(`PRISMA_WEB_SCENARIO=${only} names no scenario (${scenarios.join(', ')})`);
+  process.exit(2);
+}
 const run = async (name, body) => {
   if (only && only !== name) return;
   const started = Date.now();
@@ -173,4 +176,6 @@ try {
   await session.close();
 }
 console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+// A run that checked nothing proved nothing.
+if (passed + failed === 0) console.log('FAIL no check ran');
+process.exit(failed || passed === 0 ? 1 : 0);
