@@ -8,7 +8,14 @@
 
 namespace game {
 
-void KeyLabel::start() { setTextFromKey(&gameObject(), key); }
+void KeyLabel::start() {
+    revision_ = Lang::Revision();
+    setTextFromKey(&gameObject(), key);
+}
+
+void KeyLabel::update() {
+    if (revision_ != Lang::Revision()) start();
+}
 
 void Dia::start() { setTextFromKey(&gameObject(), "game.store.diamant"); }
 

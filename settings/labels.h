@@ -15,6 +15,12 @@ public:
     explicit KeyLabel(std::string k = {}) : key(std::move(k)) {}
     std::string key;
     void start() override;
+    // A change of language sets the text again: a text two keys share in one language
+    // may part in the other, and only the label knows its key.
+    void update() override;
+
+private:
+    int revision_ = 0;
 };
 
 // The diamonds label: its own text.

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
+#include "save/keys.h"
 #include "settings/singleton.h"
 
 #include "json/safe_json.h"
@@ -33,10 +34,60 @@ std::string Lang::GetText(const std::string& key) {
     return it == _gameTexts.end() ? key : it->second;
 }
 
+namespace {
+
+// Counts changes of table; only ever compared for equality.
+int revision = 0;
+
+}  // namespace
+
+std::string Lang::Choice(eng::Engine& engine) {
+    const std::string stored = engine.services().plain->getString(keys::Language);
+    return stored == kFrench || stored == kEnglish ? stored : kSystem;
+}
+
+int Lang::Revision() { return revision; }
+
+bool Lang::SetLanguage(eng::Engine& engine, const std::string& choice) {
+    if (choice != kFrench && choice != kEnglish && choice != kSystem) return false;
+    if (!engine.services().plain->setString(keys::Language, choice)) return false;
+    Lang* lang = Singleton<Lang>::instance(engine);
+    if (!lang) return false;
+    lang->load();
+    std::unordered_map<std::string, std::string> old = std::move(lang->_gameTexts);
+    const std::string was = lang->resource_;
+    lang->loaded_ = false;
+    lang->load();
+    if (lang->resource_ != was) {
+        ++revision;
+        lang->retranslate(old);
+    }
+    return true;
+}
+
+// A text on screen that is one of the old table's shows that key's new text. Two keys
+// with the same old text may part in the new table: the one first in key order wins,
+// so the choice does not depend on the map's order.
+void Lang::retranslate(const std::unordered_map<std::string, std::string>& old) {
+    std::unordered_map<std::string, std::string> keyOf;
+    keyOf.reserve(old.size());
+    for (const auto& [key, text] : old)
+        if (auto [it, added] = keyOf.emplace(text, key); !added && key < it->second) it->second = key;
+    engine().forEachObject([&](eng::GameObject& o) {
+        auto* label = o.get<eng::Text>();
+        if (!label) return;
+        auto it = keyOf.find(label->text);
+        if (it == keyOf.end()) return;
+        label->text = GetText(it->second);
+    });
+}
+
 void Lang::load() {
     if (loaded_) return;
     loaded_ = true;
-    resource_ = engine().services().platform->systemLanguage() == "French" ? "lang.fr" : "lang.en";
+    const std::string choice = Choice(engine());
+    const bool french = choice == kSystem ? engine().services().platform->systemLanguage() == "French" : choice == kFrench;
+    resource_ = french ? "lang.fr" : "lang.en";
     std::string error;
     auto text = engine().services().resources->load(resource_, &error);
     if (!text) {

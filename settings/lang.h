@@ -1,8 +1,9 @@
-// Text look-up by key in the device's language. The table is chosen once, when the
-// language component comes into being: "lang.fr" on a French device, "lang.en" on any
-// other. A key the table lacks reads as the key itself. The component lives for the
-// whole run on an object of its own (its object survives every scene change), which
-// the first look-up makes when no scene placed one.
+// Text look-up by key in the player's language: the one chosen in the settings menu
+// (kept in the plain store under "Language": "fr", "en" or "system"), else the
+// device's: "lang.fr" on a French device, "lang.en" on any other. A key the table lacks
+// reads as the key itself. The component lives for the whole run on an object of its
+// own (its object survives every scene change), which the first look-up makes when no
+// scene placed one.
 #pragma once
 
 #include "engine/component.h"
@@ -32,6 +33,21 @@ public:
     [[nodiscard]] static std::optional<std::string> Get(eng::Engine& engine, const std::string& key);
 
     [[nodiscard]] std::string GetText(const std::string& key);
+
+    // The settings menu's choices, as stored.
+    static constexpr const char* kFrench = "fr";
+    static constexpr const char* kEnglish = "en";
+    static constexpr const char* kSystem = "system";
+    // The stored choice: kFrench, kEnglish, or kSystem (also for an absent or unknown
+    // value).
+    [[nodiscard]] static std::string Choice(eng::Engine& engine);
+    // Stores a choice and applies it at once: the table is read again, and every text
+    // of the loaded scenes that shows a text of the old table shows the same key's text
+    // of the new one (key labels set theirs again, watching `Revision`). False, with
+    // nothing changed, for an unknown choice or a store that refused the write.
+    static bool SetLanguage(eng::Engine& engine, const std::string& choice);
+    // Rises at each change of table during the run.
+    [[nodiscard]] static int Revision();
     // The resource the table was read from ("lang.fr" or "lang.en").
     [[nodiscard]] const std::string& resource() const { return resource_; }
     [[nodiscard]] std::size_t size() const { return _gameTexts.size(); }
@@ -48,6 +64,7 @@ public:
 
 private:
     void load();
+    void retranslate(const std::unordered_map<std::string, std::string>& old);
 
     bool loaded_ = false;
     std::string resource_;

@@ -53,7 +53,7 @@ void addSocialPanel(eng::Engine& e) {
 void addConnectionPanel(eng::Engine& e) {
     auto* menu = e.find("CanvasQuitLevel/SettingMenu");
     if (!menu) return;
-    auto& panel = shared::uiObject(e, "FBConnexion", *menu, 0, -380, 640, 120);
+    auto& panel = shared::uiObject(e, "FBConnexion", *menu, 0, -445, 640, 120);
     auto& connexion = panel.add<FBConnexion>();
     auto& off = shared::button(e, "NotConnected", panel, 0, 0, 640, 120, "Button");
     off.get<eng::Button>()->bind(panel, FBConnexion::kTypeName, "Loggin");

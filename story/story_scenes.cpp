@@ -14,6 +14,7 @@
 #include "story/level_selection.h"
 #include "story/lvl_presentation.h"
 #include "settings/labels.h"
+#include "settings/language_choice.h"
 #include "music/music_button.h"
 #include "settings/rate_app.h"
 #include "settings/settings_menu.h"
@@ -141,23 +142,41 @@ void buildLevelSelection(eng::Engine& e) {
     auto& settings = signCanvas.add<Confidentiality>();
     auto& blocker = eng::PanelBlocker::build(e, signCanvas);
     // Shown as it is (no motion), the moment it is made active.
-    auto& menu = image(e, "SettingMenu", signCanvas, 0, 0, 860, 1000, "Panel");
+    auto& menu = image(e, "SettingMenu", signCanvas, 0, 0, 860, 1180, "Panel");
     menu.setActive(false);
     settings.Setting_Menu = &menu;
-    auto& privacy = button(e, "Privacy", menu, 0, 280, 640, 150, "Button");
+    auto& privacy = button(e, "Privacy", menu, 0, 360, 640, 150, "Button");
     privacy.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenUrl_Conf");
     label(e, "Text", privacy, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.privacy");
-    auto& terms = button(e, "Terms", menu, 0, 115, 640, 150, "Button");
+    auto& terms = button(e, "Terms", menu, 0, 198, 640, 150, "Button");
     terms.get<eng::Button>()->bind(signCanvas, "Confidentiality", "OpenURL_TC");
     label(e, "Text", terms, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.terms");
-    auto& rate = button(e, "Rate", menu, 0, -50, 640, 150, "Button");
+    auto& rate = button(e, "Rate", menu, 0, 36, 640, 150, "Button");
     rate.add<RateApp>();
     rate.get<eng::Button>()->bind(rate, "RateApp", "Rate_App_Button");
     label(e, "Text", rate, 0, 0, 600, 130, "", 54).add<KeyLabel>("game.settings.rate");
-    auto& sound = button(e, "ButtonSound", menu, 0, -215, 150, 150, "Sound_Not_Mute");
+    // The language: each name in its own language, and the device's.
+    auto& languages = shared::uiObject(e, "Language", menu, 0, -116, 780, 130);
+    auto& choice = languages.add<LanguageChoice>();
+    struct Option {
+        const char* name;  // the button's, and the operation it is bound to
+        const char* key;
+        eng::GameObject* LanguageChoice::*slot;
+    } options[] = {{"French", "game.settings.language.fr", &LanguageChoice::FrenchButton},
+                   {"English", "game.settings.language.en", &LanguageChoice::EnglishButton},
+                   {"System", "game.settings.language.system", &LanguageChoice::SystemButton}};
+    float x = -256;
+    for (const auto& o : options) {
+        auto& b = button(e, o.name, languages, x, 0, 240, 120, "Button");
+        b.get<eng::Button>()->bind(languages, LanguageChoice::kTypeName, o.name);
+        label(e, "Text", b, 0, 0, 210, 100, "", 40).add<KeyLabel>(o.key);
+        choice.*o.slot = &b;
+        x += 256;
+    }
+    auto& sound = button(e, "ButtonSound", menu, 0, -272, 150, 150, "Sound_Not_Mute");
     sound.add<MusicButton>();
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
-    auto& close = button(e, "Close", menu, 330, 420, 120, 120, "ButtonClose");
+    auto& close = button(e, "Close", menu, 330, 510, 120, 120, "ButtonClose");
     close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
     blocker.watch(menu, {}, &close);
 

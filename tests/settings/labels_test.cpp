@@ -4,6 +4,7 @@
 
 #include "screens/level_flow.h"
 #include "settings/labels.h"
+#include "settings/lang.h"
 #include "scene_base/values.h"
 
 using test::Texts;
@@ -110,4 +111,18 @@ TEST_F(Texts, TheStoreLabelsTakeTheirTextsAndTheClosingPanelsASecondLater) {
     EXPECT_EQ(textAt(*engine, "EndPanel/Store"), "Boutique");
     EXPECT_NE(textAt(*engine, "EndPanel/Facebook"), "?");
     EXPECT_NE(textAt(*engine, "EndPanel/UseIndice"), "?");
+}
+
+TEST_F(Texts, AKeyLabelTakesItsOwnKeysTextWhenTheLanguageChangesEvenWhereTwoKeysShareATextInTheOldOne) {
+    resources.texts["lang.en"] = R"([["game.a","Play"],["game.b","Play"]])";
+    resources.texts["lang.fr"] = R"([["game.a","Jouer"],["game.b","Joue"]])";
+    newRun("English");
+    auto& label = engine->create("Label");
+    label.add<eng::Text>();
+    label.add<game::KeyLabel>("game.b");
+    frame();
+    ASSERT_EQ(label.get<eng::Text>()->text, "Play");
+    ASSERT_TRUE(game::Lang::SetLanguage(*engine, "fr"));
+    frame();
+    EXPECT_EQ(label.get<eng::Text>()->text, "Joue");
 }

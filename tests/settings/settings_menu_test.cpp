@@ -1,9 +1,14 @@
 // The settings menu, its policy pages, the rating link and short notices.
 #include "shipped_tables.h"
 
+#include "app/scenes.h"
+#include "settings/lang.h"
+#include "settings/language_choice.h"
 #include "settings/rate_app.h"
 #include "settings/settings_menu.h"
 #include "settings/toast_show.h"
+
+#include <map>
 
 using test::Texts;
 
@@ -118,4 +123,72 @@ TEST_F(Menu, NoticesReachThePlayerThroughTheNoticeComponent) {
     EXPECT_EQ(platform.notices,
               (std::vector<std::string>{"Vérifiez votre connection", "Fonctionnalité à venir", "Fonctionnalité à venir"}));
     EXPECT_EQ(engine->log().take().back(), "A_Venir_Toast: its Toast object has no ToastShow; the notice is shown directly");
+}
+
+namespace {
+
+// The real level selection with its settings menu open, on a device set to `device`.
+struct LanguageSwitch : Texts {
+    void openMenu(const std::string& device) {
+        newRun(device);
+        app::registerGameScenes(*engine);
+        plain.setString("AvancementTest", R"({"Data":[5,0,0,0,0,0,0,0]})");
+        run("scene LevelSelection");
+        run("wait 1.5");
+        run("press ButtonGestion/Settings");
+        run("frames 1");
+    }
+    // Every text of the loaded scenes, by object path.
+    std::map<std::string, std::string> texts() {
+        std::map<std::string, std::string> all;
+        engine->forEachObject([&](eng::GameObject& o) {
+            if (auto* t = o.get<eng::Text>(); t && !o.pendingDestroy()) all[o.path()] = t->text;
+        });
+        return all;
+    }
+    void expectSame(const std::map<std::string, std::string>& got, const std::map<std::string, std::string>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (const auto& [path, text] : want) EXPECT_EQ(got.at(path), text) << path;
+    }
+    float alpha(const char* option) {
+        return engine->find(std::string("CanvasQuitLevel/SettingMenu/Language/") + option)->get<eng::Image>()->color.a;
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageSwitch, AChoiceIsKeptAndRetranslatesEveryTextOfTheOpenScreenAtOnce) {
+    openMenu("French");
+    const auto french = texts();
+    openMenu("English");
+    const auto english = texts();
+    ASSERT_NE(french.at("CanvasQuitLevel/SettingMenu/Privacy/Text"), english.at("CanvasQuitLevel/SettingMenu/Privacy/Text"));
+    EXPECT_EQ(alpha("System"), 1.f) << "the device's language until a choice is made";
+    EXPECT_EQ(alpha("French"), game::LanguageChoice::kOtherChoice);
+
+    run("press CanvasQuitLevel/SettingMenu/Language/French");
+    expectSame(texts(), french);
+    EXPECT_EQ(plain.getString("Language"), "fr");
+    EXPECT_EQ(alpha("French"), 1.f);
+    EXPECT_EQ(alpha("System"), game::LanguageChoice::kOtherChoice);
+    EXPECT_TRUE(engine->find("CanvasQuitLevel/SettingMenu")->activeSelf()) << "the menu stays open";
+
+    // Kept for the next start, whatever the device says.
+    openMenu("English");
+    expectSame(texts(), french);
+    run("press CanvasQuitLevel/SettingMenu/Language/System");
+    expectSame(texts(), english);
+    EXPECT_EQ(plain.getString("Language"), "system");
+    run("press CanvasQuitLevel/SettingMenu/Language/English");
+    expectSame(texts(), english);
+    EXPECT_EQ(plain.getString("Language"), "en");
+}
+
+TEST_F(LanguageSwitch, AnUnknownStoredChoiceIsTheDevicesLanguage) {
+    plain.setString("Language", "de");
+    newRun("French");
+    EXPECT_EQ(game::Lang::Choice(*engine), "system");
+    EXPECT_EQ(game::Lang::Get(*engine, "game.language"), "fr");
+    EXPECT_FALSE(game::Lang::SetLanguage(*engine, "de"));
+    EXPECT_EQ(plain.getString("Language"), "de") << "nothing stored";
 }
