@@ -3,11 +3,13 @@
 // over the 320 shipped levels, random complete boards without and with special cells,
 // and those of the random boards that no six moves win. Median, 99th percentile and
 // maximum per family. The shipped files are read from PRISMA_RESOURCES, or from
-// resources/ beside this source.
+// the source tree's resources/ (its absolute path is given by the build). A chapter that
+// cannot be read ends the run with an error: a benchmark over no levels measures nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -22,7 +24,12 @@ using Clock = std::chrono::steady_clock;
 
 std::filesystem::path resourceDir() {
     if (const char* dir = std::getenv("PRISMA_RESOURCES")) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+    return PRISMA_RESOURCE_DIR;
+}
+
+[[noreturn]] void noShippedLevels(const std::string& why) {
+    std::fprintf(stderr, "bench_advice: the shipped levels cannot be read from %s: %s\n", resourceDir().string().c_str(), why.c_str());
+    std::exit(1);
 }
 
 std::vector<rules::Board> shippedBoards() {
@@ -30,9 +37,9 @@ std::vector<rules::Board> shippedBoards() {
     for (int c = 0; c < tools::Chapters; ++c) {
         const std::string letter(1, tools::chapterLetter(c));
         rules::Result<std::string, std::string> text = tools::readText(resourceDir() / (letter + ".json"));
-        if (!text) continue;
+        if (!text) noShippedLevels(text.error());
         rules::Result<tools::ChapterFile, std::string> file = tools::parseChapter(text.value(), letter);
-        if (!file) continue;
+        if (!file) noShippedLevels(file.error());
         for (const auto& [number, entries] : file->levels)
             if (rules::Result<rules::Level, rules::LevelError> level = rules::parseLevel(entries))
                 out.push_back(level->board);

@@ -4,13 +4,15 @@
 // repeats); then 1,000 seeded
 // random boards of the kind an author paints in the editor, solved under the try-it
 // rules up to 6 moves. The shipped files are read from PRISMA_RESOURCES, or from
-// resources/ beside this source.
+// the source tree's resources/ (its absolute path is given by the build). A chapter that
+// cannot be read ends the run with an error: a benchmark over no levels measures nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -46,7 +48,12 @@ struct ShippedLevel {
 
 std::filesystem::path resourceDir() {
     if (const char* dir = std::getenv("PRISMA_RESOURCES")) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+    return PRISMA_RESOURCE_DIR;
+}
+
+[[noreturn]] void noShippedLevels(const std::string& why) {
+    std::fprintf(stderr, "bench_solver: the shipped levels cannot be read from %s: %s\n", resourceDir().string().c_str(), why.c_str());
+    std::exit(1);
 }
 
 const std::vector<ShippedLevel>& shippedLevels() {
@@ -55,9 +62,9 @@ const std::vector<ShippedLevel>& shippedLevels() {
         for (int c = 0; c < tools::Chapters; ++c) {
             const std::string letter(1, tools::chapterLetter(c));
             rules::Result<std::string, std::string> text = tools::readText(resourceDir() / (letter + ".json"));
-            if (!text) continue;
+            if (!text) noShippedLevels(text.error());
             rules::Result<tools::ChapterFile, std::string> file = tools::parseChapter(text.value(), letter);
-            if (!file) continue;
+            if (!file) noShippedLevels(file.error());
             for (int n = 1; n <= tools::LevelsPerChapter; ++n) {
                 const auto it = file->levels.find(std::to_string(n));
                 if (it == file->levels.end()) continue;
