@@ -1,6 +1,10 @@
 // The game's request layer against the real server through the game's own HTTP client.
 #include "server_fixture.h"
 
+#include "pg_cluster.h"
+
+#include "server/http_server.h"
+
 #include "save/server_requests.h"
 
 #include "engine/engine.h"
@@ -8,6 +12,9 @@
 #include "platform/curl_http.h"
 
 #include "protocol/answers.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +98,73 @@ TEST(GameClient, FetchAddsThenReadsTheRecordAndWrongKeysAreRefused) {
     auto after = proto::readFetchAnswer(game.run(Script::Test01, fetch).body);
     EXPECT_EQ(after.record.data[0], 21) << "the forged upload changed the record";
     EXPECT_EQ(after.record.indices, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1 made with the openssl tool; empty (and `why`
+// set) when it cannot be made.
+std::filesystem::path makeCertificate(const std::filesystem::path& dir, std::string* why) {
+    const auto cert = dir / "cert.pem", key = dir / "key.pem";
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(cert)) {
+        *why = "the openssl tool cannot make a certificate";
+        return {};
+    }
+    return dir;
+}
+
+TEST(GameClient, OverHttpsTheGameTrustsOnlyTheAuthorityItIsGiven) {
+    char pattern[] = "/tmp/prisma-tls-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::string why;
+    if (makeCertificate(dir, &why).empty()) {
+        std::filesystem::remove_all(dir);
+        if (test::underCi()) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    test::TestDatabase db(test::Backend::SQLite);
+    {
+        test::RunningServer server(db.address(), {{"tls_cert", cert}, {"tls_key", key}});
+        ASSERT_TRUE(server.base().starts_with("https://")) << server.base();
+        const proto::Values fetch = {{"data", "3,0,0,0,0,0,0,0"}, {"nom", "N"}, {"prenom", "P"}, {"fbid", "6101"}};
+
+        Game trusting(server.base());
+        trusting.http.setCaFile(cert);
+        auto added = trusting.run(Script::Test01, fetch);
+        ASSERT_TRUE(added.ok) << added.error;
+        EXPECT_EQ(added.body, "Add");
+        auto record = proto::readFetchAnswer(trusting.run(Script::Test01, fetch).body);
+        EXPECT_EQ(record.kind, proto::FetchAnswer::Kind::Record) << record.fault;
+
+        // The system's authorities do not know this certificate: no answer is believed.
+        Game unaware(server.base());
+        auto refused = unaware.run(Script::Test01, fetch);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_NE(refused.body, "Add");
+        // Plain HTTP to the HTTPS port gets nothing a player could take for an answer.
+        Game plain("http" + server.base().substr(5));
+        EXPECT_FALSE(plain.run(Script::Test01, fetch).ok);
+    }
+    {
+        test::ChildServer child(db.address(), {{"tls_cert", cert}, {"tls_key", key}});
+        EXPECT_TRUE(child.firstLine().starts_with("listening on https://127.0.0.1:")) << child.firstLine();
+    }
+    // A key that is not there stops the start with the setting's name.
+    try {
+        srv::HttpServer broken(srv::HttpLimits{}, srv::TlsFiles{cert, (dir / "missing.pem").string()},
+                               [](httplib::Request&, httplib::Response&) {}, [](std::string_view) {});
+        ADD_FAILURE() << "the server started without its key";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("tls_key"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
