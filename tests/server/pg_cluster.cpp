@@ -57,7 +57,7 @@ void sweepAbandoned(const std::string& bin) {
 
 }  // namespace
 
-std::optional<PgCluster> PgCluster::start(std::string* why) {
+std::optional<PgCluster> PgCluster::start(std::string* why, bool fsync) {
     PgCluster c;
     for (const char* candidate : {"/usr/lib/postgresql/15/bin"})
         if (std::filesystem::exists(std::filesystem::path(candidate) / "initdb")) c.bin_ = candidate;
@@ -90,7 +90,7 @@ std::optional<PgCluster> PgCluster::start(std::string* why) {
     for (int attempt = 0; attempt < 5 && !c.running_; ++attempt) {
         c.port_ = freePort();
         std::string options = "-p " + std::to_string(c.port_) + " -k " + c.dir_.string() +
-                              " -c listen_addresses='' -c fsync=off -c max_connections=300";
+                              " -c listen_addresses='' -c fsync=" + (fsync ? "on" : "off") + " -c max_connections=300";
         c.running_ = run(c.bin_ + "/pg_ctl -w -t 60 -D " + quoted(data) + " -l " +
                          quoted((c.dir_ / "server.log").string()) + " -o \"" + options + "\" start");
     }

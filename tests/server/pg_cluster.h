@@ -14,7 +14,9 @@ namespace test {
 class PgCluster {
 public:
     // nullopt with `why` set when PostgreSQL is not installed or does not start.
-    static std::optional<PgCluster> start(std::string* why);
+    // The tests run with fsync off (nothing they check needs the disk); the benchmark
+    // measures with it on, as a real server runs.
+    static std::optional<PgCluster> start(std::string* why, bool fsync = false);
     PgCluster(PgCluster&& o) noexcept;
     PgCluster& operator=(PgCluster&&) = delete;
     ~PgCluster();
