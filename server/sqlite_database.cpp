@@ -6,8 +6,8 @@
 // that fails is rolled back to its savepoint alone.
 //
 // Durability: in WAL mode with synchronous=NORMAL a commit is in the log file (the
-// operating system's cache) before it is acknowledged, and is synced at checkpoints
-// only. An acknowledged write survives the server process being killed at any moment;
+// operating system's cache) before it is acknowledged, and is synced at checkpoints,
+// which a thread of their own runs every 200 ms while there are new commits. An acknowledged write survives the server process being killed at any moment;
 // a power cut or kernel crash may lose the last commits. FULL (one sync per group) took
 // spends' p99 from about 6 ms to 17 ms at 64 connections.
 #include "server/database.h"
@@ -19,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace srv {
 namespace {
@@ -85,6 +86,10 @@ public:
 
     Dialect dialect() const override { return Dialect::SQLite; }
 
+    // Copies what it can of the log into the database file without waiting for, or
+    // holding up, readers and the writer.
+    void checkpoint() { (void)sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+
 private:
     sqlite3_stmt* prepare(std::string_view sql) {
         for (auto& [text, stmt] : cache_)
@@ -102,7 +107,22 @@ private:
 
 class SqliteDatabase : public Database {
 public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_) {}
+    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_), checkpointer_(path_) {
+        // Checkpoints (the one sync NORMAL makes) run on a thread of their own, never
+        // inside a group's commit.
+        writer_.script("PRAGMA wal_autocheckpoint=0");
+        checkpoints_ = std::thread([this] { checkpointWhileOpen(); });
+    }
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard lock(queueMutex_);
+            closing_ = true;
+        }
+        checkpointWake_.notify_all();
+        checkpoints_.join();
+    }
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void read(const std::function<void(Connection&)>& work) override {
         std::unique_ptr<SqliteConnection> c;
@@ -126,12 +146,14 @@ public:
     }
 
     void write(const std::function<void(Connection&)>& work) override {
-        Pending me{&work, nullptr, false};
+        Pending me{&work, nullptr, false, {}};
         std::unique_lock lock(queueMutex_);
         queue_.push_back(&me);
         while (!me.done) {
+            // Woken when its group is committed, or when it is first in the queue and
+            // the commit before has ended: the others sleep on.
             if (committing_) {
-                committed_.wait(lock);
+                me.wake.wait(lock);
                 continue;
             }
             committing_ = true;
@@ -144,8 +166,12 @@ public:
             commitGroup(group);
             lock.lock();
             committing_ = false;
-            for (Pending* p : group) p->done = true;
-            committed_.notify_all();
+            ++commits_;
+            for (Pending* p : group) {
+                p->done = true;
+                if (p != &me) p->wake.notify_one();
+            }
+            if (!queue_.empty()) queue_.front()->wake.notify_one();
         }
         if (me.error) std::rethrow_exception(me.error);
     }
@@ -158,26 +184,40 @@ private:
         const std::function<void(Connection&)>* work;
         std::exception_ptr error;
         bool done = false;
+        std::condition_variable wake;
     };
+
+    void checkpointWhileOpen() {
+        std::unique_lock lock(queueMutex_);
+        long long seen = commits_;
+        while (!closing_) {
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(200));
+            if (commits_ == seen) continue;
+            seen = commits_;
+            lock.unlock();
+            checkpointer_.checkpoint();
+            lock.lock();
+        }
+    }
     static constexpr std::size_t kMaxGroup = 256;
 
     void commitGroup(const std::vector<Pending*>& group) {
         try {
-            writer_.script("BEGIN IMMEDIATE");
+            writer_.query("BEGIN IMMEDIATE", {});
         } catch (...) {
             for (Pending* p : group) p->error = std::current_exception();
             return;
         }
         for (Pending* p : group) {
             try {
-                writer_.script("SAVEPOINT one_write");
+                writer_.query("SAVEPOINT one_write", {});
                 (*p->work)(writer_);
-                writer_.script("RELEASE one_write");
+                writer_.query("RELEASE one_write", {});
             } catch (...) {
                 p->error = std::current_exception();
                 try {
-                    writer_.script("ROLLBACK TO one_write");
-                    writer_.script("RELEASE one_write");
+                    writer_.query("ROLLBACK TO one_write", {});
+                    writer_.query("RELEASE one_write", {});
                 } catch (const DatabaseError&) {
                     // The transaction is gone (SQLite rolls back by itself on some
                     // faults): the commit below fails and says so to everyone.
@@ -185,13 +225,13 @@ private:
             }
         }
         try {
-            writer_.script("COMMIT");
+            writer_.query("COMMIT", {});
         } catch (...) {
             auto failed = std::current_exception();
             for (Pending* p : group)
                 if (!p->error) p->error = failed;
             try {
-                writer_.script("ROLLBACK");
+                writer_.query("ROLLBACK", {});
             } catch (const DatabaseError&) {
                 // Already rolled back.
             }
@@ -200,10 +240,14 @@ private:
 
     std::string path_;
     SqliteConnection writer_;  // used only by the thread committing a group
+    SqliteConnection checkpointer_;  // used only by the checkpoint thread
     std::mutex queueMutex_;
-    std::condition_variable committed_;
     std::deque<Pending*> queue_;
     bool committing_ = false;
+    long long commits_ = 0;
+    bool closing_ = false;
+    std::condition_variable checkpointWake_;
+    std::thread checkpoints_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
 };
