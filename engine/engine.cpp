@@ -150,6 +150,7 @@ void Engine::buildScene(const std::string& name, bool additive) {
     if (it == builders_.end()) return;
     if (!additive) scenes_.clear();
     scenes_.push_back(SceneState{name, nextSceneHandle_++, {}});
+    sceneStarting_ = true;
     int saved = targetScene_;
     targetScene_ = scenes_.back().handle;
     bool wasBuilding = building_;
@@ -794,6 +795,7 @@ void Engine::reportException(const Component& c, const char* where, std::excepti
 
 void Engine::runFrame(double dt) {
     inFrame_ = true;
+    const bool sceneStarting = sceneStarting_;
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
@@ -889,6 +891,8 @@ void Engine::runFrame(double dt) {
     }
 
     runSequences();
+    // The scene built before this frame has started and run once; a load below starts anew.
+    if (sceneStarting) sceneStarting_ = false;
 
     // Background loads finished: activate them.
     if (!asyncLoads_.empty()) {

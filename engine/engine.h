@@ -131,6 +131,10 @@ public:
     // The frame.
     void runFrame(double dt);
     [[nodiscard]] bool inFrame() const { return inFrame_; }
+    // A scene was built and has not yet run a frame: its components have not started, so
+    // what it shows is what it was built with (texts not yet looked up, stored settings
+    // not yet applied). Over at the end of its first frame.
+    [[nodiscard]] bool sceneStarting() const { return sceneStarting_; }
     [[nodiscard]] const Time& time() const { return time_; }
     void setTimeScale(double s) { time_.timeScale = s < 0 ? 0 : s; }
 
@@ -237,6 +241,7 @@ private:
     Random random_;
     Time time_;
     bool inFrame_ = false;
+    bool sceneStarting_ = false;
     bool building_ = false;
     std::vector<Component*> pendingAwake_;
 

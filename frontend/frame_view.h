@@ -14,7 +14,9 @@ class FrameView {
 public:
     // Takes this frame's layout. True when the picture must be painted: it is the first,
     // `repaint` asks for it (the window was exposed, notices show), or it looks different
-    // from the one painted last.
+    // from the one painted last. Never for a scene that has not run its first frame
+    // (DrawList::settled): the last picture stays a frame longer rather than show a screen
+    // without its texts and settings; the next settled frame is painted.
     bool take(DrawList layout, bool repaint);
     // This frame's layout: what the player sees and where presses go.
     [[nodiscard]] const DrawList& current() const { return current_; }
@@ -22,6 +24,7 @@ public:
 private:
     DrawList current_;
     bool painted_ = false;
+    bool skipped_ = false;  // a layout was taken and not painted: the screen shows an older one
 };
 
 }  // namespace fe

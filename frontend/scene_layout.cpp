@@ -69,6 +69,7 @@ Viewport letterbox(int outputW, int outputH) {
 DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
     DrawList out;
     out.viewport = vp;
+    out.settled = !engine.sceneStarting();
     const eng::Camera* cam = engine.mainCamera();
     out.hasCamera = cam != nullptr;
     float ppu = 0;  // output pixels per world unit

@@ -103,6 +103,9 @@ struct DrawList {
     Viewport viewport;
     bool hasCamera = false;
     eng::Color background{0.1f, 0.1f, 0.15f, 1};  // the camera's
+    // False while the scene has not run its first frame (eng::Engine::sceneStarting): it
+    // shows what it was built with, not yet its texts and stored settings.
+    bool settled = true;
     std::vector<DrawItem> items;       // back to front
     std::vector<Control> controls;     // bottom to top
     std::vector<DragArea> dragAreas;   // bottom to top
