@@ -2,6 +2,7 @@
 #include "server/context.h"
 
 #include "server/accounts.h"
+#include "server/daily_routes.h"
 #include "server/graph.h"
 #include "server/level_routes.h"
 #include "server/pages.h"
@@ -22,6 +23,7 @@ const Module kModules[] = {
     {"accounts", accountMigrations, accountTables, accountRoutes},
     {"pages", noMigrations, noTables, addPageRoutes},
     {"graph", graphMigrations, graphTables, addGraphRoutes},
+    {"daily", dailyMigrations, dailyTables, addDailyRoutes},
 };
 
 }  // namespace
