@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace srv {
@@ -51,6 +52,18 @@ public:
     }
     ~PgConnection() override { PQfinish(conn_); }
 
+    // Each statement text is parsed and planned once per connection: the server's few
+    // dozen statements then cost one round trip each and no planning.
+    const std::string& prepared(std::string_view sql, int parameters) {
+        auto found = prepared_.find(sql);
+        if (found != prepared_.end()) return found->second;
+        std::string name = "s" + std::to_string(prepared_.size());
+        PGresult* r = PQprepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(), parameters, nullptr);
+        Result guard{r};
+        check(r);
+        return prepared_.emplace(std::string(sql), std::move(name)).first->second;
+    }
+
     Rows query(std::string_view sql, const Params& params) override {
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size());
@@ -59,9 +72,9 @@ public:
             else if (auto* s = std::get_if<std::string>(&params[i])) texts[i] = *s;
             values[i] = std::holds_alternative<std::nullptr_t>(params[i]) ? nullptr : texts[i].c_str();
         }
-        std::string text = numberPlaceholders(sql);
-        PGresult* r = PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                   nullptr, nullptr, 0);
+        const std::string& name = prepared(sql, static_cast<int>(params.size()));
+        PGresult* r = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
+                                     nullptr, 0);
         Result guard{r};
         check(r);
         Rows rows;
@@ -102,6 +115,7 @@ private:
     }
 
     PGconn* conn_;
+    std::map<std::string, std::string, std::less<>> prepared_;  // statement text -> its name
 };
 
 constexpr int kMaxConnections = 64;
