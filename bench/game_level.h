@@ -12,7 +12,7 @@
 
 namespace bench {
 
-struct GameLevel {
+struct GameLevel : eng::MemoryServiceSet {
     static constexpr const char* kBoard =
         "GGXGGG\n"
         "GXBIGG\n"
@@ -21,8 +21,6 @@ struct GameLevel {
         "GGGGrG\n"
         "BGGWWW\n";
 
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
     eng::Services services;
 
     GameLevel() {
@@ -32,9 +30,7 @@ struct GameLevel {
         plain.setString("CurrentLevel", "1");
         plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
         secure.setString("JsonResource", "T");
-        services.plain = &plain;
-        services.secure = &secure;
-        services.resources = &resources;
+        services = newRun();
     }
 };
 

@@ -1,6 +1,8 @@
 // In-memory platform services.
 #include "memory_services.h"
 
+#include "shared_value.h"
+
 namespace eng {
 
 std::optional<StoredValue> MemoryStore::read(const std::string& key) {
@@ -56,6 +58,11 @@ std::shared_ptr<HttpRequest> MemoryHttp::send(const HttpMessage& message) {
     requested.push_back(url);
     sent.push_back(message);
     auto p = std::make_shared<Pending>();
+    for (const std::string& part : held) {
+        if (url.find(part) == std::string::npos) continue;
+        held_.push_back(p);
+        return p;
+    }
     auto it = replies.find(url);
     if (it != replies.end()) {
         p->reply = it->second;
@@ -77,9 +84,20 @@ void MemoryHttp::poll() {
 
 std::size_t MemoryHttp::inFlight() const {
     std::size_t n = 0;
-    for (const auto& w : pending_)
-        if (auto p = w.lock(); p && !p->cancelled) ++n;
+    for (const auto* list : {&pending_, &held_})
+        for (const auto& w : *list)
+            if (auto p = w.lock(); p && !p->cancelled) ++n;
     return n;
+}
+
+Services MemoryServiceSet::newRun(Resources* files) {
+    SharedValues::resetAll();
+    Services s;
+    s.plain = &plain;
+    s.secure = &secure;
+    s.resources = files ? files : &resources;
+    s.platform = &platform;
+    return s;
 }
 
 bool MemoryPlatform::openUrl(const std::string& url) {

@@ -40,7 +40,9 @@ public:
 
 // Answers requests from a table of canned replies by URL (GET and POST alike), taken
 // when the request is made and delivered at the next poll. A URL with no reply fails
-// as a refused connection would.
+// as a refused connection would; a URL that contains one of `held` never gets an answer
+// (a server that keeps the connection open), and its request stays in flight until it
+// is cancelled or dropped.
 class MemoryHttp : public HttpClient {
 public:
     struct Reply {
@@ -49,6 +51,7 @@ public:
         std::string error;  // non-empty: a transport failure
     };
     std::map<std::string, Reply> replies;
+    std::vector<std::string> held;
     std::vector<std::string> requested;  // URLs, in the order requests were made
     std::vector<HttpMessage> sent;       // the whole requests, same order
 
@@ -60,6 +63,7 @@ public:
 private:
     struct Pending;
     std::vector<std::weak_ptr<Pending>> pending_;
+    std::vector<std::weak_ptr<Pending>> held_;
 };
 
 class MemoryPlatform : public Platform {
@@ -96,6 +100,19 @@ class MemorySettings : public Settings {
 public:
     std::map<std::string, std::string> values;
     std::string get(const std::string& name) const override;
+};
+
+// The in-memory stores, resources and platform a headless engine runs on in the tests,
+// the benchmarks and the fuzz targets.
+struct MemoryServiceSet {
+    MemoryStore plain, secure;
+    MemoryResources resources;
+    MemoryPlatform platform;
+
+    // Every process-wide value reset, as a new run of the app has them, and the services
+    // over these members (`files`, when given, instead of `resources`); the caller adds
+    // settings, HTTP or a social network before it makes the engine.
+    [[nodiscard]] Services newRun(Resources* files = nullptr);
 };
 
 }  // namespace eng

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const Table& table = kTables[data[0] % std::size(kTables)];
     fuzz::MemoryGame game;
-    auto& [plain, secure, resources, platform, engine] = game;
+    auto& [plain, secure, resources, platform] = static_cast<eng::MemoryServiceSet&>(game);
+    eng::Engine& engine = game.engine;
     platform.language = "English";
     resources.texts[table.resource] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     secure.initialise("", "");

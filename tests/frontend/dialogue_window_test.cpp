@@ -23,21 +23,12 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 
-struct DialogueWindow : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
+struct DialogueWindow : ::testing::Test, eng::MemoryServiceSet {
     std::unique_ptr<eng::Engine> engine;
     fe::Viewport frame = fe::letterbox(540, 960);
 
     void SetUp() override {
-        eng::SharedValues::resetAll();
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
+        engine = std::make_unique<eng::Engine>(newRun());
         engine->setScreenSize(540, 960);
         app::registerGameScenes(*engine);
         resources.texts["lang.en"] =

@@ -19,23 +19,14 @@
 
 namespace test {
 
-struct GameLevel : ::testing::Test {
+struct GameLevel : ::testing::Test, eng::MemoryServiceSet {
     static constexpr double kDt = 1.0 / 60;
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<fe::HeadlessRenderer> headless;
     fe::DrawList drawn;
 
     void SetUp() override {
-        eng::SharedValues::resetAll();
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
+        engine = std::make_unique<eng::Engine>(newRun());
         app::registerGameScenes(*engine);
         plain.setString("AvancementTest", R"({"Data":[1,0,0,0,0,0,0,0]})");
         std::string error;

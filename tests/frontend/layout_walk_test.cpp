@@ -256,18 +256,12 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
 // while it counts down and once it can be closed.
 TEST_P(LayoutWalk, EveryHouseAdvertFits) {
     const std::string language = GetParam();
-    eng::SharedValues::resetAll();
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
-    platform.language = language;
+    eng::MemoryServiceSet memory;
+    plat::FileResources shipped;
+    memory.platform.language = language;
     eng::MemorySettings settings;
     settings.values = {{"ads_game_id", "1234567"}};
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
+    eng::Services s = memory.newRun(&shipped);
     s.settings = &settings;
     eng::Engine e(s);
     app::registerGameScenes(e);

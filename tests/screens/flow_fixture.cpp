@@ -24,12 +24,7 @@ std::string chapterOf(const char* board) {
 }  // namespace
 
 void FlowFixture::SetUp() {
-    eng::SharedValues::resetAll();
-    eng::Services s;
-    s.plain = &plain;
-    s.secure = &secure;
-    s.resources = &resources;
-    s.platform = &platform;
+    eng::Services s = newRun();
     s.settings = &settings;
     engine = std::make_unique<eng::Engine>(s);
     // The puzzle alone, so the screens it leads to stay small stand-ins.

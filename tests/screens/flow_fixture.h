@@ -15,15 +15,12 @@
 
 namespace test {
 
-struct FlowFixture : ::testing::Test {
+struct FlowFixture : ::testing::Test, eng::MemoryServiceSet {
     // Chapter files: every level of "W" is won by one red move, every level of "L" is
     // lost by its only move.
     static constexpr char kWinChapter[] = "W";
     static constexpr char kLoseChapter[] = "L";
 
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
     eng::MemorySettings settings;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<sim::Simulator> simulator;

@@ -17,21 +17,15 @@
 
 namespace {
 
-struct Device {
-    eng::MemoryStore plain, secure;
-    eng::MemoryPlatform platform;
+struct Device : eng::MemoryServiceSet {
     eng::MemorySettings settings;
     plat::CurlHttp http;
     std::unique_ptr<eng::Engine> engine;
 
     explicit Device(const std::string& base) {
-        eng::SharedValues::resetAll();
         settings.values = {{"level_server", base}, {"connectivity_probe", base + "/probe.html"}};
         for (const auto& [name, value] : test::kKeys) settings.values[name] = value;
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.platform = &platform;
+        eng::Services s = newRun();
         s.settings = &settings;
         s.http = &http;
         engine = std::make_unique<eng::Engine>(s);

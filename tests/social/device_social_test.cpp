@@ -21,10 +21,8 @@ constexpr char kGranted[] = R"({"access_token":"s3cr3t-t0ken","token_type":"Bear
 
 eng::MemoryHttp::Reply refusal(const std::string& error) { return {400, R"({"error":")" + error + R"("})", ""}; }
 
-struct DeviceLogin : ::testing::Test {
-    eng::MemoryStore plain, secure;
+struct DeviceLogin : ::testing::Test, eng::MemoryServiceSet {
     eng::MemoryHttp http;
-    eng::MemoryPlatform platform;
     eng::MemorySettings settings;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<social::DeviceSocial> net;
@@ -32,11 +30,8 @@ struct DeviceLogin : ::testing::Test {
     void SetUp() override {
         settings.values = {{"social_graph", kGraph}, {"social_app_id", "4242"}};
         secure.initialise("p", "s");
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
+        eng::Services s = newRun();
         s.http = &http;
-        s.platform = &platform;
         s.settings = &settings;
         engine = std::make_unique<eng::Engine>(s);
         net = std::make_unique<social::DeviceSocial>(*engine);

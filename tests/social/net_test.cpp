@@ -3,30 +3,11 @@
 
 namespace {
 
-// Requests to "/stuck" never finish.
-struct StuckHttp : eng::MemoryHttp {
-    struct Never : eng::HttpRequest {
-        std::string none;
-        bool done() const override { return false; }
-        bool ok() const override { return false; }
-        long status() const override { return 0; }
-        const std::string& body() const override { return none; }
-        const std::string& error() const override { return none; }
-        void cancel() override {}
-    };
-    std::vector<std::shared_ptr<Never>> stuck;
-    std::shared_ptr<eng::HttpRequest> send(const eng::HttpMessage& m) override {
-        if (m.url.find("/stuck") == std::string::npos) return MemoryHttp::send(m);
-        stuck.push_back(std::make_shared<Never>());
-        return stuck.back();
-    }
-    std::size_t inFlight() const override { return MemoryHttp::inFlight() + stuck.size(); }
-};
-
 using Net = test::SocialTest;
 
 TEST_F(Net, RunsFramesUntilNothingIsInFlight) {
-    StuckHttp net;
+    eng::MemoryHttp net;
+    net.held = {"/stuck"};  // requests to it never finish
     eng::Services s;
     s.http = &net;
     engine->setServices(s);

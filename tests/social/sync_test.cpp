@@ -234,25 +234,9 @@ TEST_F(Sync, AOneWordNameSendsAnEmptyLastName) {
 }
 
 // A slow upload may still be out when the 2 s are over: the object goes all the same.
-struct HoldingHttp : eng::MemoryHttp {
-    struct Never : eng::HttpRequest {
-        std::string none;
-        bool done() const override { return false; }
-        bool ok() const override { return false; }
-        long status() const override { return 0; }
-        const std::string& body() const override { return none; }
-        const std::string& error() const override { return none; }
-        void cancel() override {}
-    };
-    std::shared_ptr<eng::HttpRequest> send(const eng::HttpMessage& m) override {
-        if (m.url.find("SetAvancementFBBDD") == std::string::npos) return MemoryHttp::send(m);
-        requested.push_back(m.url);
-        return std::make_shared<Never>();
-    }
-};
-
 TEST_F(Sync, ANoDifferenceMergeRemovesTheObjectWithTheUploadStillOut) {
-    HoldingHttp slow;
+    eng::MemoryHttp slow;
+    slow.held = {"SetAvancementFBBDD"};  // the upload never finishes
     eng::Services s;
     s.http = &slow;
     engine->setServices(s);

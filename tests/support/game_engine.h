@@ -6,7 +6,6 @@
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/memory_services.h"
-#include "engine/shared_value.h"
 #include "platform/file_resources.h"
 
 #include <memory>
@@ -14,21 +13,13 @@
 
 namespace test {
 
-struct GameEngine {
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
+struct GameEngine : eng::MemoryServiceSet {
+    plat::FileResources shipped;
     std::unique_ptr<eng::Engine> engine;
 
     explicit GameEngine(const std::string& language) {
-        eng::SharedValues::resetAll();
         platform.language = language;
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
-        engine = std::make_unique<eng::Engine>(s);
+        engine = std::make_unique<eng::Engine>(newRun(&shipped));
         app::registerGameScenes(*engine);
     }
 };

@@ -5,7 +5,6 @@
 #include "app/simulator.h"
 #include "engine/engine.h"
 #include "engine/memory_services.h"
-#include "engine/shared_value.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +13,7 @@
 
 namespace test {
 
-struct SimTest : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    eng::MemoryResources resources;
-    eng::MemoryPlatform platform;
+struct SimTest : ::testing::Test, eng::MemoryServiceSet {
     // The resources the engine reads: the in-memory table unless a test points it elsewhere
     // before SetUp runs.
     eng::Resources* served = &resources;
@@ -30,12 +26,7 @@ struct SimTest : ::testing::Test {
     std::unique_ptr<sim::Simulator> simulator;
 
     void SetUp() override {
-        eng::SharedValues::resetAll();
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = served;
-        s.platform = &platform;
+        eng::Services s = newRun(served);
         s.settings = configured;
         s.http = network;
         engine = std::make_unique<eng::Engine>(s);
