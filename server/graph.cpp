@@ -184,6 +184,8 @@ std::string clientAddress(Context& ctx, const httplib::Request& req) {
     return req.remote_addr;
 }
 
+void tooMany(httplib::Response& res, long long wait) { res.set_header("Retry-After", std::to_string(wait)); }
+
 // The key that signs form tokens, made once per database: every server process on it
 // accepts the forms of the others.
 std::string formKey(Context& ctx) {
@@ -247,13 +249,13 @@ bool useFormToken(Context& ctx, const std::string& token) {
 // codes an address may ask for, before they are held (see rate_limits.h).
 constexpr int kFailuresPerMinute = 10;
 constexpr int kCodesPerMinute = 10;
+constexpr int kSharesPerMinute = 10;
 
 std::string addressKey(const std::string& kind, Context& ctx, const httplib::Request& req) {
     return kind + "-from:" + clientAddress(ctx, req);
 }
 std::string nameKey(const std::string& name) { return "login-name:" + name.substr(0, 64); }
 
-void tooMany(httplib::Response& res, long long wait) { res.set_header("Retry-After", std::to_string(wait)); }
 
 void deviceCode(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     auto form = fields(req.body);
@@ -594,6 +596,12 @@ void dialogConfirm(Context& ctx, const Dialog& d, const httplib::Request& req, h
     auto form = fields(req.body);
     if (!form || !useFormToken(ctx, field(*form, "form_token")))
         return page(res, 400, messagePage("Ce formulaire a expiré.", "This form has expired."));
+    // Anyone may post a share: each address only so many a minute.
+    if (long long wait = countWrite(ctx, req, "share", kSharesPerMinute); wait > 0) {
+        tooMany(res, wait);
+        return page(res, 429, messagePage("Trop de partages : réessayez dans " + std::to_string(wait) + " s.",
+                                          "Too many shares: try again in " + std::to_string(wait) + " s."));
+    }
     auto get = [&](const char* name) { return field(*form, name).substr(0, kMaxText); };
     bool feed = std::string(d.kind) == "feed";
     ctx.db.write([&](Connection& c) {
@@ -688,6 +696,17 @@ std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req)
         if (!rows.empty()) id = std::stoll(rows.first());
     });
     return id;
+}
+
+long long countWrite(Context& ctx, const httplib::Request& req, const std::string& kind, int perMinute) {
+    const std::string key = kind + "-from:" + clientAddress(ctx, req);
+    const long long now = ctx.now();
+    long long wait = 0;
+    ctx.db.write([&](Connection& c) {
+        if ((wait = retryAfter(c, {key}, now)) > 0) return;
+        countAttempt(c, key, perMinute, now);
+    });
+    return wait;
 }
 
 bool bindingRefuses(Context& ctx, const httplib::Request& req, const std::string& fbid) {

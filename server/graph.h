@@ -44,6 +44,11 @@ Approval decideCode(Database& db, const std::string& userCode, std::optional<lon
 // is younger than token_lifetime_days and not revoked.
 [[nodiscard]] std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req);
 
+// Counts one write of `kind` that needs no login ("share", "purchase") from the
+// request's client address; 0, or the seconds the address must wait instead (it is
+// held after `perMinute` in a minute, see rate_limits.h).
+[[nodiscard]] long long countWrite(Context& ctx, const httplib::Request& req, const std::string& kind, int perMinute);
+
 // With the setting bind_accounts on: true when a request about `fbid` must be refused,
 // because `fbid` is one of the graph's accounts and the request's token is not its own
 // (or it has none), or because it carries a token of another account.

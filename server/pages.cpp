@@ -199,6 +199,7 @@ std::string purchaseMessagePage(bool ok, const std::string& detail) {
         fr = "Les achats de ce compte demandent sa connexion depuis le jeu.",
         en = "This account's purchases need its login from the game.";
     if (detail == "bound") fr = "Ce solde est au plus haut.", en = "This balance is at its highest.";
+    if (detail == "wait") fr = "Trop de demandes : réessayez dans une minute.", en = "Too many requests: try again in a minute.";
     if (detail == "used") fr = "Cette confirmation a déjà servi ou a expiré.", en = "This confirmation was already used or has expired.";
     return htmlPage("Prisma Loop", "<p lang=\"fr\">" + fr + "</p><p lang=\"en\">" + en + "</p>");
 }

@@ -25,7 +25,7 @@ void page(httplib::Response& res, int status, const std::string& html);
 [[nodiscard]] std::string purchaseOffersPage(const std::string& fbid, std::span<const long long> offers);
 [[nodiscard]] std::string purchaseConfirmPage(long long diamonds, const std::string& token);
 // `ok`: the grant went through, `detail` the new diamond balance; else `detail` names
-// the fault ("fbid", "account", "login", "offer", "token", "used", "bound").
+// the fault ("fbid", "account", "login", "offer", "token", "used", "bound", "wait").
 [[nodiscard]] std::string purchaseMessagePage(bool ok, const std::string& detail);
 
 // The share picture: a 6 by 6 grid of the five cube colours on the game's night blue, as PNG.

@@ -24,6 +24,7 @@ struct Offer {
 // proves only the build; the server takes nothing else.
 constexpr Offer kOffers[] = {{75, 5}, {130, 10}, {240, 20}};
 constexpr long long kPurchaseOffers[] = {100, 250, 500};
+constexpr int kPurchasesPerMinute = 10;  // confirmation forms a client address may ask
 
 long long number(const std::string& text) { return std::stoll(text); }
 
@@ -115,6 +116,11 @@ void purchasePage(Context& ctx, const httplib::Request& req, httplib::Response& 
     for (long long o : kPurchaseOffers)
         if (offer->second == std::to_string(o)) diamonds = o;
     if (!diamonds) return page(res, 400, purchaseMessagePage(false, "offer"));
+    // An unbound account's purchase tokens need no login: each address only so many.
+    if (long long wait = countWrite(ctx, req, "purchase", kPurchasesPerMinute); wait > 0) {
+        res.set_header("Retry-After", std::to_string(wait));
+        return page(res, 429, purchaseMessagePage(false, "wait"));
+    }
     auto token = newPurchaseToken(ctx.db, fbid, diamonds, ctx.now());
     if (!token) return page(res, 500, purchaseMessagePage(false, "token"));
     page(res, 200, purchaseConfirmPage(diamonds, *token));

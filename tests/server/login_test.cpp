@@ -137,6 +137,29 @@ TEST_P(ServerTest, CodesCannotBeGuessedNorAskedWithoutLimit) {
         << "another address is not held";
 }
 
+TEST_P(ServerTest, WritesThatNeedNoLoginAreLimitedPerAddress) {
+    Graph g{start({{"purchases", "test"}, {"trust_proxy", "on"}})};
+    ASSERT_EQ(g.server.send(proto::Script::Test01,
+                            {{"data", "1,0,0,0,0,0,0,0"}, {"nom", "N"}, {"prenom", "P"}, {"fbid", "8801"}})
+                  .body,
+              "Add");
+    auto count = [&](const char* table) { return test::scalar(g.server.db(), std::string("SELECT COUNT(*) FROM ") + table); };
+    std::vector<int> shares, purchases;
+    for (int i = 0; i < 12; ++i) {
+        auto dialog = g.get("/dialog/share?href=http%3A%2F%2Fs.test%2F&picture=p", from("192.0.2.30"));
+        shares.push_back(g.post("/dialog/share", "form_token=" + g.formToken(dialog.body) + "&href=h", from("192.0.2.30")).status);
+        purchases.push_back(g.get("/Prisma_Loop/purchase.html?fbid=8801&offer=100", from("192.0.2.30")).status);
+    }
+    const std::vector<int> expected = {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 429, 429};
+    EXPECT_EQ(shares, expected);
+    EXPECT_EQ(purchases, expected);
+    EXPECT_EQ(count("graph_shares"), 10);
+    EXPECT_EQ(count("purchase_tokens"), 10);
+    auto other = g.get("/Prisma_Loop/purchase.html?fbid=8801&offer=100", from("192.0.2.31"));
+    EXPECT_EQ(other.status, 200) << "another address";
+    EXPECT_EQ(g.get("/Prisma_Loop/purchase.html?fbid=8801&offer=100", from("192.0.2.30")).header("Retry-After"), "60");
+}
+
 TEST_P(ServerTest, TokensExpireAndALogoutEndsThemOnTheServer) {
     std::atomic<long long> now{4'000'000};
     Graph g{start({{"device_interval", "0"}, {"token_lifetime_days", "60"}}, [&now] { return now.load(); })};
