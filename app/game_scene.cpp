@@ -27,7 +27,7 @@ void buildGameScene(eng::Engine& e) {
     // First, so that the encrypted store is open before the grid reads its chapter.
     e.create("SecurePrefs").add<SecurePrefsInit>();
 
-    shared::mainCamera(e);
+    shared::gridCamera(e);
 
     // Every cell kind and every special's effect.
     auto& grid = kit::puzzleGrid<GameGrid>(e, 14, true, true);

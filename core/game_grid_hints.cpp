@@ -9,6 +9,7 @@
 #include "scene_base/values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -135,10 +136,12 @@ bool GameGrid::AddIndice(const eng::StoredWrites& alsoWrite) {
 bool GameGrid::handTowards(eng::Vec3 target) {
     if (!Main_Astuce) return true;
     eng::Vec3 now = eng::worldPointOf(*Main_Astuce);
-    if (now == target) return true;
+    // Placed through the camera's scale, the hand lands within a rounding of its target.
+    constexpr float kThere = 1e-4f;  // world units
+    if (std::hypot(now.x - target.x, now.y - target.y) < kThere) return true;
     auto travel = static_cast<float>(kHandSpeed * engine().time().deltaTime);
     eng::Vec3 next = eng::moveTowards(now, target, travel);
-    Main_Astuce->localPosition = Main_Astuce->localPosition + (next - now);
+    eng::placeAtWorldPoint(*Main_Astuce, next);
     return false;
 }
 

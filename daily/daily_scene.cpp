@@ -19,7 +19,7 @@ using shared::label;
 
 void buildDailyScene(eng::Engine& e) {
     e.create("SecurePrefs").add<SecurePrefsInit>();
-    shared::mainCamera(e);
+    shared::gridCamera(e);
 
     auto& grid = kit::puzzleGrid<DailyGrid>(e, 14, true, true);
 
@@ -34,15 +34,15 @@ void buildDailyScene(eng::Engine& e) {
     back.setTag("QuitButton");  // Escape
     screen.Title = &label(e, "DailyTitle", canvasObject, 80, 880, 760, 80, "", 50);
     screen.State = &label(e, "DailyState", canvasObject, 80, 795, 760, 70, "", 40);
-    screen.Streak = &label(e, "DailyStreak", canvasObject, 340, 640, 340, 150, "", 36);
-    auto& previous = kit::pressButton(e, "DailyPrevious", canvasObject, -400, 640, 130, 130, "Button", press("Previous"));
+    screen.Streak = &label(e, "DailyStreak", canvasObject, 340, 545, 340, 80, "", 36);
+    auto& previous = kit::pressButton(e, "DailyPrevious", canvasObject, -400, 640, 140, 140, "Button", press("Previous"));
     kit::caption(e, previous, 110, 110, 60).get<eng::Text>()->text = "<";
     screen.PreviousDay = &previous;
-    auto& next = kit::pressButton(e, "DailyNext", canvasObject, -250, 640, 130, 130, "Button", press("Next"));
+    auto& next = kit::pressButton(e, "DailyNext", canvasObject, -250, 640, 140, 140, "Button", press("Next"));
     kit::caption(e, next, 110, 110, 60).get<eng::Text>()->text = ">";
     screen.NextDay = &next;
-    auto& copy = kit::pressButton(e, "DailyCopy", canvasObject, 330, -400, 360, 120, "Button", press("CopyResult"));
-    kit::caption(e, copy, 340, 100, 40, "game.daily.copy");
+    auto& copy = kit::pressButton(e, "DailyCopy", canvasObject, 340, 660, 320, 140, "Button", press("CopyResult"));
+    kit::caption(e, copy, 300, 110, 40, "game.daily.copy");
     screen.Friends = &label(e, "DailyFriends", canvasObject, 0, -860, 1000, 180, "", 32);
 
     // The palette answers this grid only, every colour offered.
@@ -56,7 +56,7 @@ void buildDailyScene(eng::Engine& e) {
     auto& win = kit::panel(e, "DailyWin", overlay, 0, 0, 900, 900);
     label(e, "Text", win, 0, 260, 800, 150, "", 80).add<KeyLabel>("game.daily.win.title");
     screen.WinMoves = &label(e, "Moves", win, 0, 80, 800, 200, "", 48);
-    auto& winCopy = kit::pressButton(e, "ButtonCopy", win, 0, -110, 420, 120, "Button", press("CopyResult"));
+    auto& winCopy = kit::pressButton(e, "ButtonCopy", win, 0, -110, 420, 140, "Button", press("CopyResult"));
     kit::caption(e, winCopy, 400, 100, 42, "game.daily.copy");
     auto& winRetry = kit::pressButton(e, "ButtonRetry", win, 140, -290, 360, 160, "ButtonRetry", press("Retry"));
     kit::caption(e, winRetry, 340, 140, 60, "game.daily.retry");

@@ -21,7 +21,7 @@ using shared::image;
 using shared::label;
 
 void buildEditorGame(eng::Engine& e) {
-    shared::mainCamera(e);
+    shared::gridCamera(e);
 
     auto& grid = kit::puzzleGrid<EditorGridNew>(e, 14, true, true);
 
@@ -48,11 +48,11 @@ void buildEditorGame(eng::Engine& e) {
     // One panel at a time: under the open result panel the try dims and takes no press.
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
 
-    auto& succes = kit::panel(e, "Succes", quitCanvas, 0, 0, 940, 1240);
+    auto& succes = kit::panel(e, "Succes", quitCanvas, 0, 0, 940, 1280);
     label(e, "Text", succes, 0, 470, 820, 150, "", 90).add<KeyLabel>("game.editor.proved");
     auto& nameLabel = label(e, "NameTxtField", succes, 0, 350, 800, 90, "", 50);
     nameLabel.add<KeyLabel>("game.editor.name");
-    auto& name = image(e, "NameObject", succes, 0, 240, 700, 120, "CountField");
+    auto& name = image(e, "NameObject", succes, 0, 240, 700, 140, "CountField");
     auto& nameInput = name.add<eng::TextInput>();
     nameInput.characterLimit = 24;
     nameInput.fontSize = 56;
@@ -72,21 +72,21 @@ void buildEditorGame(eng::Engine& e) {
     kit::caption(e, modify, 310, 130, 64, "game.editor.modify");
     quit.ModifyButton = &modify;
     // Passing the level on: copy, mail, and the level code with its own copy control.
-    auto& copy = kit::pressButton(e, "CopyButton", succes, -280, -200, 250, 110, "Button",
+    auto& copy = kit::pressButton(e, "CopyButton", succes, -280, -215, 250, 140, "Button",
                                   {&quitCanvas, "QuitEditor", "Envoyer2"});
     kit::caption(e, copy, 230, 96, 46, "game.editor.copy");
-    auto& mail = kit::pressButton(e, "MailButton", succes, 280, -200, 250, 110, "Button",
+    auto& mail = kit::pressButton(e, "MailButton", succes, 280, -215, 250, 140, "Button",
                                   {&quitCanvas, "QuitEditor", "MailSend"});
     kit::caption(e, mail, 230, 96, 46, "game.editor.mail");
     // The code on two lines, large enough to be read out and typed.
     quit.LevelCode = &label(e, "LevelCode", succes, 0, -78, 820, 124, "", 44);
-    auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 0, -200, 250, 110, "Button",
+    auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 0, -215, 250, 140, "Button",
                                       {&quitCanvas, "QuitEditor", "CopyLevelCode"});
     kit::caption(e, copyCode, 230, 96, 40, "game.editor.code.copy");
-    auto& save = kit::pressButton(e, "SaveButton", succes, 0, -330, 420, 120, "Button",
+    auto& save = kit::pressButton(e, "SaveButton", succes, 0, -360, 420, 140, "Button",
                                   {&quitCanvas, "QuitEditor", "WaitAnimSendButton2"});
     kit::caption(e, save, 400, 104, 50, "game.editor.register");
-    auto& back = kit::pressButton(e, "BackButton", succes, 0, -480, 150, 150, "ButtonBack", kit::flow("ValidQuitEditorGame"));
+    auto& back = kit::pressButton(e, "BackButton", succes, 0, -505, 150, 150, "ButtonBack", kit::flow("ValidQuitEditorGame"));
 
     const auto fail = kit::defeatPanel(e, quitCanvas, "Fail",
                                        {"RetryButton", {&quitCanvas, "QuitEditor", "ReloadLevel"}, "BackButton",

@@ -38,16 +38,20 @@ constexpr StripItem kStrip[] = {
     {"CrunchBlanc", "CBlanc"},      {"CrunchVert", "CVert"},        {"CrunchRouge", "CRouge"},
     {"IceCube", "IceBlock"},        {"Twister", "Twister"},         {"CubeSecret", "CubeSecret"},
 };
-constexpr float kStripY = -5.2f;      // world y of the strip's items
+// The camera centres the grid higher than on the other grid screens: the move count
+// shares the top row with the quit and reset buttons, and below the grid come the
+// solver's advice, the selector, the strip and the try button.
+constexpr float kCameraY = -1.01f;
+constexpr float kStripY = -4.71f;     // world y of the strip's items
 // Five items show between the arrows; the magnified one keeps clear of its neighbours.
 constexpr float kStripStep = 1.4f;    // world units between items
 constexpr float kItemSide = 1.0f;     // an item's side at rest, world units
-constexpr float kSelectorY = -4.1f;   // where the selector's ray starts
+constexpr float kSelectorY = -3.63f;  // where the selector's ray starts
 
 }  // namespace
 
 void buildLevelEditor(eng::Engine& e) {
-    shared::mainCamera(e);
+    shared::gridCamera(e, kCameraY);
     kit::backdrop(e);
 
     auto& editorObject = e.create("LevelEditor");
@@ -93,8 +97,8 @@ void buildLevelEditor(eng::Engine& e) {
     hold.bindDown(editorObject, "LevelEditor", "onPointerDownRaceButton");
     hold.bindUp(editorObject, "LevelEditor", "onPointerUpRaceButton");
 
-    label(e, "CoupsLabel", canvas, -150, 640, 360, 140, "", 64).add<KeyLabel>("game.editor.moves");
-    auto& count = image(e, "CoupsInputs", canvas, 130, 640, 170, 170, "CountField");
+    label(e, "CoupsLabel", canvas, -130, 840, 360, 140, "", 64).add<KeyLabel>("game.editor.moves");
+    auto& count = image(e, "CoupsInputs", canvas, 150, 840, 170, 170, "CountField");
     auto& input = count.add<eng::TextInput>();
     input.characterLimit = 2;
     input.allowed = "-0123456789";
@@ -108,19 +112,20 @@ void buildLevelEditor(eng::Engine& e) {
     kit::caption(e, tryButton, 440, 130, 70, "game.editor.try");
 
     // Forgetting the working level: the next visit opens on the default grid.
-    auto& forget = kit::pressButton(e, "ForgetButton", canvas, -390, -840, 240, 130, "Button",
+    auto& forget = kit::pressButton(e, "ForgetButton", canvas, -390, -840, 240, 140, "Button",
                                     {&editorObject, "LevelEditor", "Modifier"});
     kit::caption(e, forget, 220, 110, 48, "game.editor.forget");
 
     // Importing a shared level from the clipboard.
-    auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 130, "Button");
+    auto& importButton = button(e, "ImportButton", canvas, 390, -840, 240, 140, "Button");
     importButton.add<LevelImport>().Editor = &editorObject;
     importButton.get<eng::Button>()->bind(importButton, "LevelImport", "Import");
     kit::caption(e, importButton, 220, 110, 48, "game.editor.import");
 
-    auto& left = button(e, "LeftButton", canvas, -470, static_cast<float>(kStripY * 120), 110, 150, "ArrowLeft");
+    const float stripY = shared::gridCanvasY(kStripY, kCameraY);
+    auto& left = button(e, "LeftButton", canvas, -465, stripY, 140, 150, "ArrowLeft");
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");
-    auto& right = button(e, "RightButton", canvas, 470, static_cast<float>(kStripY * 120), 110, 150, "ArrowRight");
+    auto& right = button(e, "RightButton", canvas, 465, stripY, 140, 150, "ArrowRight");
     right.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveRight");
     // Each arrow is greyed at the end of the strip it points to.
     left.add<eng::Feedback>();
@@ -131,8 +136,8 @@ void buildLevelEditor(eng::Engine& e) {
     // The solver's advice, between the grid and the strip.
     auto& advice = e.create("Advice", &canvas);
     auto& adviser = advice.add<LevelAdvice>();
-    adviser.Best = &label(e, "Best", advice, 0, -300, 1000, 70, "", 46);
-    adviser.Verdict = &label(e, "Verdict", advice, 0, -375, 1000, 70, "", 40);
+    adviser.Best = &label(e, "Best", advice, 0, -235, 1000, 70, "", 46);
+    adviser.Verdict = &label(e, "Verdict", advice, 0, -300, 1000, 70, "", 40);
 
     e.create("Toast").add<ToastShow>();
 

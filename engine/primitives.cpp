@@ -252,15 +252,57 @@ void Canvas::inspect(Inspector& in) {
     in.field("worldCamera", worldCamera);
 }
 
-Vec3 worldPointOf(const GameObject& obj) {
+namespace {
+
+// The screen canvas an object is drawn on (the outermost enabled one at or above it).
+const GameObject* screenCanvasOf(const GameObject& obj) {
     const GameObject* canvasObject = nullptr;
     for (const GameObject* o = &obj; o; o = o->parent())
         if (const auto* c = o->get<Canvas>(); c && c->enabled && c->screenSpace) canvasObject = o;
+    return canvasObject;
+}
+
+// How the frame's units (canvas units over kCanvasUnitsPerWorldUnit, from the frame's
+// centre) meet the main camera's world: world units per frame unit, and the world point
+// at the frame's centre. A camera of the reference size at the origin makes them one.
+struct FrameInWorld {
+    float k = 1;
+    Vec2 centre;
+};
+FrameInWorld frameInWorld(const GameObject& obj) {
+    const Camera* cam = obj.engine().mainCamera();
+    if (!cam) return {};
+    const Vec3 c = cam->gameObject().position();
+    return {cam->orthographicSize / Canvas::kReferenceHalfHeight, {c.x, c.y}};
+}
+
+}  // namespace
+
+Vec3 worldPointOf(const GameObject& obj) {
+    const GameObject* canvasObject = screenCanvasOf(obj);
     if (!canvasObject) return obj.position();
     Vec3 offset = obj.position() - canvasObject->position();
     const bool worldUnits = canvasObject->get<Canvas>()->worldUnits;
-    float k = worldUnits ? 1.f : 1.f / Canvas::kCanvasUnitsPerWorldUnit;
-    return {offset.x * k, offset.y * k, 0};
+    const FrameInWorld f = frameInWorld(obj);
+    float k = (worldUnits ? 1.f : 1.f / Canvas::kCanvasUnitsPerWorldUnit) * f.k;
+    return {f.centre.x + offset.x * k, f.centre.y + offset.y * k, 0};
+}
+
+void placeAtWorldPoint(GameObject& obj, Vec3 world) {
+    const GameObject* canvasObject = screenCanvasOf(obj);
+    const Vec3 now = worldPointOf(obj);
+    Vec3 step = world - now;
+    if (canvasObject) {
+        // From world units to the units the object is placed in, through every scale above it.
+        const bool worldUnits = canvasObject->get<Canvas>()->worldUnits;
+        const float k = frameInWorld(obj).k * (worldUnits ? 1.f : 1.f / Canvas::kCanvasUnitsPerWorldUnit);
+        step = {step.x / k, step.y / k, 0};
+    }
+    Vec2 scale{1, 1};
+    for (const GameObject* p = obj.parent(); p; p = p->parent()) scale = {scale.x * p->localScale.x, scale.y * p->localScale.y};
+    if (scale.x != 0) step.x /= scale.x;
+    if (scale.y != 0) step.y /= scale.y;
+    obj.localPosition = {obj.localPosition.x + step.x, obj.localPosition.y + step.y, obj.localPosition.z};
 }
 
 bool invokeOperation(GameObject* target, const std::string& component, const std::string& operation) {

@@ -149,6 +149,9 @@ class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
     static constexpr float kCanvasUnitsPerWorldUnit = 120;
+    // Half the reference frame's height in those world units (1920 canvas units tall):
+    // the camera size that shows the frame's world units as the world's own.
+    static constexpr float kReferenceHalfHeight = 8;
     bool screenSpace = true;
     bool worldUnits = false;
     int sortingOrder = 0;
@@ -168,10 +171,14 @@ public:
 // one on it or above it), or nullopt for an object of the world.
 [[nodiscard]] std::optional<int> canvasOrderOf(const GameObject& obj);
 
-// Where an object stands in the main camera's world: under a screen canvas, its offset
-// from the canvas's centre in canvas units over kCanvasUnitsPerWorldUnit (under a canvas
-// in world units, the offset as it is); an object of the world, its position.
+// Where an object stands in the main camera's world: an object of the world, its
+// position; under a screen canvas, the world point the camera shows where the object is
+// drawn: its offset from the canvas's centre in canvas units over
+// kCanvasUnitsPerWorldUnit (under a canvas in world units, the offset as it is), scaled by
+// the camera's size over kReferenceHalfHeight, from the camera's centre.
 [[nodiscard]] Vec3 worldPointOf(const GameObject& obj);
+// Moves an object so that worldPointOf gives `world` (its z is kept).
+void placeAtWorldPoint(GameObject& obj, Vec3 world);
 
 // Calls the operation `operation` of the component `component` on `target`, as a button
 // bound to it would. False (and logged) when there is no such object, component or

@@ -50,4 +50,11 @@ eng::GameObject& mainCamera(eng::Engine& e) {
     return camera;
 }
 
+eng::GameObject& gridCamera(eng::Engine& e, float centreY) {
+    auto& camera = mainCamera(e);
+    camera.localPosition = {0, centreY, -10};
+    camera.get<eng::Camera>()->orthographicSize = kGridCameraSize;
+    return camera;
+}
+
 }  // namespace shared

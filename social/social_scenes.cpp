@@ -53,12 +53,12 @@ void addSocialPanel(eng::Engine& e) {
 void addConnectionPanel(eng::Engine& e) {
     auto* menu = e.find("CanvasQuitLevel/SettingMenu");
     if (!menu) return;
-    auto& panel = shared::uiObject(e, "FBConnexion", *menu, 0, -445, 640, 120);
+    auto& panel = shared::uiObject(e, "FBConnexion", *menu, 0, -445, 640, 140);
     auto& connexion = panel.add<FBConnexion>();
-    auto& off = shared::button(e, "NotConnected", panel, 0, 0, 640, 120, "Button");
+    auto& off = shared::button(e, "NotConnected", panel, 0, 0, 640, 140, "Button");
     off.get<eng::Button>()->bind(panel, FBConnexion::kTypeName, "Loggin");
     captioned(e, off, "game.social.login", 600, 110, 46);
-    auto& on = shared::button(e, "IsConnected", panel, 0, 0, 640, 120, "Button");
+    auto& on = shared::button(e, "IsConnected", panel, 0, 0, 640, 140, "Button");
     on.get<eng::Button>()->bind(panel, FBConnexion::kTypeName, "LoggedOut");
     captioned(e, on, "game.social.logout", 600, 110, 46);
     connexion.IsConnected = &on;

@@ -167,7 +167,7 @@ void buildLevelSelection(eng::Engine& e) {
                    {"System", "game.settings.language.system", &LanguageChoice::SystemButton}};
     float x = -256;
     for (const auto& o : options) {
-        auto& b = button(e, o.name, languages, x, 0, 240, 120, "Button");
+        auto& b = button(e, o.name, languages, x, 0, 240, 140, "Button");
         b.get<eng::Button>()->bind(languages, LanguageChoice::kTypeName, o.name);
         label(e, "Text", b, 0, 0, 210, 100, "", 40).add<KeyLabel>(o.key);
         choice.*o.slot = &b;
@@ -176,7 +176,7 @@ void buildLevelSelection(eng::Engine& e) {
     auto& sound = button(e, "ButtonSound", menu, 0, -272, 150, 150, "Sound_Not_Mute");
     sound.add<MusicButton>();
     sound.get<eng::Button>()->bind(sound, "MusicButton", "MuteSoundGame");
-    auto& close = button(e, "Close", menu, 330, 510, 120, 120, "ButtonClose");
+    auto& close = button(e, "Close", menu, 340, 520, 140, 140, "ButtonClose");
     close.get<eng::Button>()->bind(signCanvas, "Confidentiality", "UnSet_Setting_Menu");
     blocker.watch(menu, {}, &close);
 
@@ -188,7 +188,7 @@ void buildLevelSelection(eng::Engine& e) {
     auto& gear = button(e, "Settings", gestionButtons, 430, 850, 150, 150, "ButtonSettings");
     gear.add<Setting_Button>();
     gear.get<eng::Button>()->bind(gear, "Setting_Button", "Open_Settinggs_Conf");
-    auto& editor = button(e, "EditorButton", gestionButtons, 0, -890, 420, 110, "ButtonEditor");
+    auto& editor = button(e, "EditorButton", gestionButtons, 0, -880, 420, 140, "ButtonEditor");
     editor.get<eng::Button>()->bind(signCanvas, "LvlPresentation", "LevelEditorLaunch");
     buildDialogue(e, gestionButtons);
     (void)presentation;

@@ -94,7 +94,7 @@ void buildMultiLocalMenu(eng::Engine& e) {
     launch.Player2 = &two;
     one.get<eng::TextInput>()->placeholder = "…";
     two.get<eng::TextInput>()->placeholder = "…";
-    auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 130, "ButtonComputer",
+    auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 140, "ButtonComputer",
                                 {&launchObject, "LaunchGameLocal", "VsComputer"});
     launch.ComputerLabel = &kit::caption(e, vs, 560, 110, 52);
     // Between the panel and Play: why Play was refused.
@@ -114,7 +114,7 @@ void buildMultiLocalMenu(eng::Engine& e) {
 }
 
 void buildLocalGame(eng::Engine& e) {
-    shared::mainCamera(e);
+    shared::gridCamera(e);
 
     // The five plain colours only, no specials; the grid has no sound source: its
     // sounds are not heard in this mode.
@@ -139,7 +139,7 @@ void buildLocalGame(eng::Engine& e) {
 
     // The palette, its selected colour and the hold-to-peek preview of a target colour.
     auto& palette = kit::palette<multiplayer::PalettesMultiLocal>(e, canvas, grid.Gel, -300);
-    auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 130, "ButtonPeek");
+    auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 140, "ButtonPeek");
     peek.add<multiplayer::PalettePeek>();
     caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
     // The preview shows only while held, so its captions take their texts now rather
@@ -157,9 +157,9 @@ void buildLocalGame(eng::Engine& e) {
     auto& blocker = eng::PanelBlocker::build(e, quitCanvas);
 
     // The win panel, celebrating the winner by name.
-    // Its buttons lie below the grid's last row (canvas y -248): a tap meant for a cell as
+    // Its buttons lie below the grid's last row (canvas y -433): a tap meant for a cell as
     // the game ends finds no button there.
-    auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, -20, 940, 1120);
+    auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, -80, 940, 1220);
     caption(e, win, 0, 390, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
     auto& winText = label(e, "WinText", win, 0, 250, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
@@ -173,7 +173,7 @@ void buildLocalGame(eng::Engine& e) {
     auto& right = label(e, "ScoreName2", win, 280, 80, 320, 80, "", 46);
     right.get<eng::Text>()->color = kPlayerTwoInk;
     grid.ScoreNames = {&left, &right};
-    auto& winButtons = uiObject(e, "Buttons", win, 0, -380, 900, 200);
+    auto& winButtons = uiObject(e, "Buttons", win, 0, -450, 900, 200);
     winButtons.add<Buttons>();
     menuButton(e, "ReloadLevel", winButtons, 180, 0, 360, 170, "ButtonRetry", winButtons, "ReloadLevel",
                "game.multi.again", 58);

@@ -71,14 +71,14 @@ TEST_F(Hints, APaidStepIsShownByTheHandAndPlayedOnArrival) {
     EXPECT_TRUE(g.Moove_Hand_To_Palette);
     EXPECT_EQ(g.Pal, engine->find("PaletteRouge"));
     EXPECT_EQ(g.Cube_To_Solution, engine->find("0.0"));
-    const eng::Vec3 start = engine->find("Main_Astuce")->position();
+    const eng::Vec3 start = eng::worldPointOf(*engine->find("Main_Astuce"));
 
     // The hand's palette steps run 0.3 s after they are asked for.
     run("wait 0.25");
-    EXPECT_EQ(engine->find("Main_Astuce")->position(), start);
+    EXPECT_EQ(eng::worldPointOf(*engine->find("Main_Astuce")), start);
     int f = framesUntil([&] { return g.Moove_Hand_To_Cube; });
     ASSERT_GT(f, 0);
-    eng::Vec3 atPalette = engine->find("Main_Astuce")->position();
+    eng::Vec3 atPalette = eng::worldPointOf(*engine->find("Main_Astuce"));
     eng::Vec3 palette = eng::worldPointOf(*engine->find("PaletteRouge"));
     EXPECT_NEAR(atPalette.x, palette.x + 0.3f, 1e-4);
     EXPECT_NEAR(atPalette.y, palette.y - 0.2f, 1e-4);
@@ -88,7 +88,7 @@ TEST_F(Hints, APaidStepIsShownByTheHandAndPlayedOnArrival) {
 
     EXPECT_EQ(tag(0, 0), "Bleu");
     ASSERT_GT(framesUntil([&] { return !g.Moove_Hand_To_Cube; }), 0);
-    eng::Vec3 atCell = engine->find("Main_Astuce")->position();
+    eng::Vec3 atCell = eng::worldPointOf(*engine->find("Main_Astuce"));
     EXPECT_NEAR(atCell.x, -2.5f + 0.3f, 1e-4);
     EXPECT_NEAR(atCell.y, -1.6f - 0.2f, 1e-4);
     EXPECT_EQ(tag(0, 0), "Rouge") << "the move comes on the hand's arrival";

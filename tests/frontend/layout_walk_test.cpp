@@ -12,6 +12,7 @@
 #include "engine/shared_value.h"
 #include "engine/social.h"
 #include "platform/file_resources.h"
+#include "rules/cell.h"
 #include "store/house_ads.h"
 #include "tests/support/game_engine.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <utility>
 
@@ -29,6 +31,9 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 const fe::Viewport kFrame{0, 0, 540, 960};
+// A finger's target: 44 CSS pixels on the smallest phone screen the game is made for,
+// 360 x 640 CSS pixels, whose 9:16 frame is the whole screen; in pixels of kFrame.
+constexpr float kMinTarget = 44.f * 540 / 360;
 
 // What a screen needs before it is entered, by scene name; screens not listed are
 // entered as they are.
@@ -184,6 +189,28 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
                         << where << ": " << c->object->path() << " crosses the edge of " << within->path();
                 }
             }
+        }
+        // Every control and every grid cell is a finger's target: its picture at rest (or,
+        // without one, its rectangle) is at least kMinTarget on each side.
+        auto restSize = [&](const eng::GameObject* o) -> std::optional<std::pair<float, float>> {
+            for (const auto& d : drawn.items)
+                if (d.object == o && d.kind == fe::DrawItem::Kind::Sprite) return std::pair{d.restW, d.restH};
+            return std::nullopt;
+        };
+        for (const auto& control : drawn.controls) {
+            const fe::Control* c = &control;
+            if ((within && !inside(c->object, within)) || (except && inside(c->object, except))) continue;
+            const auto size = restSize(c->object).value_or(std::pair{c->x1 - c->x0, c->y1 - c->y0});
+            EXPECT_TRUE(size.first >= kMinTarget - 0.5f && size.second >= kMinTarget - 0.5f)
+                << where << ": " << c->object->path() << " is a " << size.first << "x" << size.second
+                << " px target, under " << kMinTarget;
+        }
+        for (const auto& d : drawn.items) {
+            if (d.ui || d.kind != fe::DrawItem::Kind::Sprite || !d.object->get<eng::Collider2D>() ||
+                !rules::parseCellName(d.object->name()) || (within && !inside(d.object, within)))
+                continue;
+            EXPECT_TRUE(d.restW >= kMinTarget - 0.5f && d.restH >= kMinTarget - 0.5f)
+                << where << ": cell " << d.object->path() << " is drawn " << d.restW << "x" << d.restH << " px, under " << kMinTarget;
         }
         for (std::size_t i = 0; i < live.size(); ++i) {
             fe::Reach r = fe::reach(drawn, *live[i]->object);
