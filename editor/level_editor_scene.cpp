@@ -44,8 +44,9 @@ constexpr StripItem kStrip[] = {
 constexpr float kCameraY = -1.01f;
 constexpr float kStripY = -4.71f;     // world y of the strip's items
 // Five items show between the arrows; the magnified one keeps clear of its neighbours.
-constexpr float kStripStep = 1.4f;    // world units between items
-constexpr float kItemSide = 1.0f;     // an item's side at rest, world units
+// On screen as 1.4 and 1 world units of the other screens' camera.
+constexpr float kStripStep = 1.4f * shared::kGridCameraSize / eng::Canvas::kReferenceHalfHeight;  // world units between items
+constexpr float kItemSide = shared::kGridCameraSize / eng::Canvas::kReferenceHalfHeight;  // an item's side at rest, world units
 constexpr float kSelectorY = -3.63f;  // where the selector's ray starts
 
 }  // namespace
@@ -123,9 +124,9 @@ void buildLevelEditor(eng::Engine& e) {
     kit::caption(e, importButton, 220, 110, 48, "game.editor.import");
 
     const float stripY = shared::gridCanvasY(kStripY, kCameraY);
-    auto& left = button(e, "LeftButton", canvas, -465, stripY, 140, 150, "ArrowLeft");
+    auto& left = button(e, "LeftButton", canvas, -474, stripY, 132, 150, "ArrowLeft");
     left.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveLeft");
-    auto& right = button(e, "RightButton", canvas, 465, stripY, 140, 150, "ArrowRight");
+    auto& right = button(e, "RightButton", canvas, 474, stripY, 132, 150, "ArrowRight");
     right.get<eng::Button>()->bind(selectorObject, "Raycasts", "MooveRight");
     // Each arrow is greyed at the end of the strip it points to.
     left.add<eng::Feedback>();

@@ -126,9 +126,12 @@ void Raycasts::update() {
 }
 
 float Raycasts::showingReach() const {
-    // The window's half width, world units: the camera shows 9 x 16 of them.
-    float reach = 4.5f;
-    constexpr float k = eng::Canvas::kCanvasUnitsPerWorldUnit;
+    // Canvas units per world unit under the main camera (kCanvasUnitsPerWorldUnit at the
+    // reference size), and the window's half width in world units: 540 canvas units.
+    const eng::Camera* cam = engine().mainCamera();
+    const float k = eng::Canvas::kCanvasUnitsPerWorldUnit * eng::Canvas::kReferenceHalfHeight /
+                    (cam ? cam->orthographicSize : eng::Canvas::kReferenceHalfHeight);
+    float reach = 540 / k;
     for (const eng::GameObject* arrow : {LeftButtonObj, RightButtonObj}) {
         if (!arrow || !arrow->activeInHierarchy()) continue;
         const float half = (arrow->size.x > 0 ? arrow->size.x : 100) * std::abs(arrow->localScale.x) / 2;
