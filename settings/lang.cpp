@@ -50,7 +50,10 @@ int Lang::Revision() { return revision; }
 
 bool Lang::SetLanguage(eng::Engine& engine, const std::string& choice) {
     if (choice != kFrench && choice != kEnglish && choice != kSystem) return false;
-    if (!engine.services().plain->setString(keys::Language, choice)) return false;
+    // A write the store could not make durable still reads back for the rest of the run
+    // (the player is told by the store), so the choice applies all the same.
+    if (!engine.services().plain->setString(keys::Language, choice))
+        engine.log().write("Lang: the language choice could not be stored; it holds for this run");
     Lang* lang = Singleton<Lang>::instance(engine);
     if (!lang) return false;
     lang->load();

@@ -44,7 +44,7 @@ public:
     // Stores a choice and applies it at once: the table is read again, and every text
     // of the loaded scenes that shows a text of the old table shows the same key's text
     // of the new one (key labels set theirs again, watching `Revision`). False, with
-    // nothing changed, for an unknown choice or a store that refused the write.
+    // nothing changed, for an unknown choice or once the run has begun to end.
     static bool SetLanguage(eng::Engine& engine, const std::string& choice);
     // Rises at each change of table during the run.
     [[nodiscard]] static int Revision();

@@ -184,11 +184,15 @@ TEST_F(LanguageSwitch, AChoiceIsKeptAndRetranslatesEveryTextOfTheOpenScreenAtOnc
     EXPECT_EQ(plain.getString("Language"), "en");
 }
 
-TEST_F(LanguageSwitch, AnUnknownStoredChoiceIsTheDevicesLanguage) {
+TEST_F(LanguageSwitch, AnUnknownStoredChoiceIsTheDevicesLanguageAndOneTheStoreCannotKeepHoldsForTheRun) {
     plain.setString("Language", "de");
     newRun("French");
     EXPECT_EQ(game::Lang::Choice(*engine), "system");
     EXPECT_EQ(game::Lang::Get(*engine, "game.language"), "fr");
     EXPECT_FALSE(game::Lang::SetLanguage(*engine, "de"));
     EXPECT_EQ(plain.getString("Language"), "de") << "nothing stored";
+
+    plain.failWrites = true;
+    EXPECT_TRUE(game::Lang::SetLanguage(*engine, "en"));
+    EXPECT_EQ(game::Lang::Get(*engine, "game.language"), "en");
 }
