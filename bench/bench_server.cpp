@@ -8,6 +8,7 @@
 // players poll every 2 s.
 // Usage: bench_server [--backend sqlite|postgresql|both] [--connections N,N,...]
 //                     [--seconds S] [--max-requests N] [--probe on|off]
+//                     [--synchronous-commit on|off]   (PostgreSQL's; on unless told)
 // Two cores: `taskset -c 0,1 build/bin/bench_server` (the load generator shares them).
 #include "pg_cluster.h"
 
@@ -46,6 +47,7 @@ struct Options {
     double seconds = 3;
     long long maxRequests = 300000;
     bool probe = true;
+    bool synchronousCommit = true;  // PostgreSQL's: off acknowledges before the log is on disk
 };
 
 const std::map<std::string, std::string> kKeys = {{"progress_key", "ProgKéy-2024ab"},
@@ -233,14 +235,14 @@ void bench(const std::string& name, const std::string& database, const Options& 
     for (int n : o.connections)
         for (const auto& s : scenarios) {
             auto r = run(port, o, n, s.targetOf, s.good);
-            std::printf("%-21s %-9s %4d conn %8lld req %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  errors %lld\n",
+            std::printf("%-22s %-9s %4d conn %8lld req %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  errors %lld\n",
                         name.c_str(), s.name, n, r.requests, static_cast<double>(r.requests) / r.seconds, r.p50, r.p99,
                         r.errors);
             std::fflush(stdout);
         }
     if (o.probe) {
         auto r = probe(port, fetchOf, players, o);
-        std::printf("%-21s %-9s beside 300 slow + 260 polling: %lld fetches on new connections  p50 %6.2f ms  "
+        std::printf("%-22s %-9s beside 300 slow + 260 polling: %lld fetches on new connections  p50 %6.2f ms  "
                     "p99 %6.2f ms  errors %lld\n",
                     name.c_str(), "probe", r.requests, r.p50, r.p99, r.errors);
         std::fflush(stdout);
@@ -257,7 +259,7 @@ int main(int argc, char** argv) {
     Options o;
     auto usage = [] {
         std::cerr << "usage: bench_server [--backend sqlite|postgresql|both] [--connections N,N,...] [--seconds S] "
-                     "[--max-requests N] [--probe on|off]\n";
+                     "[--max-requests N] [--probe on|off] [--synchronous-commit on|off]\n";
         return 2;
     };
     try {
@@ -273,6 +275,7 @@ int main(int argc, char** argv) {
             } else if (a == "--seconds") o.seconds = std::clamp(std::stod(v), 0.1, 60.0);
             else if (a == "--max-requests") o.maxRequests = std::clamp(std::stoll(v), 1LL, 10000000LL);
             else if (a == "--probe" && (v == "on" || v == "off")) o.probe = v == "on";
+            else if (a == "--synchronous-commit" && (v == "on" || v == "off")) o.synchronousCommit = v == "on";
             else return usage();
         }
     } catch (const std::exception&) {
@@ -301,7 +304,11 @@ int main(int argc, char** argv) {
             std::string why;
             auto cluster = test::PgCluster::start(&why, /*fsync=*/true);
             if (!cluster) throw std::runtime_error(why);
-            bench("PostgreSQL (fsync on)", cluster->newDatabase("bench"), o);
+            std::string address = cluster->newDatabase("bench");
+            // Off shows what the server costs without waiting for the disk; on is the real thing.
+            if (!o.synchronousCommit) address += "&options=-csynchronous_commit%3Doff";
+            bench(o.synchronousCommit ? "PostgreSQL (fsync on)" : "PostgreSQL (fsync on, synchronous_commit off)", address,
+                  o);
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_server: " << e.what() << "\n";
