@@ -73,8 +73,13 @@ public:
             values[i] = std::holds_alternative<std::nullptr_t>(params[i]) ? nullptr : texts[i].c_str();
         }
         const std::string& name = prepared(sql, static_cast<int>(params.size()));
-        PGresult* r = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                     nullptr, 0);
+        PGresult* r = nullptr;
+        if (beginPending_) {
+            beginPending_ = false;
+            r = beginAnd(name, static_cast<int>(params.size()), values.data());
+        } else {
+            r = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
+        }
         Result guard{r};
         check(r);
         Rows rows;
@@ -91,9 +96,24 @@ public:
     }
 
     void script(std::string_view sql) override {
+        if (beginPending_) {
+            beginPending_ = false;
+            script("BEGIN");
+        }
         PGresult* r = PQexec(conn_, std::string(sql).c_str());
         Result guard{r};
         check(r);
+    }
+
+    // A transaction whose BEGIN travels with its first statement, in one round trip.
+    void beginWithNext() { beginPending_ = true; }
+    // COMMIT or ROLLBACK; nothing at all when no statement ran since beginWithNext.
+    void end(bool commit) {
+        if (beginPending_) {
+            beginPending_ = false;
+            return;
+        }
+        script(commit ? "COMMIT" : "ROLLBACK");
     }
 
     Dialect dialect() const override { return Dialect::PostgreSQL; }
@@ -106,6 +126,32 @@ private:
         PGresult* r;
         ~Result() { PQclear(r); }
     };
+    // BEGIN and a prepared statement sent together (libpq's pipeline mode); the
+    // statement's result, or BEGIN's when BEGIN failed.
+    PGresult* beginAnd(const std::string& name, int count, const char* const* values) {
+        if (PQenterPipelineMode(conn_) != 1) {
+            script("BEGIN");
+            return PQexecPrepared(conn_, name.c_str(), count, values, nullptr, nullptr, 0);
+        }
+        const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                          PQsendQueryPrepared(conn_, name.c_str(), count, values, nullptr, nullptr, 0) == 1 &&
+                          PQpipelineSync(conn_) == 1;
+        PGresult* kept[2] = {nullptr, nullptr};
+        if (sent) {
+            // Each statement's results end with a null; the sync's own result comes last.
+            for (auto& k : kept)
+                while (PGresult* r = PQgetResult(conn_)) {
+                    if (!k) k = r;
+                    else PQclear(r);
+                }
+            if (PGresult* sync = PQgetResult(conn_)) PQclear(sync);
+        }
+        (void)PQexitPipelineMode(conn_);
+        const bool beginFailed = !kept[0] || PQresultStatus(kept[0]) != PGRES_COMMAND_OK;
+        PQclear(beginFailed ? kept[1] : kept[0]);
+        return beginFailed ? kept[0] : kept[1];
+    }
+
     void check(PGresult* r) {
         auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -116,6 +162,7 @@ private:
 
     PGconn* conn_;
     std::map<std::string, std::string, std::less<>> prepared_;  // statement text -> its name
+    bool beginPending_ = false;
 };
 
 constexpr int kMaxConnections = 64;
@@ -149,15 +196,15 @@ public:
             Lease lease{this, c};
             bool committing = false;
             try {
-                c->script("BEGIN");
+                c->beginWithNext();
                 work(*c);
                 committing = true;
-                c->script("COMMIT");
+                c->end(true);
                 return;
             } catch (...) {
                 if (c->healthy()) {
                     try {
-                        c->script("ROLLBACK");
+                        c->end(false);
                     } catch (const DatabaseError&) {
                         lease.discard = true;
                     }
