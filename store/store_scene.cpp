@@ -144,6 +144,14 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
     storeObject.add<BDD_Persistant>();
     storeObject.add<SET_BDD>();
 
+    // The store's own way out, one screen back at a time, below its panels, clear of
+    // the screen's own buttons along the top. Watched first: a panel of the store that
+    // is open over it (the shop, a confirmation) is the one Escape closes.
+    auto& quit = boundButton(e, "Quit", storeObject, 0, -830, 340, 130, "ButtonQuit#bare", storeObject, "Store", "Quit");
+    keyLabel(e, "Text", quit, 0, 0, 320, 110, "game.store.close", 60);
+    blocker.watch(storeObject, {}, &quit);
+    store.Close = &quit;
+
     buildOffers(e, storeObject, store, texts);
     buildBalancesBar(e, storeObject, store);
     buildConfirmation(e, storeObject, store, blocker);
@@ -267,12 +275,6 @@ void buildStoreCanvas(eng::Engine& e, StoreScreen where) {
         swipe.Scroll = store.ScrollView;
     }
 
-    // The store's own way out, one screen back at a time, under its panels, clear of
-    // the screen's own buttons along the top.
-    auto& quit = boundButton(e, "Quit", storeObject, 0, -830, 340, 130, "ButtonQuit#bare", storeObject, "Store", "Quit");
-    keyLabel(e, "Text", quit, 0, 0, 320, 110, "game.store.close", 60);
-    blocker.watch(storeObject, {}, &quit);
-    store.Close = &quit;
 }
 
 void buildGameStore(eng::Engine& e) { buildStoreCanvas(e, StoreScreen::Game); }

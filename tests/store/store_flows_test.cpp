@@ -525,6 +525,11 @@ TEST_F(StoreFlows, TheDevicesShopNamesWhatItSellsSaysWhenDiamondsFallShortAndClo
         EXPECT_EQ(text(shop + "/QuitBoutique/Text"), std::string(w.language) == "English" ? "Close" : "Fermer");
         run("press " + shop + "/QuitBoutique");
         EXPECT_FALSE(active(shop));
+        // Escape closes the shop alone, as its close does.
+        ASSERT_TRUE(answersAccepted("press LocalShop"));
+        EXPECT_EQ(run("key Escape"), R"({"handled":true,"key":"Escape"})");
+        EXPECT_FALSE(active(shop));
+        EXPECT_EQ(screens(), "login");
         EXPECT_TRUE(answersAccepted("press " + kQuit)) << "back on the login panel, the store's close is there again";
     }
 }
