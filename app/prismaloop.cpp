@@ -10,6 +10,7 @@
 #include "platform/desktop_platform.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/lasting.h"
+#include "frontend/web_page.h"
 #include "platform/web/indexed_db.h"
 #endif
 #include "platform/thread_background_work.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
     engine.log().write("prismaloop " PRISMA_VERSION ": scene " + scene);
 
     platform.connectClipboard({fe::readClipboard, fe::writeClipboard});
+#ifdef __EMSCRIPTEN__
+    platform.connectShare(fe::shareText);
+#endif
     platform.setOpenFailedNotice([&engine] { return game::links::unavailableText(engine); });
     fe::WindowOptions wo;
     wo.fullscreen = opt->fullscreen;
@@ -92,5 +96,6 @@ int main(int argc, char** argv) {
     hooks.quitRequested = [&platform] { return platform.quitRequested(); };
     int status = fe::runWindow(engine, wo, hooks);
     platform.connectClipboard({});
+    platform.connectShare({});
     return status;
 }

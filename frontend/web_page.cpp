@@ -119,6 +119,17 @@ void markFirstFrame() {
 
 void afterPass() { waitAnimationFrame(); }
 
+bool shareText(const std::string& text) {
+    return EM_ASM_INT(
+               {
+                   if (!navigator.share) return 0;
+                   // The sheet answers later; a player who closes it has shared nothing, which is theirs to decide.
+                   navigator.share({text : UTF8ToString($0)}).catch(function() {});
+                   return 1;
+               },
+               text.c_str()) != 0;
+}
+
 }  // namespace fe
 
 extern "C" {

@@ -8,6 +8,7 @@
 #include "scene_layout.h"
 
 #include <functional>
+#include <string>
 
 struct SDL_Window;
 
@@ -30,6 +31,10 @@ void markFirstFrame();
 // After each pass of the loop: gives the browser its turn until the next animation
 // frame (the stores copy themselves to IndexedDB as they write).
 void afterPass();
+// Hands a text to the browser's share sheet (the Web Share API); false when the page has
+// none, and the caller uses the clipboard. The sheet opens in the click's frame, while the
+// press still counts as the player's.
+bool shareText(const std::string& text);
 
 }  // namespace fe
 

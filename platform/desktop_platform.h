@@ -32,6 +32,9 @@ public:
     std::string clipboard() const override;
     void setClipboard(const std::string& text) override;
     void connectClipboard(SystemClipboard clipboard) { system_ = std::move(clipboard); }
+    // A system share sheet, where the frontend has one (the browser's); none by default.
+    void connectShare(std::function<bool(const std::string&)> share) { share_ = std::move(share); }
+    bool shareText(const std::string& text) override { return share_ && share_(text); }
 
     bool openUrl(const std::string& url) override;
     void quit() override { quitAsked_ = true; }
@@ -55,6 +58,7 @@ private:
     std::optional<std::string> deviceId_;
     std::string clip_;
     SystemClipboard system_;
+    std::function<bool(const std::string&)> share_;
     bool quitAsked_ = false;
     mutable bool todayErrorLogged_ = false;
     std::vector<std::string> notices_;
