@@ -68,6 +68,7 @@ void DailyGrid::InitialiseCubes() {
     std::string why;
     if (daily && buildCells(daily->level.board, &why)) {
         Optimum = daily->level.budget;
+        Record = rules::dailyRecord(daily.value());
         return;
     }
     BuildError = daily ? why : daily.error();
@@ -133,6 +134,7 @@ void DailyGrid::inspect(eng::Inspector& in) {
     inspectMachine(in);
     in.field("Day", Day);
     in.field("Optimum", Optimum);
+    in.field("Record", Record);
     in.field("NbreDeCoups", NbreDeCoups);
     in.field("MovesUsed", MovesUsed);
     in.field("Colours", Colours);

@@ -31,6 +31,7 @@ public:
     // Set by code.
     int Day = -1;           // the day played (days since 1970-01-01)
     int Optimum = 0;        // its budget: the proven optimum
+    std::string Record;     // the level as the editor's record
     int NbreDeCoups = 0;    // moves left
     int MovesUsed = 0;
     std::string Colours;    // the colour picked at each move, as palette numbers

@@ -46,6 +46,8 @@ Module.prismaFlushing = false;
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var params = new URLSearchParams(window.location.search);
+  // "?today=YYYY-MM-DD" is the page's PRISMALOOP_TODAY: the day the daily level deals (tests).
+  if (params.get('today')) ENV.PRISMALOOP_TODAY = params.get('today');
   // The game reads its language, folders and settings as on the desktop.
   var lang = (navigator.language || 'en').replace('-', '_');
   ENV.LANG = lang + '.UTF-8';
