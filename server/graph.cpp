@@ -160,13 +160,15 @@ void oauthError(httplib::Response& res, const char* error, int status = 400) {
 }
 
 // The address the player's browser reaches this server at, from the request's host
-// (and, behind the proxy of trust_proxy, the scheme the proxy was reached by).
+// (https when this server speaks TLS or, behind the proxy of trust_proxy, when the
+// proxy was reached by it).
 std::string base(Context& ctx, const httplib::Request& req) {
     std::string host = req.get_header_value("Host");
     bool clean = !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
     });
     std::string scheme = "http";
+    if (!ctx.settings.get("tls_cert").empty() && !ctx.settings.get("tls_key").empty()) scheme = "https";
     if (ctx.settings.get("trust_proxy") == "on" && req.get_header_value("X-Forwarded-Proto") == "https") scheme = "https";
     return scheme + "://" + (clean ? host : std::string("127.0.0.1"));
 }

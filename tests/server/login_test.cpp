@@ -4,6 +4,9 @@
 #include "graph_client.h"
 
 #include "server/graph.h"
+#include "pg_cluster.h"
+
+#include <filesystem>
 
 #include <atomic>
 
@@ -218,6 +221,36 @@ TEST_P(ServerTest, ABoundAccountsPurchasesNeedItsToken) {
     ASSERT_TRUE(std::regex_search(confirm.body, m, std::regex(R"re(name="token" value="([0-9a-f]{32})")re")));
     EXPECT_EQ(g.post("/Prisma_Loop/purchase.html", "token=" + m[1].str()).status, 200);
     EXPECT_EQ(test::scalar(g.server.db(), "SELECT diamonds FROM accounts WHERE fbid = ?", {ana}), 75 + 250);
+}
+
+TEST(GraphOverTls, TheLoginPageIsGivenAtAnHttpsAddress) {
+    char pattern[] = "/tmp/prisma-graph-tls-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const bool made = std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                   "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key +
+                                   "' -out '" + cert + "' >/dev/null 2>&1")
+                                      .c_str()) == 0;
+    if (!made) {
+        std::filesystem::remove_all(dir);
+        if (test::underCi()) FAIL() << "the openssl tool cannot make a certificate";
+        GTEST_SKIP() << "the openssl tool cannot make a certificate";
+    }
+    test::TestDatabase db(test::Backend::SQLite);
+    {
+        test::RunningServer server(db.address(), {{"tls_cert", cert}, {"tls_key", key}});
+        httplib::SSLClient client("127.0.0.1", server.port());
+        client.set_ca_cert_path(cert.c_str());
+        client.enable_server_certificate_verification(true);
+        auto r = client.Post("/device/code", "client_id=000000000000000&scope=public_profile",
+                             "application/x-www-form-urlencoded");
+        ASSERT_TRUE(r);
+        auto code = nlohmann::json::parse(r->body, nullptr, false);
+        ASSERT_TRUE(code.is_object()) << r->body;
+        EXPECT_EQ(code.value("verification_uri", ""), "https://127.0.0.1:" + std::to_string(server.port()) + "/device");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
