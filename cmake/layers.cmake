@@ -7,7 +7,8 @@
 #
 # The unit is the folder: libraries that share one (the three in app/, the two in
 # frontend/) see each other's headers, as files in one folder always do. A folder
-# inside another layer's folder (app/tools) gets a root of its own, without its parent.
+# inside another layer's folder (app/tools) gets a root of its own, without its parent
+# (the parent's root still holds it).
 
 # prisma_layer_root(<folder below the source root> <out var>)
 # Makes the include root of <folder> and names it in <out var>.
@@ -16,8 +17,15 @@ function(prisma_layer_root folder out)
   set(root "${CMAKE_BINARY_DIR}/layer_roots/${root_name}")
   get_filename_component(parent "${root}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
-  if(NOT IS_SYMLINK "${root}/${folder}")
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+  set(link "${root}/${folder}")
+  if(IS_SYMLINK "${link}")
+    file(READ_SYMLINK "${link}" target)
+    if(NOT target STREQUAL "${CMAKE_SOURCE_DIR}/${folder}")
+      file(REMOVE "${link}")  # the build folder was made for a source tree elsewhere
+    endif()
+  endif()
+  if(NOT IS_SYMLINK "${link}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${link}" SYMBOLIC)
   endif()
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
