@@ -147,6 +147,10 @@ bool PostQueue::add(const Post& post) {
     return true;
 }
 
+void PostQueue::trim(int today) {
+    std::erase_if(posts_, [&](const Post& p) { return p.day <= today - KeptDays; });
+}
+
 bool PostQueue::remove(int day) {
     const auto it = std::find_if(posts_.begin(), posts_.end(), [&](const Post& p) { return p.day == day; });
     if (it == posts_.end()) return false;

@@ -72,6 +72,8 @@ public:
 
     // One post per day: a second for the same day is not added. True when added.
     bool add(const Post& post);
+    // Forgets the posts of days the server no longer takes (older than the days kept).
+    void trim(int today);
     // True when the day's post was there.
     bool remove(int day);
     [[nodiscard]] const std::vector<Post>& posts() const { return posts_; }

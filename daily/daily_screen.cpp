@@ -138,6 +138,7 @@ void DailyScreen::levelWon(int day, int moves, int optimum, const std::string& c
             engine().log().write(error);
         }
         queue.add(Post{day, moves, seconds});
+        queue.trim(Today);
         if (store(h, &queue))
             if (auto* sync = gameObject().get<DailySync>()) sync->PostQueued();
     }

@@ -97,6 +97,11 @@ TEST(DailyPosts, OnePostPerDayAndBrokenQueuesSayWhy) {
     EXPECT_TRUE(q.add({day("2027-01-04"), 3, 12}));
     const PostQueue back = PostQueue::read(q.write());
     EXPECT_EQ(back.posts(), q.posts());
+    // A post the server would no longer take goes.
+    PostQueue old = q;
+    old.trim(day("2027-01-03") + KeptDays);
+    ASSERT_EQ(old.posts().size(), 1u);
+    EXPECT_EQ(old.posts()[0].day, day("2027-01-04"));
     EXPECT_TRUE(q.remove(day("2027-01-03")));
     EXPECT_FALSE(q.remove(day("2027-01-03")));
     ASSERT_EQ(q.posts().size(), 1u);
