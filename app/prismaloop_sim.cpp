@@ -9,6 +9,7 @@
 #include "platform/system_language.h"
 #include "platform/today.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -50,18 +51,18 @@ bool parse(int argc, char** argv, Options& o) {
             o.resources.push_back(v);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) return false;
+            // from_chars, unlike strtoull, refuses a sign: "-1" is not a seed.
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (ec != std::errc{} || end != v.data() + v.size()) return false;
         } else if (a == "--lang") {
             if (!value(o.lang)) return false;
         } else if (a == "--settings") {
             if (!value(o.settings)) return false;
         } else if (a == "--store-wait") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            long ms = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || ms < 1 || ms > 3600000) return false;
+            long ms = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
+            if (ec != std::errc{} || end != v.data() + v.size() || ms < 1 || ms > 3600000) return false;
             o.storeWaitMs = static_cast<int>(ms);
         } else {
             return false;

@@ -195,6 +195,20 @@ TEST(SimBinary, PrintsOneLinePerCommandAndExitsWithOneAfterAFailure) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SimBinary, RefusesArgumentsItCannotReadWithItsUsage) {
+    for (const char* arguments : {"--seed -1", "--seed 12x", "--seed", "--store-wait 0", "--store-wait 5s", "--frames 3"}) {
+        const std::string cmd = std::string("echo quit | ") + PRISMA_SIM_BINARY + " " + arguments + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments;
+        EXPECT_NE(out.find("usage:"), std::string::npos) << arguments << ": " << out;
+    }
+}
+
 TEST_F(Sim, ScenesAndReachableControlsAreListed) {
     EXPECT_EQ(run("scenes"), R"({"scenes":["Start","Panel"]})");
     run("scene Panel");
