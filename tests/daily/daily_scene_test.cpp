@@ -29,10 +29,8 @@ constexpr double kDt = 1.0 / 60;
 constexpr char kGraph[] = "http://graph.test";
 const std::string kPostUrl = std::string(kGraph) + "/me/daily";
 
-struct DailyScene : ::testing::Test {
-    eng::MemoryStore plain, secure;
-    plat::FileResources resources;
-    eng::MemoryPlatform platform;
+struct DailyScene : ::testing::Test, eng::MemoryServiceSet {
+    plat::FileResources shipped;
     eng::MemoryHttp http;
     eng::MemorySocial social;
     eng::MemorySettings settings;
@@ -40,15 +38,10 @@ struct DailyScene : ::testing::Test {
     int today = rules::parseDate("2027-01-03").value();
 
     void SetUp() override {
-        eng::SharedValues::resetAll();
         platform.language = "English";
         platform.today = today;
         settings.values["social_graph"] = kGraph;
-        eng::Services s;
-        s.plain = &plain;
-        s.secure = &secure;
-        s.resources = &resources;
-        s.platform = &platform;
+        eng::Services s = newRun(&shipped);
         s.http = &http;
         s.social = &social;
         s.settings = &settings;
