@@ -76,7 +76,8 @@ void paintField(Painter& pt) {
     const P half = pt.halfExtent();
     const P body = half - P{0.03f, 0.03f};
     const float radius = std::min(0.12f, std::min(body.x, body.y));
-    pt.fill([&](P p) { return sdBox(p, body, radius); }, rgb(0x5A2436, 0.55f));
+    // Deep enough under its white text on any backdrop.
+    pt.fill([&](P p) { return sdBox(p, body, radius); }, rgb(0x5A2436, 0.72f));
     pt.paint([&](P p) {
         const float d = std::abs(sdBox(p, body, radius)) - 0.01f;
         return withAlpha(rgb(0xFFFFFF, 0.8f), cover(d * pt.scale()));

@@ -187,8 +187,8 @@ void Renderer::drawBackdrop(const DrawList& list) {
         bm.h = h;
         bm.rgba.resize(static_cast<std::size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y) {
-            float k = 0.12f * (1 - static_cast<float>(y) / static_cast<float>(h));
-            const Uint8 px[4] = {byte(c.r + (1 - c.r) * k), byte(c.g + (1 - c.g) * k), byte(c.b + (1 - c.b) * k), 255};
+            const eng::Color row = cameraBackdropAt(list, v.y + static_cast<float>(y));
+            const Uint8 px[4] = {byte(row.r), byte(row.g), byte(row.b), 255};
             for (int x = 0; x < w; ++x) std::copy(px, px + 4, &bm.rgba[(static_cast<std::size_t>(y) * w + x) * 4]);
         }
         it = textures_.emplace(key, Texture{upload(renderer_, bm), w, h, 0, true}).first;

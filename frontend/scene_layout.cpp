@@ -33,6 +33,11 @@ struct Node {
     bool clipped = false;  // under a scroll view: the rectangle below, in output pixels
     float cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     eng::GameObject* dragArea = nullptr;  // the nearest scroll view at or above that takes drags
+    // A button that carries a text label: its picture's name and rectangle in output
+    // pixels, which its labels keep inside (labelRoom).
+    bool labelled = false;
+    std::string sprite;
+    float bx = 0, by = 0, bw = 0, bh = 0;
 };
 
 struct Keyed {
@@ -265,6 +270,12 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                     const auto* t = c->get<eng::Text>();
                     return t && t->enabled && !t->text.empty() && c->activeInHierarchy();
                 });
+                if (labelled) {
+                    Node& self = nodes[&o];
+                    self.labelled = true;
+                    self.sprite = im->sprite;
+                    self.bx = cx, self.by = cy, self.bw = w, self.bh = h;
+                }
                 DrawItem d = base(DrawItem::Kind::Sprite, shownSprite(labelled ? labelledVariant(im->sprite) : im->sprite), im->color);
                 d.fill = std::clamp(im->fillAmount, 0.f, 1.f);
                 // Pictures drawn over it: the ring round a picked choice, a badge.
@@ -316,6 +327,23 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
             d.fontPx = static_cast<float>(tx->fontSize) * ppc * k;
             d.wrapPx = o.size.x > 0 ? o.size.x * std::abs(node.scale.x) * unit : 0;
             d.font = tx->font;
+            // A label on its button keeps to the room the button's picture leaves it (clear
+            // of its rim, its rounded ends and its icon), shrinking to fit there.
+            if (const Node* p = parent; p && p->labelled && d.wrapPx > 0 && std::abs(cx - p->bx) < p->bw / 2 &&
+                                        std::abs(cy - p->by) < p->bh / 2) {
+                const LabelRoom room = labelRoom(p->sprite, p->bw, p->bh);
+                const float x0 = std::max(cx - w / 2, p->bx - p->bw / 2 + room.left);
+                const float x1 = std::min(cx + w / 2, p->bx + p->bw / 2 - room.right);
+                const float y0 = std::max(cy - h / 2, p->by - p->bh / 2 + room.top);
+                const float y1 = std::min(cy + h / 2, p->by + p->bh / 2 - room.bottom);
+                if (x1 > x0 && y1 > y0) {
+                    const float kx = (x1 - x0) / w, ky = (y1 - y0) / h;
+                    d.cx = (x0 + x1) / 2, d.cy = (y0 + y1) / 2;
+                    d.w = x1 - x0, d.h = y1 - y0;
+                    d.restW *= kx, d.restH *= ky;
+                    d.wrapPx = d.w;
+                }
+            }
             push(std::move(d), 0);
         }
     });
@@ -357,6 +385,14 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
     for (auto& c : controls) out.controls.push_back(c.first);
     for (auto& a : dragAreas) out.dragAreas.push_back(a.first);
     return out;
+}
+
+eng::Color cameraBackdropAt(const DrawList& list, float y) {
+    const Viewport& v = list.viewport;
+    const eng::Color c = list.background;
+    const float t = v.h > 0 ? std::clamp((y - v.y) / v.h, 0.f, 1.f) : 0.f;
+    const float k = 0.12f * (1 - t);
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1};
 }
 
 namespace {

@@ -113,6 +113,9 @@ struct DrawList {
 };
 
 [[nodiscard]] DrawList layoutScene(const eng::Engine& engine, const Viewport& viewport);
+// What the renderer paints under everything at output row `y`: the camera's background
+// as a soft vertical gradient, lighter at the top.
+[[nodiscard]] eng::Color cameraBackdropAt(const DrawList& list, float y);
 // Whether two layouts draw the same picture: same frame, background and items in the
 // same order with the same placement, colour and content. The window redraws only
 // when this changes.

@@ -110,7 +110,7 @@ void paintWoodSign(Painter& pt, std::uint32_t stripe) {
         float a = cover(d * px);
         if (a <= 0) return F4{};
         float plank = std::abs(fract((p.y + board.y) / (2 * board.y) * 3) - 0.5f);
-        F4 c = shade(rgb(0xC98B52), -0.2f * (1 - smoothstep(0.42f, 0.5f, 0.5f - plank + 0.42f)));
+        F4 c = shade(rgb(0xDDA36A), -0.2f * (1 - smoothstep(0.42f, 0.5f, 0.5f - plank + 0.42f)));
         c = shade(c, 0.08f * std::sin(p.x * 40 + p.y * 7));
         if (d > -0.03f) c = shade(rgb(0x8A5530), 0.1f);
         return withAlpha(c, a);
@@ -298,7 +298,8 @@ void paintPiece(Painter& pt) {
     P half = pt.halfExtent();
     P at{0, 0};
     if (half.x > half.y * 1.5f) {
-        pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.08f}, half.y - 0.08f); }, rgb(0x2A1A2E, 0.45f));
+        // A light pill: the count on it is dark ink.
+        pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.08f}, half.y - 0.08f); }, rgb(0xFFFFFF, 0.6f));
         at = {-half.x + half.y, 0};
     }
     std::vector<P> gem{at + P{-0.3f, -0.1f}, at + P{-0.14f, -0.28f}, at + P{0.14f, -0.28f}, at + P{0.3f, -0.1f}, at + P{0, 0.32f}};
@@ -319,7 +320,8 @@ void paintWonStar(Painter& pt) {
     P at{0, 0};
     float r = std::min(half.x, half.y) * 0.9f;
     if (half.x > half.y * 1.5f) {
-        pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.08f}, half.y - 0.08f); }, rgb(0x2A1A2E, 0.45f));
+        // A light pill: the count on it is dark ink.
+        pt.fill([&](P p) { return sdBox(p, half - P{0.04f, 0.08f}, half.y - 0.08f); }, rgb(0xFFFFFF, 0.6f));
         at = {-half.x + half.y, 0};
         r = half.y * 0.8f;
     }

@@ -797,6 +797,35 @@ std::optional<SpriteBadge> spriteBadge(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<SpriteIcon> spriteIcon(std::string_view name, float w, float h) {
+    if (name != "ButtonYes" && name != "ButtonNo") return std::nullopt;
+    // paintAnswerButton, in the painter's unit (the shorter side): on a wide button the
+    // mark sits 0.27 from the left end, 0.17 each way; a narrow one is its icon alone.
+    const float unit = std::min(w, h);
+    if (w <= h * 1.6f) return std::nullopt;
+    const float cx = -w / 2 + 0.27f * unit, cy = -0.02f * unit, half = 0.17f * unit;
+    return SpriteIcon{cx - half, cy - half, cx + half, cy + half};
+}
+
+LabelRoom labelRoom(std::string_view name, float w, float h) {
+    const float unit = std::max(1.f, std::min(w, h));
+    const float margin = kLabelMargin * unit;
+    if (name.starts_with("LevelLocked") || name.starts_with("LevelNext") || name.starts_with("LevelDone")) {
+        // paintTile: the face inset 5 % and 6 %, its corners rounded a third of the way;
+        // its number is a short word of large digits, kept the smaller margin of its size.
+        const float x = 0.05f * unit + 0.6f * margin, y = 0.06f * unit + 0.6f * margin;
+        return {x, x, y, y};
+    }
+    // paintButtonBody: the face inset 3 % at the sides and 5.5 % above and below (the lip
+    // below it), its ends rounded to a half circle; a line of text a third of the height
+    // from the middle meets the curve 0.12 of the height in from each end.
+    LabelRoom room{0.03f * unit + 0.12f * unit + margin, 0.03f * unit + 0.12f * unit + margin, 0.055f * unit + margin,
+                   0.08f * unit + margin};
+    // Beside an icon, a word keeps a quarter of the height from it: half an em of its text.
+    if (auto icon = spriteIcon(name, w, h)) room.left = std::max(room.left, icon->x1 + w / 2 + 0.25f * unit);
+    return room;
+}
+
 std::string labelledVariant(std::string_view name) {
     std::string bare = std::string(name) + "#bare";
     for (std::string_view known : knownSprites())

@@ -44,6 +44,21 @@ struct SpriteLabel {
     float dy;    // where its centre sits below the sprite's centre, same unit
 };
 [[nodiscard]] std::optional<SpriteLabel> spriteLabel(std::string_view name);
+// A picture a button sprite paints beside its label (the answers' check mark and cross,
+// at the left of a button wide enough for a word): its box in pixels from the sprite's
+// centre, y down, for the sprite drawn w x h pixels.
+struct SpriteIcon {
+    float x0, y0, x1, y1;
+};
+[[nodiscard]] std::optional<SpriteIcon> spriteIcon(std::string_view name, float w, float h);
+// Where a label keeps on a sprite drawn w x h pixels: the insets from each side, in
+// pixels, that leave the picture's rim, its rounded ends and its icon clear by a
+// margin of kLabelMargin of the sprite's shorter side.
+struct LabelRoom {
+    float left, right, top, bottom;
+};
+inline constexpr float kLabelMargin = 0.1f;
+[[nodiscard]] LabelRoom labelRoom(std::string_view name, float w, float h);
 // The sprite to draw for a button that carries a text label of its own: icon buttons
 // keep their colour and shape but leave the icon out; other names are unchanged.
 [[nodiscard]] std::string labelledVariant(std::string_view name);

@@ -112,11 +112,14 @@ void paintNameField(Painter& pt, std::uint32_t border) {
     });
 }
 
-// The banner of the player to play: a wide ribbon in their colour with a gloss, and
-// cubes for their number (one for player 1 at the left, two for player 2 at the right).
+// The banner of the player to play: a wide ribbon in a light tint of their colour, edged
+// in the colour itself, with a gloss, and cubes for their number (one for player 1 at
+// the left, two for player 2 at the right). Light enough everywhere for its dark ink to
+// read at 4.5:1: the violet, darker, takes more white than the orange.
 void paintTurnBanner(Painter& pt, int player) {
-    const std::uint32_t top = player == 1 ? kPlayerOneTop : kPlayerTwoTop;
-    const std::uint32_t bottom = player == 1 ? kPlayerOneBottom : kPlayerTwoBottom;
+    const std::uint32_t vivid = player == 1 ? kPlayerOneBottom : kPlayerTwoBottom;
+    const F4 top = mix(rgb(player == 1 ? kPlayerOneTop : kPlayerTwoTop), rgb(0xFFFFFF), 0.3f);
+    const F4 bottom = mix(rgb(vivid), rgb(0xFFFFFF), player == 1 ? 0.2f : 0.45f);
     P half = pt.halfExtent();
     P body = half - P{0.04f, 0.07f};
     float r = body.y * 0.6f;
@@ -126,8 +129,8 @@ void paintTurnBanner(Painter& pt, int player) {
         float d = sdBox(p, body, r);
         float a = cover(d * px);
         if (a <= 0) return F4{};
-        F4 c = mix(rgb(top), rgb(bottom), clamp01((p.y + body.y) / (2 * body.y)));
-        if (d > -0.03f) c = shade(c, p.y < 0 ? 0.35f : -0.15f);
+        F4 c = mix(top, bottom, clamp01((p.y + body.y) / (2 * body.y)));
+        if (d > -0.03f) c = shade(rgb(vivid), p.y < 0 ? 0.2f : -0.15f);
         return withAlpha(c, a);
     });
     pt.glow([&](P p) { return sdBox(p + P{0, body.y * 0.55f}, {body.x - r, body.y * 0.14f}, body.y * 0.14f); }, rgb(0xFFFFFF, 0.35f),
@@ -137,7 +140,7 @@ void paintTurnBanner(Painter& pt, int player) {
         float x = player == 1 ? -body.x + r * 0.75f : body.x - r * 0.75f - (i == 0 ? 0 : s * 2.6f);
         P at{x, body.y * 0.1f};
         pt.fill([=](P p) { return sdBox(p - at - P{0, s * 0.2f}, {s, s}, s * 0.35f); }, rgb(0x000000, 0.2f));
-        pt.fill([=](P p) { return sdBox(p - at, {s, s}, s * 0.35f); }, rgb(0xFFFFFF, 0.92f));
+        pt.fill([=](P p) { return sdBox(p - at, {s, s}, s * 0.35f); }, rgb(vivid));
     }
 }
 

@@ -25,7 +25,7 @@ void buildShopAdverts(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& 
     for (const auto& c : controls) {
         auto& b = shared::button(e, c.name, shop, c.x, kRow, 390, 150, "Button#bare");
         b.get<eng::Button>()->bind(canvas, Ads::kTypeName, c.operation);
-        shared::label(e, "Text", b, 0, 0, 350, 130, "", 54).add<KeyLabel>(c.key);
+        shared::label(e, "Text", b, 0, 0, 350, 130, "", 48).add<KeyLabel>(c.key);
     }
 }
 

@@ -78,7 +78,8 @@ void buildOffers(eng::Engine& e, eng::GameObject& storeObject, Store& store, End
     auto& more = page(1);
     keyLabel(e, "Text", more, 0, 180, 440, 300, "game.store.more", 54);
     auto& buy = boundButton(e, "BuyDiamonds", more, 0, -150, 440, 200, "Button#bare", storeObject, "Store", "BuyDiamonds");
-    keyLabel(e, "Text", buy, 0, 0, 400, 170, "game.store.buydiamonds", 60);
+    // Small enough to take two lines where the words need them.
+    keyLabel(e, "Text", buy, 0, 0, 400, 170, "game.store.buydiamonds", 54);
 
     // The pager turns the pages with these and hides each at its end.
     auto& pager = scroll.add<ScrollSnapStore>();

@@ -64,7 +64,7 @@ void buildChapterMap(eng::Engine& e) {
     multi.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "MultiPlayer");
     auto& daily = button(e, "Daily", canvas, -170, 850, 260, 150, "Button");
     daily.get<eng::Button>()->bind(scriptObject, "QuartiersScript", "Daily");
-    label(e, "Text", daily, 0, 0, 240, 130, "", 48).add<KeyLabel>("game.daily.button");
+    label(e, "Text", daily, 0, 0, 240, 130, "", 44).add<KeyLabel>("game.daily.button");
 }
 
 void buildLevelSelection(eng::Engine& e) {
@@ -102,13 +102,14 @@ void buildLevelSelection(eng::Engine& e) {
         float x = -384 + 192.f * static_cast<float>((n - 1) % 5);
         // Rows 180 units apart leave the editor button its own strip below the page.
         float y = 690 - 180.f * static_cast<float>((n - 1) / 5);
-        auto& b = button(e, std::to_string(n), levels, x, y, 160, 160, "LevelLocked");
+        // Wide enough for a three-digit number with a margin inside the tile's rim.
+        auto& b = button(e, std::to_string(n), levels, x, y, 172, 172, "LevelLocked");
         b.get<eng::Button>()->interactable = false;
         b.add<ButtonsLevels>();
         b.get<eng::Button>()->bind(b, "ButtonsLevels", "Level");
         // The number keeps clear of the star a won level wears on its bottom right corner.
-        label(e, "Text", b, 0, 0, 140, 96, "", 110);
-        image(e, std::to_string(n), markers, x, y, 160, 160, "LevelLock").add<eng::Animator>();
+        label(e, "Text", b, 0, 0, 150, 104, "", 110);
+        image(e, std::to_string(n), markers, x, y, 172, 172, "LevelLock").add<eng::Animator>();
     }
 
     auto& gestionObject = e.create("SpritesGestion");

@@ -24,9 +24,14 @@ using shared::uiObject;
 
 namespace {
 
-// Each player's ink, for their name and their score.
-constexpr eng::Color kPlayerOneInk{0.93f, 0.42f, 0.12f, 1};
-constexpr eng::Color kPlayerTwoInk{0.42f, 0.25f, 0.83f, 1};
+// Each player's ink, for their name and their score: deep enough to read at 4.5:1 on
+// the pale backdrop and panels.
+constexpr eng::Color kPlayerOneInk{0.58f, 0.16f, 0.f, 1};
+constexpr eng::Color kPlayerTwoInk{0.33f, 0.16f, 0.68f, 1};
+// The screens' own ink, on their pale backdrop, panels and banners.
+constexpr eng::Color kInk{0.25f, 0.15f, 0.35f, 1};
+// Captions on the brighter buttons (peek, the computer choice), near black.
+constexpr eng::Color kButtonInk{0.08f, 0.06f, 0.12f, 1};
 // A refusal's line on the menus' backdrop.
 constexpr eng::Color kMissingInk{0.62f, 0.06f, 0.16f, 1};
 
@@ -40,7 +45,7 @@ eng::GameObject& menuButton(eng::Engine& e, const std::string& name, eng::GameOb
 }
 
 eng::GameObject& caption(eng::Engine& e, eng::GameObject& parent, float x, float y, float w, float h,
-                         const char* key, int fontSize, eng::Color colour = {1, 1, 1, 1}) {
+                         const char* key, int fontSize, eng::Color colour = kInk) {
     auto& o = label(e, "Caption", parent, x, y, w, h, "", fontSize);
     o.get<eng::Text>()->color = colour;
     o.add<KeyLabel>(key);
@@ -97,6 +102,7 @@ void buildMultiLocalMenu(eng::Engine& e) {
     auto& vs = kit::pressButton(e, "VsComputer", panel, 0, -280, 620, 140, "ButtonComputer",
                                 {&launchObject, "LaunchGameLocal", "VsComputer"});
     launch.ComputerLabel = &kit::caption(e, vs, 560, 110, 52);
+    launch.ComputerLabel->get<eng::Text>()->color = kButtonInk;
     // Between the panel and Play: why Play was refused.
     auto& missing = label(e, "NameMissing", canvas, 0, -375, 940, 90, "", 50);
     missing.get<eng::Text>()->color = kMissingInk;
@@ -128,7 +134,7 @@ void buildLocalGame(eng::Engine& e) {
     frame.add<eng::Animator>();
     caption(e, frame, 0, 80, 860, 60, "game.multi.turn", 44);
     auto& name = label(e, "Name", frame, 0, -20, 860, 130, "", 96);
-    name.get<eng::Text>()->color = {1, 1, 1, 1};
+    name.get<eng::Text>()->color = kInk;
     grid.Name = &name;
     grid.TurnFrame = &frame;
 
@@ -141,14 +147,14 @@ void buildLocalGame(eng::Engine& e) {
     auto& palette = kit::palette<multiplayer::PalettesMultiLocal>(e, canvas, grid.Gel, -300);
     auto& peek = button(e, "PeekButton", canvas, 250, -880, 520, 140, "ButtonPeek");
     peek.add<multiplayer::PalettePeek>();
-    caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44);
+    caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44, kButtonInk);
     // The preview shows only while held, so its captions take their texts now rather
     // than when it is first shown.
     auto& preview = image(e, "PlayerPalette", canvas, 330, -420, 170, 170, "");
     auto& whose = label(e, "Caption", preview, -270, 28, 340, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
-    whose.get<eng::Text>()->color = {1, 1, 1, 1};
+    whose.get<eng::Text>()->color = kInk;
     auto& owner = label(e, "Owner", preview, -270, -30, 340, 64, "", 50);
-    owner.get<eng::Text>()->color = {1, 1, 1, 1};
+    owner.get<eng::Text>()->color = kInk;
     grid.PreviewOwner = &owner;
     palette.PlayerPalette = &preview;
 
@@ -160,13 +166,13 @@ void buildLocalGame(eng::Engine& e) {
     // Its buttons lie below the grid's last row (canvas y -433): a tap meant for a cell as
     // the game ends finds no button there.
     auto& win = kit::panel(e, "WinScreen", quitCanvas, 0, -80, 940, 1220);
-    caption(e, win, 0, 390, 860, 110, "game.multi.winner", 64, {0.25f, 0.15f, 0.35f, 1});
+    caption(e, win, 0, 390, 860, 110, "game.multi.winner", 64);
     auto& winText = label(e, "WinText", win, 0, 250, 860, 170, "", 110);
     winText.get<eng::Text>()->color = {0.85f, 0.35f, 0.1f, 1};
     grid.WinText = &winText;
     // The running score: each player's name on their side, their wins in the middle.
     auto& score = label(e, "Score", win, 0, 80, 200, 110, "", 80);
-    score.get<eng::Text>()->color = {0.25f, 0.15f, 0.35f, 1};
+    score.get<eng::Text>()->color = kInk;
     grid.Score = &score;
     auto& left = label(e, "ScoreName1", win, -280, 80, 320, 80, "", 46);
     left.get<eng::Text>()->color = kPlayerOneInk;
@@ -184,7 +190,7 @@ void buildLocalGame(eng::Engine& e) {
 
     // The quit panel of the restart control: back to the names screen, or on with the game.
     auto& quitPanel = kit::panel(e, "Image", quitCanvas, 0, 0, 900, 700);
-    caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64, {0.25f, 0.15f, 0.35f, 1});
+    caption(e, quitPanel, 0, 120, 800, 300, "game.multi.quit", 64);
     auto& quitButtons = uiObject(e, "Buttons", quitPanel, 0, -220, 900, 200);
     quitButtons.add<Buttons>();
     menuButton(e, "Confirm", quitButtons, -200, 0, 320, 150, "ButtonYes", quitButtons, "QuitWin", "game.qui.yes", 70);

@@ -3,6 +3,7 @@
 #include "frontend/fonts.h"
 #include "frontend/reach.h"
 #include "frontend/scene_layout.h"
+#include "frontend/sprite_art.h"
 #include "frontend/text_fit.h"
 
 #include "app/scenes.h"
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -41,6 +43,8 @@ struct Visit {
     std::string scene;
     std::string what;
     std::function<void(eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore& secure)> prepare;
+    // What a player holds once the screen is up, checked as well (a preview shown while held).
+    std::function<void(eng::Engine&)> hold = nullptr;
 };
 
 void setValue(const char* name, eng::Value v) {
@@ -88,6 +92,26 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                                R"({"best":123,"run":{"end":"2027-01-03","length":123},"days":{"2027-01-02":{"solved":true,"moves":6,"colours":"123451"},)"
                                                R"("2027-01-03":{"solved":true,"moves":6,"colours":"123451"}}})");
                            }});
+        } else if (s == "MainMenu") {
+            // As a new player sees it, and logged in, with the social panel's own buttons.
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               plain.setString("AvancementTest", R"({"Data":[41,41,41,41,41,41,41,30]})");
+                           }});
+            out.push_back({s, "logged in", [](eng::Engine& e, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               static eng::MemorySocial social;
+                               social.logged = true;
+                               eng::Services services;
+                               services.social = &social;
+                               e.setServices(services);
+                               plain.setString("AvancementTest", R"({"Data":[41,41,41,41,41,41,41,30]})");
+                           }});
+        } else if (s == "Local_Game") {
+            // Named players, and the target colour's preview held up.
+            out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
+                               plain.setString("Player1", "Alexandrine");
+                               plain.setString("Player2", "Bob");
+                           },
+                           [](eng::Engine& e) { eng::invokeOperation(e.find("Palette"), "PalettesMultiLocal", "PointerDown"); }});
         } else if (s == "Interstitielle") {
             for (long long level : {1, 2})
                 out.push_back({s, level == 1 ? "intro" : "ending", [level](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {
@@ -116,17 +140,65 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(fonts) << error;
     }
 
+    fe::Backdrop backdrop;
+
+    // A label reads where it is drawn: inside its button's face with a margin, and at a
+    // contrast of 4.5:1 or more with what lies under it. A field's greyed placeholder says
+    // the field is empty and is no text to read; a label under a veil or a panel's dim is
+    // not meant to be read while they cover it.
+    void legible(const fe::DrawList& drawn, std::size_t i, const fe::FittedText& fit, const std::string& where) {
+        const fe::DrawItem& t = drawn.items[i];
+        if (const auto* field = t.object->get<eng::TextInput>(); field && field->text.empty()) return;
+        // Scrolled out of its view: not on screen.
+        if (t.clipped && (t.cx < t.clipX0 || t.cx > t.clipX1 || t.cy < t.clipY0 || t.cy > t.clipY1)) return;
+        for (std::size_t j = i + 1; j < drawn.items.size(); ++j) {
+            const fe::DrawItem& c = drawn.items[j];
+            const bool cover = c.kind == fe::DrawItem::Kind::Sprite && c.color.a > 0.05f &&
+                               (c.name == "Blocker" || c.object->get<eng::ScreenCover>());
+            if (cover && std::abs(c.cx - t.cx) < c.w / 2 && std::abs(c.cy - t.cy) < c.h / 2) return;
+        }
+        const float ratio = backdrop.contrast(drawn, i, fit.w, fit.h);
+        EXPECT_GE(ratio, fe::kTextContrast) << where << ": \"" << t.name << "\" on " << t.object->path()
+                                            << " has a contrast of " << ratio << ":1 with what lies under it";
+        const eng::GameObject* parent = t.object->parent();
+        if (!parent || !parent->get<eng::Button>() || t.object->get<eng::TextInput>()) return;
+        for (const auto& b : drawn.items) {
+            if (b.object != parent || b.kind != fe::DrawItem::Kind::Sprite) continue;
+            // A label beside its picture (a chapter's number by its house) is not on it.
+            if (std::abs(t.cx - b.cx) > b.w / 2 || std::abs(t.cy - b.cy) > b.h / 2) break;
+            const std::vector<fe::P> ink = fe::inkOf(*fonts, t.font, fit);
+            // The picture an answer button paints beside its word keeps half an em from it.
+            if (auto icon = fe::spriteIcon(b.name, b.w, b.h)) {
+                const float gap = 0.5f * static_cast<float>(fit.px);
+                int near = 0;
+                for (const fe::P& p : ink) {
+                    const float x = t.cx + p.x - b.cx, y = t.cy + p.y - b.cy;
+                    near += x > icon->x0 - gap && x < icon->x1 + gap && y > icon->y0 - gap && y < icon->y1 + gap;
+                }
+                EXPECT_EQ(near, 0) << where << ": \"" << t.name << "\" on " << t.object->path()
+                                   << " comes within half an em of its button's icon";
+            }
+            const float margin = std::floor(fe::kCaptionMargin * static_cast<float>(fit.px));
+            const float room = backdrop.clearance(b, ink, t.cx, t.cy, margin);
+            EXPECT_GE(room, margin) << where << ": \"" << t.name << "\" on " << t.object->path() << " keeps " << room
+                                    << " px inside its button, less than " << margin << " px";
+            break;
+        }
+    }
+
     // Checks what is drawn now; `within`, when set, limits the check to that subtree, and
     // `except` leaves one of its subtrees out (a blocker that lies under everything).
     void check(const eng::Engine& e, const std::string& where, const eng::GameObject* within = nullptr,
                const eng::GameObject* except = nullptr) {
         fe::DrawList drawn = fe::layoutScene(e, kFrame);
-        for (const auto& d : drawn.items) {
+        for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+            const fe::DrawItem& d = drawn.items[i];
             if (d.kind != fe::DrawItem::Kind::Text || (within && !inside(d.object, within))) continue;
             fe::FittedText fit = fe::fitText(*fonts, d);
             EXPECT_TRUE(fit.fits && !fit.ellipsized)
                 << where << ": \"" << d.name << "\" on " << d.object->path() << " needs " << fit.w << "x" << fit.h
                 << " px at " << fit.px << " px but has " << d.w << "x" << d.h << (fit.ellipsized ? " (cut)" : "");
+            legible(drawn, i, fit, where);
         }
         // No picture covers a label: a badge on its button (the star of a level won), or a
         // picture beside it drawn over it.
@@ -256,6 +328,11 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         ASSERT_TRUE(e.loadSceneNow(v.scene)) << where;
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
+        if (v.hold) {
+            v.hold(e);
+            e.runFrame(kDt);
+            check(e, where + " held");
+        }
 
         // Each panel in turn: the game's panels are "Panel" images that slide in, and the
         // store's "StorePanel" images that show at once.
@@ -496,5 +573,23 @@ TEST(QuitQuestion, BothWordingsFitTheirPanelWholeInBothLanguages) {
         // The restart wording is set smaller than the quit wording; each must fit whole.
         EXPECT_GT(fittedPx(false), 30);
         EXPECT_GT(fittedPx(true), 20);
+    }
+}
+
+// WCAG 2's reference pairs: black on white, the grey that just misses 4.5:1, pure red on
+// white, and a colour against itself.
+TEST(TextFit, TheContrastRatioIsWcags) {
+    const struct {
+        eng::Color a, b;
+        float ratio;
+    } cases[] = {
+        {{0, 0, 0, 1}, {1, 1, 1, 1}, 21.f},
+        {{0x77 / 255.f, 0x77 / 255.f, 0x77 / 255.f, 1}, {1, 1, 1, 1}, 4.48f},
+        {{1, 0, 0, 1}, {1, 1, 1, 1}, 4.0f},
+        {{0.3f, 0.6f, 0.2f, 1}, {0.3f, 0.6f, 0.2f, 1}, 1.f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(fe::contrastRatio(c.a, c.b), c.ratio, 0.01f);
+        EXPECT_NEAR(fe::contrastRatio(c.b, c.a), c.ratio, 0.01f) << "either way round";
     }
 }
