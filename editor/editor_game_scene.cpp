@@ -82,7 +82,8 @@ void buildEditorGame(eng::Engine& e) {
     quit.LevelCode = &label(e, "LevelCode", succes, 0, -78, 820, 124, "", 44);
     auto& copyCode = kit::pressButton(e, "CopyCodeButton", succes, 0, -215, 250, 140, "Button",
                                       {&quitCanvas, "QuitEditor", "CopyLevelCode"});
-    kit::caption(e, copyCode, 230, 96, 40, "game.editor.code.copy");
+    // Small enough for its two words to take a line each.
+    kit::caption(e, copyCode, 230, 96, 38, "game.editor.code.copy");
     auto& save = kit::pressButton(e, "SaveButton", succes, 0, -360, 420, 140, "Button",
                                   {&quitCanvas, "QuitEditor", "WaitAnimSendButton2"});
     kit::caption(e, save, 400, 104, 50, "game.editor.register");

@@ -149,11 +149,12 @@ void buildLocalGame(eng::Engine& e) {
     peek.add<multiplayer::PalettePeek>();
     caption(e, peek, 0, 0, 480, 110, "game.multi.peek", 44, kButtonInk);
     // The preview shows only while held, so its captions take their texts now rather
-    // than when it is first shown.
-    auto& preview = image(e, "PlayerPalette", canvas, 330, -420, 170, 170, "");
-    auto& whose = label(e, "Caption", preview, -270, 28, 340, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
+    // than when it is first shown. It sits in the bottom row beside the peek control,
+    // clear of the grid, its captions between the two.
+    auto& preview = image(e, "PlayerPalette", canvas, -450, -880, 150, 150, "");
+    auto& whose = label(e, "Caption", preview, 275, 28, 320, 54, Lang::Get(e, "game.multi.target").value_or(""), 36);
     whose.get<eng::Text>()->color = kInk;
-    auto& owner = label(e, "Owner", preview, -270, -30, 340, 64, "", 50);
+    auto& owner = label(e, "Owner", preview, 275, -30, 320, 64, "", 50);
     owner.get<eng::Text>()->color = kInk;
     grid.PreviewOwner = &owner;
     palette.PlayerPalette = &preview;
