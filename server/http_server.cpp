@@ -261,7 +261,7 @@ private:
         core_.log("refused request: " + std::string(why));
         const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
         parser_.reset();
-        send(plainAnswer(status, status == 503 ? "Busy" : "Error", version), false);
+        send(plainAnswer(status, "Error", version), false);
     }
 
     // Ends the connection after an answer with "Connection: close".
