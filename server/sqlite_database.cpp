@@ -1,9 +1,9 @@
 // SQLite backend: WAL, synchronous=NORMAL, one writer connection, and a pool of reader
 // connections, one per concurrent reader. Writers queue in the process (instead of
 // sleeping on SQLite's busy handler) and commit in groups: whoever finds no commit
-// running takes every queued write, runs each under its own savepoint, and commits them
-// in one commit. A write is acknowledged only after that commit; a write
-// that fails is rolled back to its savepoint alone.
+// running takes every queued write and commits them in one transaction. A write is
+// acknowledged only after that commit; a write that fails is rolled back alone (its
+// group runs again, each write under its own savepoint).
 //
 // Durability: in WAL mode with synchronous=NORMAL a commit is in the log file (the
 // operating system's cache) before it is acknowledged, and is synced at checkpoints,
@@ -201,7 +201,36 @@ private:
     }
     static constexpr std::size_t kMaxGroup = 256;
 
+    // Most groups hold no failing write: they run with no savepoint at all. A group in
+    // which one throws is rolled back whole and runs again, each write under its own
+    // savepoint. (A work may run twice, as on PostgreSQL's retry: each assigns what it
+    // finds.)
     void commitGroup(const std::vector<Pending*>& group) {
+        if (group.size() > 1 && commitAtOnce(group)) return;
+        commitOneByOne(group);
+    }
+
+    bool commitAtOnce(const std::vector<Pending*>& group) {
+        try {
+            writer_.query("BEGIN IMMEDIATE", {});
+        } catch (const DatabaseError&) {
+            return false;  // the careful way meets it again and says so
+        }
+        try {
+            for (Pending* p : group) (*p->work)(writer_);
+            writer_.query("COMMIT", {});
+            return true;
+        } catch (...) {
+            try {
+                writer_.query("ROLLBACK", {});
+            } catch (const DatabaseError&) {
+                // Already rolled back.
+            }
+            return false;
+        }
+    }
+
+    void commitOneByOne(const std::vector<Pending*>& group) {
         try {
             writer_.query("BEGIN IMMEDIATE", {});
         } catch (...) {
