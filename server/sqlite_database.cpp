@@ -8,8 +8,8 @@
 // Durability: in WAL mode with synchronous=NORMAL a commit is in the log file (the
 // operating system's cache) before it is acknowledged, and is synced at checkpoints,
 // which a thread of their own runs every 200 ms while there are new commits. An acknowledged write survives the server process being killed at any moment;
-// a power cut or kernel crash may lose the last commits. FULL (one sync per group) took
-// spends' p99 from about 6 ms to 17 ms at 64 connections.
+// a power cut or kernel crash may lose the last commits. FULL would add a sync of the
+// log to every group's commit, on the path of every spend.
 #include "server/database.h"
 
 #include <sqlite3.h>
