@@ -205,6 +205,14 @@ TEST(ServerStart, AnUnusableDatabaseOrSettingStopsTheStartWithItsReason) {
         {{{"purchases", "maybe"}}, "purchases is neither off nor test"},
         {{{"welcome_diamonds", "-5"}}, "welcome_diamonds is not a whole number"},
         {{{"workers", "0"}}, "workers is not a whole number"},
+        {{{"max_body_bytes", "lots"}}, "max_body_bytes is not a whole number"},
+        {{{"request_seconds", "0"}}, "request_seconds is not a whole number"},
+        {{{"idle_seconds", "-1"}}, "idle_seconds is not a whole number"},
+        {{{"max_connections", "0"}}, "max_connections is not a whole number"},
+        {{{"max_headers", "2"}}, "max_headers is not a whole number"},
+        {{{"tls_cert", "/nonexistent/cert.pem"}}, "tls_cert and tls_key go together"},
+        {{{"tls_key", "/nonexistent/key.pem"}}, "tls_cert and tls_key go together"},
+        {{{"tls_cert", "/nonexistent/cert.pem"}, {"tls_key", "/nonexistent/key.pem"}}, "cannot use tls_cert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
