@@ -167,11 +167,12 @@ public:
             lock.lock();
             committing_ = false;
             ++commits_;
+            // The next group's committer first: its commit runs while these answer.
+            if (!queue_.empty()) queue_.front()->wake.notify_one();
             for (Pending* p : group) {
                 p->done = true;
                 if (p != &me) p->wake.notify_one();
             }
-            if (!queue_.empty()) queue_.front()->wake.notify_one();
         }
         if (me.error) std::rethrow_exception(me.error);
     }
