@@ -44,6 +44,7 @@ void buildDailyScene(eng::Engine& e) {
     auto& copy = kit::pressButton(e, "DailyCopy", canvasObject, 340, 660, 320, 140, "Button", press("CopyResult"));
     kit::caption(e, copy, 300, 110, 40, "game.daily.copy");
     screen.Friends = &label(e, "DailyFriends", canvasObject, 0, -860, 1000, 180, "", 32);
+    screen.Week = &label(e, "DailyWeek", canvasObject, -325, 530, 330, 90, "", 28);
 
     // The palette answers this grid only, every colour offered.
     auto& palette = kit::palette<PaletteButtons>(e, canvasObject, grid.Gel, 0);

@@ -92,6 +92,13 @@ void DailyScreen::refresh() {
     else if (d) setText(State, text(engine(), "game.daily.state.played"));
     else setText(State, text(engine(), day == Today ? "game.daily.state.new" : "game.daily.state.missed"));
     setText(Streak, fill(text(engine(), "game.daily.streak"), {std::to_string(CurrentStreak), std::to_string(BestStreak)}));
+    // The last seven days, oldest first: solved, played, or not played.
+    std::string week;
+    for (int past = Today - 6; past <= Today; ++past) {
+        const DayResult* r = h.find(past);
+        week += std::string(week.empty() ? "" : " ") + (r && r->solved ? "\u25A0" : r ? "\u25A1" : "\u00B7");
+    }
+    setText(Week, text(engine(), "game.daily.week") + "\n" + week);
     // The panels hold what they would say now, until a level's end says it anew.
     if (const rules::Result<rules::DailyLevel, std::string> level = rules::dealDaily(day)) {
         const std::string optimum = std::to_string(level->level.budget);
@@ -208,6 +215,7 @@ void DailyScreen::inspect(eng::Inspector& in) {
     in.field("State", State);
     in.field("Streak", Streak);
     in.field("Friends", Friends);
+    in.field("Week", Week);
     in.op("Retry", [this] { Retry(); });
     in.op("Back", [this] { Back(); });
     in.op("CopyResult", [this] { CopyResult(); });

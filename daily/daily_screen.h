@@ -27,7 +27,7 @@ public:
     [[nodiscard]] static int dayPlayed(eng::Engine& engine);
 
     // Set in the scene.
-    eng::GameObject *Title = nullptr, *State = nullptr, *Streak = nullptr, *Friends = nullptr;
+    eng::GameObject *Title = nullptr, *State = nullptr, *Streak = nullptr, *Friends = nullptr, *Week = nullptr;
     eng::GameObject *WinPanel = nullptr, *WinMoves = nullptr, *LosePanel = nullptr, *LoseMoves = nullptr;
     eng::GameObject *PreviousDay = nullptr, *NextDay = nullptr;
 

@@ -119,6 +119,7 @@ TEST_F(DailyScene, AWinIsKeptOnceAndAnotherWinTheSameDayChangesNothing) {
     EXPECT_EQ(h.find(today)->colours.size(), static_cast<std::size_t>(optimum));
     EXPECT_EQ(PostQueue::read(plain.getString("DailyPosts")).posts().size(), 1u);
     EXPECT_EQ(screen()->CurrentStreak, 1);
+    EXPECT_EQ(text("Canvas/DailyWeek"), "Last 7 days:\n\u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u25A0");
     EXPECT_EQ(posts(), 0);  // not logged in: nothing leaves
 
     const std::string results = plain.getString("DailyResults"), queued = plain.getString("DailyPosts");
@@ -152,6 +153,7 @@ TEST_F(DailyScene, ALostLevelShowsTheMovesAgainstTheOptimumAndIsNotSolved) {
     const History h = History::read(plain.getString("DailyResults"));
     ASSERT_NE(h.find(today), nullptr);
     EXPECT_FALSE(h.find(today)->solved);
+    EXPECT_EQ(text("Canvas/DailyWeek"), "Last 7 days:\n\u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u00B7 \u25A1");
     EXPECT_EQ(plain.getString("DailyPosts"), "");
 }
 
