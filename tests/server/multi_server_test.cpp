@@ -158,6 +158,7 @@ TEST(ServerPostgres, TwoServersOnOneDatabaseServeTheSamePlayers) {
         racers.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", i % 2 ? one.port() : two.port());
             client.set_url_encode(false);
+            client.set_read_timeout(30);
             start.arrive_and_wait();
             for (int round = 0; round < 3; ++round) {
                 auto r = client.Get((i % 4 < 2 ? spend : exchange).c_str());

@@ -10,6 +10,7 @@
 
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,8 @@ public:
                           early = (dir / "early.log").string();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // Ends with the test process, however that ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::execl(kNginx, kNginx, "-c", conf.c_str(), "-p", prefix.c_str(), "-e", early.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
