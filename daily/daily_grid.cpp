@@ -3,7 +3,6 @@
 
 #include "daily/daily_screen.h"
 #include "engine/engine.h"
-#include "rules/calendar.h"
 #include "rules/daily_level.h"
 #include "scene_base/values.h"
 

@@ -10,7 +10,6 @@
 #include "rules/daily_level.h"
 #include "save/keys.h"
 #include "settings/lang.h"
-#include "scene_base/values.h"
 
 namespace game {
 
