@@ -15,6 +15,7 @@
 #endif
 #include "platform/thread_background_work.h"
 #include "platform/paths.h"
+#include "settings/lang.h"
 #include "settings/links.h"
 
 #include <iostream>
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     fe::WindowHooks hooks;
     hooks.takeNotices = [&platform] { return platform.takeNotices(); };
     hooks.quitRequested = [&platform] { return platform.quitRequested(); };
+    hooks.text = [&engine](const std::string& key) { return game::Lang::Get(engine, key).value_or(key); };
     int status = fe::runWindow(engine, wo, hooks);
     platform.connectClipboard({});
     platform.connectShare({});

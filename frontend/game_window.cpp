@@ -11,6 +11,7 @@
 #include "window_place.h"
 
 #include "engine/engine.h"
+#include "engine/primitives.h"
 
 #include <SDL.h>
 
@@ -158,14 +159,25 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             SDL_GetWindowPosition(window, &keep.rect.x, &keep.rect.y);
             SDL_GetWindowSize(window, &keep.rect.w, &keep.rect.h);
         };
+        bool turned = false;  // a phone held sideways: the game asks to be turned upright
 #ifdef __EMSCRIPTEN__
-        servePage(engine, drawn, window);
+        servePage(engine, drawn, window, input);
 #endif
         while (running) {
 #ifdef __EMSCRIPTEN__
             // The canvas follows the page; the browser's back gesture is Escape.
             followPageSize(window);
             if (backRequested()) input.escapeKey();
+            if (const bool now = phoneTurned(); now != turned) {
+                turned = now;
+                fingerDown = false;
+                input.cancel();
+            }
+            // While the page's text input has the focus, what is typed reaches the field
+            // through it alone.
+            const bool pageText = pageTakesText();
+#else
+            constexpr bool pageText = false;
 #endif
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
@@ -174,6 +186,10 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             float kx = ww > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 ? static_cast<float>(oh) / wh : 1;
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
+                // Sideways, the screen only asks to be turned: presses wait for it.
+                if (turned && (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_MOUSEMOTION ||
+                               ev.type == SDL_FINGERMOTION))
+                    continue;
                 switch (ev.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -204,7 +220,9 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                         input.release();
                     }
                     break;
-                case SDL_TEXTINPUT: input.typeText(ev.text.text); break;
+                case SDL_TEXTINPUT:
+                    if (!pageText) input.typeText(ev.text.text);
+                    break;
                 case SDL_WINDOWEVENT:
                     // A press held when the window loses the keyboard and mouse ends there.
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -216,6 +234,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                     break;
                 case SDL_KEYDOWN:
                     // While a text field has the keyboard, keys edit it and the shortcuts rest.
+                    if (pageText) break;
                     if (input.typing()) {
                         SDL_Keycode key = ev.key.keysym.sym;
                         if (key == SDLK_BACKSPACE) input.backspace();
@@ -250,7 +269,15 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             Uint64 nowTicks = SDL_GetPerformanceCounter();
             double dt = std::clamp(seconds(nowTicks - last), 0.0, kMaxFrameTime);
             last = nowTicks;
-            Viewport frame = letterbox(ow, oh);
+            // The controls keep to the 9:16 frame inside the screen's safe area; the
+            // picture fills the whole screen around it.
+#ifdef __EMSCRIPTEN__
+            const Insets insets = pageInsets();
+#else
+            const Insets insets;
+#endif
+            const Viewport frame = safeFrame(ow, oh, insets);
+            const Viewport screen{0, 0, static_cast<float>(ow), static_cast<float>(oh)};
             engine.setScreenSize(static_cast<int>(frame.w), static_cast<int>(frame.h));
             engine.runFrame(dt);
             input.afterFrame();
@@ -264,8 +291,11 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
                 // An unchanged picture is not drawn again: an idle screen costs its
                 // engine frame and its layout only.
-                DrawList next = layoutScene(engine, letterbox(ow, oh));
-                input.drawCursor(next);
+                const eng::Camera* camera = engine.mainCamera();
+                DrawList next = turned ? turnPhoneLayout(screen, hooks.text ? hooks.text("game.screen.turn") : std::string(),
+                                                         camera ? camera->background : DrawList{}.background)
+                                       : layoutScene(engine, frame, screen);
+                if (!turned) input.drawCursor(next);
                 const bool noticesShown = !notices.empty() || hadNotices;
                 hadNotices = !notices.empty();
                 if (view.take(std::move(next), dirty || noticesShown)) {
@@ -284,6 +314,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
                 }
             }
 #ifdef __EMSCRIPTEN__
+            followTextEntry();
             // In the page the browser's animation frames pace the loop.
             afterPass();
 #else

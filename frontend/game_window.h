@@ -24,6 +24,7 @@ struct WindowOptions {
 struct WindowHooks {
     std::function<std::vector<std::string>()> takeNotices;  // notices shown since the last call
     std::function<bool()> quitRequested;                    // the game asked to quit
+    std::function<std::string(const std::string&)> text;    // the game's text of a key, in its language
 };
 
 // Longest frame time given to the engine, in seconds: after a stall the game slows

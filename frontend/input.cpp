@@ -282,6 +282,17 @@ bool InputRouter::backspace() {
     return true;
 }
 
+bool InputRouter::replaceText(std::string_view typed) {
+    eng::TextInput* in = focusedInput();
+    if (!in) return false;
+    while (in->backspace()) {
+    }
+    in->typeText(typed);
+    return true;
+}
+
+eng::GameObject* InputRouter::typingField() { return focusedInput() ? engine_.findById(focused_) : nullptr; }
+
 void InputRouter::endTyping() { focus(nullptr); }
 
 }  // namespace fe

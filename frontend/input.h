@@ -74,8 +74,13 @@ public:
     // has it (the field was removed, hidden or made unusable since).
     bool typeText(std::string_view typed);
     bool backspace();
+    // The field's whole text becomes what its rules keep of `typed` (a page's text input
+    // that holds the field's text as the person edits it).
+    bool replaceText(std::string_view typed);
     void endTyping();
     [[nodiscard]] bool typing();
+    // The text field that has the keyboard, or nullptr.
+    [[nodiscard]] eng::GameObject* typingField();
 
 private:
     eng::TextInput* focusedInput();

@@ -174,7 +174,7 @@ void Renderer::drawLabel(const DrawItem& d, const SpriteLabel& label) {
 // The camera's background as a soft vertical gradient, lighter at the top: painted once
 // per colour and frame size, then copied, which the software renderer does quickly.
 void Renderer::drawBackdrop(const DrawList& list) {
-    const Viewport& v = list.viewport;
+    const Viewport& v = list.screen;
     const eng::Color c = list.background;
     int w = static_cast<int>(v.w), h = static_cast<int>(v.h);
     if (w < 1 || h < 1) return;
@@ -201,7 +201,7 @@ void Renderer::drawBackdrop(const DrawList& list) {
 }
 
 const DrawList& Renderer::draw(const eng::Engine& engine, int outputW, int outputH) {
-    return draw(layoutScene(engine, letterbox(outputW, outputH)));
+    return draw(layoutScene(engine, letterbox(outputW, outputH), Viewport{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)}));
 }
 
 const DrawList& Renderer::draw(DrawList layout) {
@@ -220,7 +220,8 @@ void Renderer::paint(const DrawList& layout) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
     SDL_RenderClear(renderer_);
-    const Viewport& v = layout.viewport;
+    // The whole screen is the game's; the frame only places the controls.
+    const Viewport& v = layout.screen;
     SDL_Rect clip{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w), static_cast<int>(v.h)};
     SDL_RenderSetClipRect(renderer_, &clip);
     drawBackdrop(layout);
@@ -229,7 +230,7 @@ void Renderer::paint(const DrawList& layout) {
     bool clipping = false;
     for (const DrawItem& d : layout.items) {
         if (d.clipped || clipping) {
-            // A scroll view's content is cut to its rectangle, within the frame.
+            // A scroll view's content is cut to its rectangle, within the screen.
             SDL_Rect r = clip;
             if (d.clipped) {
                 int x0 = std::max(clip.x, static_cast<int>(std::floor(d.clipX0))), y0 = std::max(clip.y, static_cast<int>(std::floor(d.clipY0)));

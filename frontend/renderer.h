@@ -44,7 +44,7 @@ public:
     [[nodiscard]] const ArtOptions& artOptions() const { return art_; }
 
     // Draws the engine's current frame over the whole output of w x h pixels, the
-    // 9:16 frame letterboxed in it, and returns what was laid out (for hit tests).
+    // 9:16 frame centred in it, and returns what was laid out (for hit tests).
     const DrawList& draw(const eng::Engine& engine, int outputW, int outputH);
     // Draws a layout made by layoutScene (over the output it was made for), and keeps it.
     const DrawList& draw(DrawList layout);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace fe {
 
@@ -71,9 +72,35 @@ Viewport letterbox(int outputW, int outputH) {
     return v;
 }
 
-DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
+Viewport safeFrame(int outputW, int outputH, const Insets& in) {
+    const float w = std::max(1.f, static_cast<float>(outputW) - in.left - in.right);
+    const float h = std::max(1.f, static_cast<float>(outputH) - in.top - in.bottom);
+    Viewport v = letterbox(static_cast<int>(w), static_cast<int>(h));
+    v.x += std::floor(in.left);
+    v.y += std::floor(in.top);
+    return v;
+}
+
+DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) { return layoutScene(engine, vp, vp); }
+
+namespace {
+
+// Stretches a rectangle that spans the frame on an axis to span the screen on it.
+void reachScreenEdges(const Viewport& f, const Viewport& s, float& x0, float& y0, float& x1, float& y1) {
+    constexpr float kSlack = 0.5f;  // pixels: rounding of a rectangle meant to fit the frame
+    if (x0 <= f.x + kSlack && x1 >= f.x + f.w - kSlack)
+        x0 = std::min(x0, f.x) - (f.x - s.x), x1 = std::max(x1, f.x + f.w) + (s.x + s.w) - (f.x + f.w);
+    if (y0 <= f.y + kSlack && y1 >= f.y + f.h - kSlack)
+        y0 = std::min(y0, f.y) - (f.y - s.y), y1 = std::max(y1, f.y + f.h) + (s.y + s.h) - (f.y + f.h);
+}
+
+}  // namespace
+
+DrawList layoutScene(const eng::Engine& engine, const Viewport& vp, const Viewport& screen) {
     DrawList out;
     out.viewport = vp;
+    out.screen = screen;
+    const bool beyond = screen.x < vp.x || screen.y < vp.y || screen.x + screen.w > vp.x + vp.w || screen.y + screen.h > vp.y + vp.h;
     out.settled = !engine.sceneStarting();
     const eng::Camera* cam = engine.mainCamera();
     out.hasCamera = cam != nullptr;
@@ -224,6 +251,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
                 c.x0 = std::max(c.x0, node.cx0), c.y0 = std::max(c.y0, node.cy0);
                 c.x1 = std::min(c.x1, node.cx1), c.y1 = std::min(c.y1, node.cy1);
             }
+            if (beyond && node.rotation == 0) reachScreenEdges(vp, screen, c.x0, c.y0, c.x1, c.y1);
             c.interactable = button ? button->interactable : field->interactable;
             c.textInput = field != nullptr;
             c.dragArea = node.dragArea;
@@ -231,7 +259,8 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         }
         if (node.alpha <= 0.002f) return;
         if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(w) || !std::isfinite(h)) return;
-        bool offFrame = cx + w / 2 < vp.x || cx - w / 2 > vp.x + vp.w || cy + h / 2 < vp.y || cy - h / 2 > vp.y + vp.h;
+        bool offFrame = cx + w / 2 < screen.x || cx - w / 2 > screen.x + screen.w || cy + h / 2 < screen.y ||
+                        cy - h / 2 > screen.y + screen.h;
         // A rotated item may reach beyond its box; only whole items far off the frame are skipped.
         if (offFrame && node.rotation == 0) return;
 
@@ -254,6 +283,13 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
         };
         auto push = [&](DrawItem d, int sortingOrder) {
             if (d.color.a <= 0.002f) return;
+            if (beyond && d.kind == DrawItem::Kind::Sprite && d.rotation == 0) {
+                float x0 = d.cx - d.w / 2, y0 = d.cy - d.h / 2, x1 = d.cx + d.w / 2, y1 = d.cy + d.h / 2;
+                reachScreenEdges(vp, screen, x0, y0, x1, y1);
+                const float kw = d.w > 0 ? (x1 - x0) / d.w : 1, kh = d.h > 0 ? (y1 - y0) / d.h : 1;
+                d.cx = (x0 + x1) / 2, d.cy = (y0 + y1) / 2, d.w = x1 - x0, d.h = y1 - y0;
+                d.restW *= kw, d.restH *= kh;
+            }
             Keyed k{std::move(d), node.z, sortingOrder};
             (node.ui ? ui : world).push_back(std::move(k));
         };
@@ -388,7 +424,7 @@ DrawList layoutScene(const eng::Engine& engine, const Viewport& vp) {
 }
 
 eng::Color cameraBackdropAt(const DrawList& list, float y) {
-    const Viewport& v = list.viewport;
+    const Viewport& v = list.screen;  // the gradient runs down the whole screen
     const eng::Color c = list.background;
     const float t = v.h > 0 ? std::clamp((y - v.y) / v.h, 0.f, 1.f) : 0.f;
     const float k = 0.12f * (1 - t);
@@ -407,13 +443,42 @@ bool sameItem(const DrawItem& a, const DrawItem& b) {
 }  // namespace
 
 bool sameLook(const DrawList& a, const DrawList& b) {
-    const Viewport &va = a.viewport, &vb = b.viewport;
-    if (va.x != vb.x || va.y != vb.y || va.w != vb.w || va.h != vb.h) return false;
+    for (auto [va, vb] : {std::pair{a.viewport, b.viewport}, std::pair{a.screen, b.screen}})
+        if (va.x != vb.x || va.y != vb.y || va.w != vb.w || va.h != vb.h) return false;
     if (a.hasCamera != b.hasCamera || !sameColour(a.background, b.background)) return false;
     if (a.items.size() != b.items.size()) return false;
     for (std::size_t i = 0; i < a.items.size(); ++i)
         if (!sameItem(a.items[i], b.items[i])) return false;
     return true;
+}
+
+DrawList turnPhoneLayout(const Viewport& screen, const std::string& message, eng::Color background) {
+    DrawList out;
+    out.screen = out.viewport = screen;
+    out.background = background;
+    const float side = std::min(screen.w, screen.h);
+    DrawItem backdrop;  // the puzzle's own backdrop, over the whole screen
+    backdrop.name = "Background";
+    backdrop.cx = screen.x + screen.w / 2, backdrop.cy = screen.y + screen.h / 2;
+    backdrop.w = backdrop.restW = screen.w;
+    backdrop.h = backdrop.restH = screen.h;
+    backdrop.ui = true;
+    DrawItem panel;
+    panel.name = "Panel";
+    panel.cx = screen.x + screen.w / 2, panel.cy = screen.y + screen.h / 2;
+    panel.w = panel.restW = std::min(screen.w * 0.8f, side * 1.6f);
+    panel.h = panel.restH = side * 0.6f;
+    panel.ui = true;
+    DrawItem text = panel;
+    text.kind = DrawItem::Kind::Text;
+    text.name = message;
+    text.color = {0.1f, 0.1f, 0.15f, 1};
+    text.w = text.restW = text.wrapPx = panel.w * 0.8f;
+    text.h = text.restH = panel.h * 0.6f;
+    text.fontPx = side * 0.09f;
+    text.font = "Bold";
+    out.items = {backdrop, panel, text};
+    return out;
 }
 
 const Control* controlAt(const DrawList& list, float x, float y) {

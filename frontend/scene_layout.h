@@ -59,6 +59,16 @@ struct Viewport {
 // The largest 9:16 rectangle centred in an output of w x h pixels.
 [[nodiscard]] Viewport letterbox(int outputW, int outputH);
 
+// What the screen's edges keep for themselves (a phone's notch, its home bar), in output
+// pixels from each side.
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+// The frame the controls keep their layout in: the largest 9:16 rectangle inside the
+// output less its insets, centred there. The rest of the output is still the game's: see
+// layoutScene.
+[[nodiscard]] Viewport safeFrame(int outputW, int outputH, const Insets& insets);
+
 struct DrawItem {
     enum class Kind { Sprite, Text };
     Kind kind = Kind::Sprite;
@@ -100,7 +110,8 @@ struct DragArea {
 };
 
 struct DrawList {
-    Viewport viewport;
+    Viewport viewport;  // the 9:16 frame
+    Viewport screen;    // the whole output, the frame inside it
     bool hasCamera = false;
     eng::Color background{0.1f, 0.1f, 0.15f, 1};  // the camera's
     // False while the scene has not run its first frame (eng::Engine::sceneStarting): it
@@ -113,13 +124,23 @@ struct DrawList {
 };
 
 [[nodiscard]] DrawList layoutScene(const eng::Engine& engine, const Viewport& viewport);
+// The same on a screen larger than the frame: the world shows past the frame's edges as
+// far as the screen goes, and every picture that spans the frame from edge to edge on an
+// axis (a backdrop, a panel's veil, a banner) spans the screen on that axis instead, its
+// press area with it. What lies inside the frame keeps its place.
+[[nodiscard]] DrawList layoutScene(const eng::Engine& engine, const Viewport& viewport, const Viewport& screen);
 // What the renderer paints under everything at output row `y`: the camera's background
-// as a soft vertical gradient, lighter at the top.
+// as a soft vertical gradient down the screen, lighter at the top.
 [[nodiscard]] eng::Color cameraBackdropAt(const DrawList& list, float y);
 // Whether two layouts draw the same picture: same frame, background and items in the
 // same order with the same placement, colour and content. The window redraws only
 // when this changes.
 [[nodiscard]] bool sameLook(const DrawList& a, const DrawList& b);
+
+// The screen that asks for a phone held sideways to be turned upright: `message` on a
+// panel in the middle of the whole screen, over the puzzle's backdrop. It has no
+// control: nothing takes a press until the phone is turned back.
+[[nodiscard]] DrawList turnPhoneLayout(const Viewport& screen, const std::string& message, eng::Color background);
 
 // The topmost control under a point of output pixels, or nullptr. A press there belongs
 // to that control even when it is not interactable: it never reaches the world.

@@ -3,9 +3,12 @@
 
 #include "web_page.h"
 
+#include "input.h"
+
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/object.h"
+#include "engine/primitives.h"
 #include "engine/services.h"
 #include "engine/value_json.h"
 
@@ -27,6 +30,7 @@ struct Page {
     eng::Engine* engine = nullptr;
     const DrawList* drawn = nullptr;
     SDL_Window* window = nullptr;
+    InputRouter* input = nullptr;
 };
 Page page;
 
@@ -61,6 +65,39 @@ nlohmann::json locate(const std::string& path) {
     }
     out["drawn"] = false;
     return out;
+}
+
+// A control's rectangle in CSS pixels of the page.
+nlohmann::json cssRect(const Control& c) {
+    const auto [kx, ky] = outputPerCssPixel();
+    return {{"x0", c.x0 / kx}, {"y0", c.y0 / ky}, {"x1", c.x1 / kx}, {"y1", c.y1 / ky}};
+}
+
+// The text field a press at a point of CSS pixels would give the keyboard to: its
+// rectangle and its text, or {"field": false}.
+nlohmann::json fieldAt(float x, float y) {
+    const auto [kx, ky] = outputPerCssPixel();
+    const Control* c = controlAt(*page.drawn, x * kx, y * ky);
+    const eng::TextInput* in = c && c->textInput && c->interactable ? c->object->get<eng::TextInput>() : nullptr;
+    if (!in) return {{"field", false}};
+    nlohmann::json out = cssRect(*c);
+    out["field"] = true;
+    out["path"] = c->object->path();
+    out["text"] = in->text;
+    return out;
+}
+
+// Every control of the layout presses meet, bottom to top, in CSS pixels.
+nlohmann::json controls() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Control& c : page.drawn->controls) {
+        nlohmann::json one = cssRect(c);
+        one["path"] = c.object->path();
+        one["interactable"] = c.interactable;
+        one["textInput"] = c.textInput;
+        list.push_back(std::move(one));
+    }
+    return {{"controls", std::move(list)}};
 }
 
 // What a press at a point of CSS pixels meets in the layout presses go to: the control
@@ -105,13 +142,42 @@ void followPageSize(SDL_Window* window) {
     if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(window, w, h);
 }
 
+Insets pageInsets() {
+    const auto [kx, ky] = outputPerCssPixel();
+    auto side = [](int i) { return static_cast<float>(EM_ASM_DOUBLE({ return Module.prismaInset ? Module.prismaInset($0) : 0; }, i)); };
+    return {side(0) * ky, side(1) * kx, side(2) * ky, side(3) * kx};
+}
+
+bool phoneTurned() { return EM_ASM_INT({ return Module.prismaTurned && Module.prismaTurned() ? 1 : 0; }) != 0; }
+
+bool pageTakesText() {
+    return EM_ASM_INT({ return Module.prismaTextInput && document.activeElement === Module.prismaTextInput ? 1 : 0; }) != 0;
+}
+
+void followTextEntry() {
+    if (!page.input || !page.drawn) return;
+    const eng::GameObject* field = page.input->typingField();
+    const Control* shown = nullptr;
+    for (const Control& c : page.drawn->controls)
+        if (c.object == field) shown = &c;
+    if (!shown) {
+        EM_ASM({ if (Module.prismaTextLeave) Module.prismaTextLeave(); });
+        return;
+    }
+    const auto [kx, ky] = outputPerCssPixel();
+    EM_ASM({ if (Module.prismaTextPlace) Module.prismaTextPlace($0, $1, $2, $3); }, shown->x0 / kx, shown->y0 / ky,
+           (shown->x1 - shown->x0) / kx, (shown->y1 - shown->y0) / ky);
+}
+
 bool backRequested() {
     const bool asked = backAsked;
     backAsked = false;
     return asked;
 }
 
-void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window) { page = {&engine, &drawn, window}; }
+void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window, InputRouter& input) {
+    page = {&engine, &drawn, window, &input};
+}
 
 void markFirstFrame() {
     EM_ASM({ Module.prismaFirstFrameAt = performance.now(); });
@@ -137,13 +203,34 @@ extern "C" {
 // The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void prisma_back() { fe::backAsked = true; }
 
+// The page's text input was edited: the field that has the keyboard takes its whole
+// text, by its own rules. Returns the field's text as kept (valid until the next call),
+// or null when no field has the keyboard.
+EMSCRIPTEN_KEEPALIVE const char* prisma_text_set(const char* text) {
+    static std::string kept;
+    if (!fe::page.input || !fe::page.input->replaceText(text ? text : "")) return nullptr;
+    const eng::GameObject* field = fe::page.input->typingField();
+    const eng::TextInput* in = field ? field->get<eng::TextInput>() : nullptr;
+    kept = in ? in->text : "";
+    return kept.c_str();
+}
+
+// The page's text input let go of the focus (Enter, the keyboard closed, a tap away).
+EMSCRIPTEN_KEEPALIVE void prisma_text_end() {
+    if (fe::page.input) fe::page.input->endTyping();
+}
+
 // A read-only question from the page, answered in JSON: "scene" (the active scene),
 // "locate PATH" (where an object is drawn: centre and size in CSS pixels, opacity,
 // sprite), "press X Y" (what a press at a point of CSS pixels would meet: see pressAt),
 // "field PATH Component.Field" (a component's field, as the simulator's "field" reads
 // it), "stored KEY" (a plain stored value), "values" (every process-wide value by
-// its name, as the simulator's "state" gives them). The answer stays valid until the
-// next call.
+// its name, as the simulator's "state" gives them), "textfield X Y" (the text field a press
+// at a point of CSS pixels gives the keyboard: its rectangle and text), "controls" (every
+// control presses meet: path, rectangle in CSS pixels, whether it takes presses, whether
+// it is a text field), "screen" (the 9:16 frame of the controls and the whole picture,
+// in CSS pixels, and whether the game asks to be turned upright). The answer stays valid
+// until the next call.
 EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
     static std::string answer;
     nlohmann::json out;
@@ -160,6 +247,19 @@ EMSCRIPTEN_KEEPALIVE const char* prisma_query(const char* question) {
         else out = {{"error", "press needs two numbers: " + q}};
     } else if (q.rfind("field ", 0) == 0) {
         out = fe::fieldOf(q.substr(6));
+    } else if (q.rfind("textfield ", 0) == 0) {
+        float x = 0, y = 0;
+        if (std::sscanf(q.c_str() + 10, "%f %f", &x, &y) == 2) out = fe::fieldAt(x, y);
+        else out = {{"error", "textfield needs two numbers: " + q}};
+    } else if (q == "controls") {
+        out = fe::controls();
+    } else if (q == "screen") {
+        const std::pair<float, float> k = fe::outputPerCssPixel();
+        const float kx = k.first, ky = k.second;
+        auto css = [kx, ky](const fe::Viewport& v) {
+            return nlohmann::json{{"x", v.x / kx}, {"y", v.y / ky}, {"w", v.w / kx}, {"h", v.h / ky}};
+        };
+        out = {{"frame", css(fe::page.drawn->viewport)}, {"screen", css(fe::page.drawn->screen)}, {"turned", fe::phoneTurned()}};
     } else if (q == "values") {
         out = {{"values", eng::sharedValuesJson()}};
     } else if (q.rfind("stored ", 0) == 0) {

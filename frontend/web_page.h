@@ -18,13 +18,26 @@ class Engine;
 
 namespace fe {
 
+class InputRouter;
+
 // Gives the window the page's size in CSS pixels when it changed; SDL sizes the
 // canvas's backing store at the device's pixel ratio.
 void followPageSize(SDL_Window* window);
+// What the screen's edges keep (env(safe-area-inset-*)), in output pixels.
+[[nodiscard]] Insets pageInsets();
+// A phone held sideways: the page is wider than tall, under 500 CSS pixels tall, on a
+// touch screen, and not because a keyboard took half of it. The game asks to be turned.
+[[nodiscard]] bool phoneTurned();
+// The page's hidden text input, which opens a phone's keyboard: true while it has the
+// focus, and then every key and every typed text reach the game's field through it.
+[[nodiscard]] bool pageTakesText();
+// Once a pass: the page's input lets go of the focus when the game's field did (a press
+// elsewhere, the field hidden), and follows the field when it moves.
+void followTextEntry();
 // True once after each back gesture of the browser.
 [[nodiscard]] bool backRequested();
 // Lets the page's queries see the engine and the layout on screen, which presses meet.
-void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window);
+void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window, InputRouter& input);
 // Notes on the page when the first frame was drawn (Module.prismaFirstFrameAt, in ms of
 // performance.now(): from the start of the page's navigation).
 void markFirstFrame();

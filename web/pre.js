@@ -123,3 +123,133 @@ Module.prismaQuery = function (question) {
     _free(text);
   }
 };
+
+// The screen's safe area (a notch, a home bar): env(safe-area-inset-*) in CSS pixels,
+// read off an element that takes them as its padding. 0 top, 1 right, 2 bottom, 3 left.
+(function () {
+  var probe = null;
+  Module.prismaInset = function (side) {
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var value = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side];
+    return parseFloat(value) || 0;
+  };
+})();
+
+// A phone held sideways: wider than tall and under 500 CSS pixels tall, on a touch
+// screen. While the hidden text input has the focus the keyboard may have taken the
+// height, so the page is not taken as turned then.
+Module.prismaTurned = function () {
+  var touch = navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia('(pointer: coarse)').matches);
+  var typing = Module.prismaTextInput && document.activeElement === Module.prismaTextInput;
+  return touch && !typing && window.innerWidth > window.innerHeight && window.innerHeight < 500;
+};
+
+// Text entry on touch screens. A phone opens its keyboard only for an element focused
+// during the person's own touch, so the touch that ends on one of the game's text
+// fields focuses this hidden input at once, placed over the field; the game gave the
+// field the keyboard when the same touch began. The input holds
+// the field's text: each edit (a key, an input method's composition, a paste, Backspace)
+// sends its whole value, and the game keeps what the field's rules allow, which the input
+// then shows. Enter, Escape or the input losing the focus ends the field; a press
+// elsewhere in the game ends it there, and the input lets go in turn.
+(function () {
+  var input = document.createElement('input');
+  input.type = 'text';
+  input.setAttribute('autocomplete', 'off');
+  input.setAttribute('autocorrect', 'off');
+  input.setAttribute('autocapitalize', 'off');
+  input.setAttribute('spellcheck', 'false');
+  input.setAttribute('aria-label', 'Prisma Loop');
+  // Seen by the browser (so the keyboard opens and the page is scrolled to it), not by
+  // the person: the game draws the field. 16 px keeps a phone from zooming in on it.
+  input.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;margin:0;' +
+    'font-size:16px;background:transparent;color:transparent;caret-color:transparent;outline:none;z-index:1;' +
+    'pointer-events:none';
+  Module.prismaTextInput = input;
+  var composing = false;
+
+  function place(x, y, w, h) {
+    input.style.left = x + 'px';
+    input.style.top = y + 'px';
+    input.style.width = Math.max(1, w) + 'px';
+    input.style.height = Math.max(1, h) + 'px';
+  }
+  Module.prismaTextPlace = function (x, y, w, h) {
+    if (document.activeElement === input) place(x, y, w, h);
+  };
+  Module.prismaTextLeave = function () {
+    if (document.activeElement === input) input.blur();
+  };
+
+  function fieldAt(x, y) {
+    if (!Module.calledRun || !Module._prisma_query) return null;
+    var answer = Module.prismaQuery('textfield ' + x + ' ' + y);
+    return answer.field ? answer : null;
+  }
+  function take(x, y) {
+    var field = fieldAt(x, y);
+    if (!field) return false;
+    place(field.x0, field.y0, field.x1 - field.x0, field.y1 - field.y0);
+    input.value = field.text;
+    input.focus({ preventScroll: true });
+    return true;
+  }
+  function send() {
+    if (!Module._prisma_text_set) return;
+    var size = lengthBytesUTF8(input.value) + 1;
+    var text = _malloc(size);
+    stringToUTF8(input.value, text, size);
+    var kept;
+    try {
+      var at = Module._prisma_text_set(text);
+      kept = at ? UTF8ToString(at) : null;
+    } finally {
+      _free(text);
+    }
+    // The field's rules decide; an input method's composition is left alone until it ends.
+    if (kept !== null && !composing && kept !== input.value) input.value = kept;
+  }
+
+  function attach() {
+    var canvas = Module.canvas || document.getElementById('canvas');
+    document.body.appendChild(input);
+    // The end of a touch is what a phone counts as the person's gesture.
+    canvas.addEventListener('touchend', function (e) {
+      var t = e.changedTouches[0];
+      if (t && e.touches.length === 0) take(t.clientX, t.clientY);
+    }, { passive: true });
+    canvas.addEventListener('mousedown', function (e) {
+      // The input keeps the focus the press would give the canvas.
+      if (e.button === 0 && take(e.clientX, e.clientY)) e.preventDefault();
+    });
+    input.addEventListener('compositionstart', function () { composing = true; });
+    input.addEventListener('compositionend', function () {
+      composing = false;
+      send();
+    });
+    input.addEventListener('input', send);
+    // Keys typed here are the input's alone: the game's own keyboard handling on the
+    // window never sees them twice.
+    ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+      input.addEventListener(type, function (e) {
+        e.stopPropagation();
+        if (type === 'keydown' && (e.key === 'Enter' || e.key === 'Escape')) {
+          e.preventDefault();
+          input.blur();
+        }
+      });
+    });
+    input.addEventListener('blur', function () {
+      composing = false;
+      if (Module._prisma_text_end) Module._prisma_text_end();
+    });
+  }
+  if (document.body) attach();
+  else document.addEventListener('DOMContentLoaded', attach);
+})();

@@ -71,6 +71,106 @@ TEST(Layout, TheFrameIsTheLargest9By16RectangleCentredInTheOutput) {
     }
 }
 
+// The controls' frame keeps clear of the screen's edges (a notch, a home bar): the
+// largest 9:16 rectangle inside the safe area, centred there.
+TEST(Layout, TheSafeFrameIsTheLargest9By16RectangleInsideTheInsets) {
+    struct Case {
+        int w, h;
+        fe::Insets insets;
+        fe::Viewport expected;
+    } cases[] = {
+        {390, 844, {}, {0, 75, 390, 693}},                   // a tall phone: room above and below
+        {390, 844, {47, 0, 34, 0}, {0, 82, 390, 693}},       // its notch and home bar: centred between them
+        {360, 640, {24, 0, 0, 0}, {6, 24, 347, 616}},        // a status bar on a 9:16 screen: narrower
+        {768, 1024, {}, {96, 0, 576, 1024}},                 // a 3:4 tablet
+    };
+    for (const auto& c : cases) {
+        const fe::Viewport v = fe::safeFrame(c.w, c.h, c.insets);
+        EXPECT_FLOAT_EQ(v.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(v.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
+// On a screen taller (or wider) than the frame, what spans the frame from edge to edge
+// on an axis spans the screen on that axis, press area included; the rest keeps its
+// place in the frame, and the world shows past the frame's edges.
+TEST(Layout, PicturesThatSpanTheFrameSpanTheWholeScreen) {
+    eng::Engine e;
+    camera(e);
+    auto& backdrop = worldSprite(e, "backdrop", 5);
+    backdrop.localScale = {9.2f, 16.4f, 1};  // a little larger than the 9 x 16 the camera shows
+    auto& above = worldSprite(e, "above", 0);
+    above.localPosition = {0, 9, 0};  // past the frame's top edge
+    auto& canvas = e.create("Canvas");
+    canvas.add<eng::Canvas>();
+    auto& veil = uiImage(e, "veil", canvas);
+    veil.size = {1080, 1920};
+    veil.add<eng::Button>();
+    auto& banner = uiImage(e, "banner", canvas);
+    banner.size = {1080, 200};
+    banner.localPosition = {0, 860, 0};
+    auto& button = uiImage(e, "button", canvas);
+    button.size = {300, 150};
+    button.add<eng::Button>();
+    e.runFrame(kDt);
+
+    const fe::Viewport screen{0, 0, 390, 844};
+    const fe::Viewport frame = fe::safeFrame(390, 844, {});  // 390 x 693 at y 75
+    const fe::DrawList wide = fe::layoutScene(e, frame, screen);
+    const fe::DrawList framed = fe::layoutScene(e, frame);
+    auto item = [](const fe::DrawList& l, const char* name) -> const fe::DrawItem* {
+        for (const auto& d : l.items)
+            if (d.object->name() == name) return &d;
+        return nullptr;
+    };
+    auto control = [](const fe::DrawList& l, const char* name) -> const fe::Control* {
+        for (const auto& c : l.controls)
+            if (c.object->name() == name) return &c;
+        return nullptr;
+    };
+    for (const char* name : {"backdrop", "veil"}) {
+        SCOPED_TRACE(name);
+        const fe::DrawItem* d = item(wide, name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_LE(d->cy - d->h / 2, 0.f);
+        EXPECT_GE(d->cy + d->h / 2, 844.f);
+        EXPECT_LE(d->cx - d->w / 2, 0.f);
+        EXPECT_GE(d->cx + d->w / 2, 390.f);
+    }
+    const fe::Control* veilPress = control(wide, "veil");
+    ASSERT_NE(veilPress, nullptr);
+    EXPECT_TRUE(veilPress->y0 <= 0 && veilPress->y1 >= 844) << "a press in the room above the frame meets the veil";
+    // Spanning the frame's width only: as wide as the screen, as tall as it was.
+    const fe::DrawItem* band = item(wide, "banner");
+    ASSERT_NE(band, nullptr);
+    EXPECT_FLOAT_EQ(band->h, item(framed, "banner")->h);
+    EXPECT_FLOAT_EQ(band->cy, item(framed, "banner")->cy);
+    // Inside the frame, nothing moves.
+    for (const char* name : {"button"}) {
+        const fe::DrawItem *a = item(wide, name), *b = item(framed, name);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->cx == b->cx && a->cy == b->cy && a->w == b->w && a->h == b->h) << name;
+    }
+    EXPECT_TRUE(control(wide, "button")->y0 == control(framed, "button")->y0);
+    // The world past the frame's edge is drawn on the screen, not on the frame alone.
+    EXPECT_NE(item(wide, "above"), nullptr);
+    EXPECT_EQ(item(framed, "above"), nullptr);
+    EXPECT_FALSE(fe::sameLook(wide, framed));
+}
+
+// Sideways, the screen only asks to be turned: one message, no control.
+TEST(Layout, TheTurnScreenShowsItsMessageAndTakesNoPress) {
+    const fe::DrawList l = fe::turnPhoneLayout({0, 0, 844, 390}, "Turn your phone upright to play.", {0, 0, 0, 1});
+    EXPECT_TRUE(l.controls.empty());
+    ASSERT_FALSE(l.items.empty());
+    EXPECT_EQ(l.items.front().w, 844.f);
+    EXPECT_EQ(l.items.front().h, 390.f);
+    EXPECT_EQ(l.items.back().kind, fe::DrawItem::Kind::Text);
+    EXPECT_EQ(l.items.back().name, "Turn your phone upright to play.");
+}
+
 TEST(Layout, WorldSpritesSitWhereTheCameraSeesThemAtTheirScale) {
     eng::Engine e;
     camera(e);

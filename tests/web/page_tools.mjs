@@ -241,7 +241,7 @@ export async function toMap(page, touch) {
 // once the dialogue takes it, until its veil has lifted. The taps land on the chapter's
 // counter, a picture: should the veil lift between a look and a tap, that tap opens no
 // level.
-async function tapThroughGreeting(page, touch) {
+export async function tapThroughGreeting(page, touch) {
   // The greeting's veil is a screen cover: the greeting is over once a press on the page
   // has met no cover for ten looks in a row (one dialogue can follow another, with a
   // moment between them when nothing covers the page).
