@@ -13,6 +13,11 @@
 
 #include "protocol/answers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -131,7 +136,7 @@ TEST(GameClient, OverHttpsTheGameTrustsOnlyTheAuthorityItIsGiven) {
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
     test::TestDatabase db(test::Backend::SQLite);
     {
-        test::RunningServer server(db.address(), {{"tls_cert", cert}, {"tls_key", key}});
+        test::RunningServer server(db.address(), {{"tls_cert", cert}, {"tls_key", key}, {"request_seconds", "1"}});
         ASSERT_TRUE(server.base().starts_with("https://")) << server.base();
         const proto::Values fetch = {{"data", "3,0,0,0,0,0,0,0"}, {"nom", "N"}, {"prenom", "P"}, {"fbid", "6101"}};
 
@@ -151,6 +156,21 @@ TEST(GameClient, OverHttpsTheGameTrustsOnlyTheAuthorityItIsGiven) {
         // Plain HTTP to the HTTPS port gets nothing a player could take for an answer.
         Game plain("http" + server.base().substr(5));
         EXPECT_FALSE(plain.run(Script::Test01, fetch).ok);
+
+        // A connection that never starts its handshake is held no longer than a request.
+        const auto began = std::chrono::steady_clock::now();
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        timeval wait{4, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char byte;
+        EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the server did not close a silent connection";
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(2500));
+        ::close(fd);
     }
     {
         test::ChildServer child(db.address(), {{"tls_cert", cert}, {"tls_key", key}});
