@@ -700,6 +700,26 @@ std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req)
     return id;
 }
 
+std::string formToken(Context& ctx) { return newFormToken(ctx); }
+bool spendFormToken(Context& ctx, const std::string& token) { return useFormToken(ctx, token); }
+
+Proof proveAccount(Context& ctx, const httplib::Request& req, long long account, const std::string& password,
+                   long long* wait) {
+    const long long now = ctx.now();
+    std::string name;
+    ctx.db.read([&](Connection& c) { name = c.query("SELECT name FROM graph_accounts WHERE id = ?", {account}).first(); });
+    const std::string fromKey = addressKey("login", ctx, req), accountKey = nameKey(name);
+    ctx.db.read([&](Connection& c) { *wait = retryAfter(c, {fromKey, accountKey}, now); });
+    if (*wait > 0) return Proof::Held;
+    if (!name.empty() && checkLogin(ctx, name, password) == account) return Proof::Proven;
+    ctx.db.write([&](Connection& c) {
+        countAttempt(c, fromKey, kFailuresPerMinute, now);
+        countAttempt(c, accountKey, kFailuresPerMinute, now);
+    });
+    ctx.log.write("account password refused");
+    return Proof::Wrong;
+}
+
 long long countWrite(Context& ctx, const httplib::Request& req, const std::string& kind, int perMinute) {
     const std::string key = kind + "-from:" + clientAddress(ctx, req);
     const long long now = ctx.now();

@@ -44,6 +44,17 @@ Approval decideCode(Database& db, const std::string& userCode, std::optional<lon
 // is younger than token_lifetime_days and not revoked.
 [[nodiscard]] std::optional<long long> tokenAccount(Context& ctx, const httplib::Request& req);
 
+// A one-time form token for a page of this server, and its use (false: forged,
+// expired or used already).
+[[nodiscard]] std::string formToken(Context& ctx);
+[[nodiscard]] bool spendFormToken(Context& ctx, const std::string& token);
+
+// The account's password checked as the login page checks it: held while the client
+// address or the account is held (`wait` its seconds), a failure counted.
+enum class Proof { Proven, Wrong, Held };
+[[nodiscard]] Proof proveAccount(Context& ctx, const httplib::Request& req, long long account,
+                                 const std::string& password, long long* wait);
+
 // Counts one write of `kind` that needs no login ("share", "purchase") from the
 // request's client address; 0, or the seconds the address must wait instead (it is
 // held after `perMinute` in a minute, see rate_limits.h).

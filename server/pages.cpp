@@ -188,6 +188,25 @@ std::string purchaseConfirmPage(long long diamonds, const std::string& token) {
                                    token + "\"><button type=\"submit\">Confirmer / Confirm</button></form>");
 }
 
+std::string purchaseLoginPage(const std::string& fbid, std::span<const long long> offers,
+                              const std::string& formToken, bool wrong) {
+    std::string body = "<h1>Prisma Loop</h1><p lang=\"fr\">Achat de test, sans paiement : le mot de passe du compte "
+                       "le confirme.</p><p lang=\"en\">Test purchase, no payment: the account's password confirms it.</p>";
+    if (wrong) body += "<p><strong>Mot de passe incorrect / Wrong password</strong></p>";
+    body += "<form method=\"post\" action=\"purchase.html\"><input type=\"hidden\" name=\"form_token\" value=\"" +
+            escapeHtml(formToken) + "\"><input type=\"hidden\" name=\"fbid\" value=\"" + escapeHtml(fbid) + "\">";
+    bool first = true;
+    for (long long o : offers) {
+        body += "<p><label><input type=\"radio\" name=\"offer\" value=\"" + std::to_string(o) + "\"" +
+                (first ? " checked" : "") + "> " + std::to_string(o) + " diamants / diamonds</label></p>";
+        first = false;
+    }
+    return htmlPage("Prisma Loop", body +
+                                       "<p><label>Mot de passe / Password<br><input type=\"password\" name=\"password\" "
+                                       "maxlength=\"128\" autocomplete=\"current-password\"></label></p>"
+                                       "<p><button type=\"submit\">Continuer / Continue</button></p></form>");
+}
+
 std::string purchaseMessagePage(bool ok, const std::string& detail) {
     if (ok)
         return htmlPage("Prisma Loop", "<p lang=\"fr\">Achat confirmé. Solde : " + detail +

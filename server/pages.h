@@ -24,6 +24,9 @@ void page(httplib::Response& res, int status, const std::string& html);
 [[nodiscard]] std::string purchasesUnavailablePage();
 [[nodiscard]] std::string purchaseOffersPage(const std::string& fbid, std::span<const long long> offers);
 [[nodiscard]] std::string purchaseConfirmPage(long long diamonds, const std::string& token);
+// A bound account's offers behind its password (`wrong`: the last one given was not it).
+[[nodiscard]] std::string purchaseLoginPage(const std::string& fbid, std::span<const long long> offers,
+                                            const std::string& formToken, bool wrong);
 // `ok`: the grant went through, `detail` the new diamond balance; else `detail` names
 // the fault ("fbid", "account", "login", "offer", "token", "used", "bound", "wait").
 [[nodiscard]] std::string purchaseMessagePage(bool ok, const std::string& detail);

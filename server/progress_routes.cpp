@@ -105,9 +105,12 @@ void purchasePage(Context& ctx, const httplib::Request& req, httplib::Response& 
     bool known = false;
     ctx.db.read([&](Connection& c) { known = findAccount(c, fbid).has_value(); });
     if (!known) return page(res, 404, purchaseMessagePage(false, "account"));
-    // A graph account's purchases, like its balances, answer only its own login.
+    // A graph account's purchases, like its balances, answer only its own login: its
+    // token, or (a browser has none) its password on the page.
     if (bindingRefuses(ctx, req, fbid)) {
         ctx.log.write("refused " + printable(req.path) + ": purchase for a bound account without its login");
+        if (req.get_header_value("Authorization").empty())
+            return page(res, 401, purchaseLoginPage(fbid, kPurchaseOffers, formToken(ctx), false));
         return page(res, 403, purchaseMessagePage(false, "login"));
     }
     auto offer = v.find("offer");
@@ -126,9 +129,42 @@ void purchasePage(Context& ctx, const httplib::Request& req, httplib::Response& 
     page(res, 200, purchaseConfirmPage(diamonds, *token));
 }
 
+// POST purchase.html (fbid, offer, password, form_token): a bound account's password
+// instead of its token; then the confirmation form as purchasePage gives it.
+void purchaseWithPassword(Context& ctx, const httplib::Request& req, httplib::Response& res, proto::Values& v) {
+    const std::string fbid = v["fbid"];
+    long long diamonds = 0;
+    for (long long o : kPurchaseOffers)
+        if (v["offer"] == std::to_string(o)) diamonds = o;
+    if (proto::formFault(proto::Form::Decimal, fbid) || fbid.size() > 18)
+        return page(res, 400, purchaseMessagePage(false, "fbid"));
+    if (!diamonds) return page(res, 400, purchaseMessagePage(false, "offer"));
+    if (!spendFormToken(ctx, v["form_token"]))
+        return page(res, 400, purchaseLoginPage(fbid, kPurchaseOffers, formToken(ctx), false));
+    long long wait = 0;
+    switch (proveAccount(ctx, req, std::stoll(fbid), v["password"], &wait)) {
+    case Proof::Held:
+        res.set_header("Retry-After", std::to_string(wait));
+        return page(res, 429, purchaseMessagePage(false, "wait"));
+    case Proof::Wrong:
+        return page(res, 401, purchaseLoginPage(fbid, kPurchaseOffers, formToken(ctx), true));
+    case Proof::Proven:
+        break;
+    }
+    auto token = newPurchaseToken(ctx.db, fbid, diamonds, ctx.now());
+    if (!token) return page(res, 404, purchaseMessagePage(false, "account"));
+    page(res, 200, purchaseConfirmPage(diamonds, *token));
+}
+
 void purchaseConfirm(Context& ctx, const httplib::Request& req, httplib::Response& res) {
     if (ctx.settings.get("purchases") != "test") return page(res, 200, purchasesUnavailablePage());
     auto form = proto::parseQuery(req.body);
+    if (form) {
+        proto::Values v;
+        bool repeated = false;
+        for (auto& [name, value] : *form) repeated = !v.emplace(name, value).second || repeated;
+        if (!repeated && v.count("password")) return purchaseWithPassword(ctx, req, res, v);
+    }
     std::string token;
     int tokens = 0;
     if (form)

@@ -190,7 +190,7 @@ TEST_P(ServerTest, TokensExpireAndALogoutEndsThemOnTheServer) {
     EXPECT_EQ(day.get("/me", day.bearer(shortLived)).status, 401) << "the setting sets the lifetime";
 }
 
-TEST_P(ServerTest, ABoundAccountsPurchasesNeedItsToken) {
+TEST_P(ServerTest, ABoundAccountsPurchasesNeedItsTokenOrItsPassword) {
     Graph g{start({{"device_interval", "0"}, {"purchases", "test"}})};
     const std::string ana = std::to_string(g.account("Ana"));
     g.account("Bea");
@@ -207,20 +207,42 @@ TEST_P(ServerTest, ABoundAccountsPurchasesNeedItsToken) {
     for (const std::string& token : {std::string(), tb}) {
         SCOPED_TRACE(token.empty() ? "no token" : "Bea's token");
         auto headers = token.empty() ? httplib::Headers{} : g.bearer(token);
-        EXPECT_EQ(g.get("/Prisma_Loop/purchase.html?fbid=" + ana, headers).status, 403);
+        // Without a token (a browser), the page asks the account's password instead.
+        const int refused = token.empty() ? 401 : 403;
+        EXPECT_EQ(g.get("/Prisma_Loop/purchase.html?fbid=" + ana, headers).status, refused);
         auto offer = g.get("/Prisma_Loop/purchase.html?fbid=" + ana + "&offer=250", headers);
-        EXPECT_EQ(offer.status, 403);
+        EXPECT_EQ(offer.status, refused);
         EXPECT_EQ(offer.body.find("name=\"token\""), std::string::npos);
+        EXPECT_EQ(offer.body.find("name=\"password\"") != std::string::npos, token.empty());
     }
-    EXPECT_EQ(test::snapshot(g.server.db()), before) << "no purchase token was made";
     EXPECT_NE(g.server.logText().find("purchase for a bound account without its login"), std::string::npos);
+
+    // The password path: a wrong one (or Bea's) makes nothing; Ana's gives the confirmation.
+    auto byPassword = [&](const std::string& password) {
+        auto form = g.get("/Prisma_Loop/purchase.html?fbid=" + ana);
+        return g.post("/Prisma_Loop/purchase.html", "form_token=" + g.formToken(form.body) + "&fbid=" + ana +
+                                                        "&offer=100&password=" + Graph::escape(password));
+    };
+    EXPECT_EQ(byPassword("not-anas-password").status, 401);
+    EXPECT_EQ(byPassword(g.passwords["Bea"]).status, 401);
+    EXPECT_EQ(g.post("/Prisma_Loop/purchase.html", "form_token=forged&fbid=" + ana + "&offer=100&password=" +
+                                                       g.passwords["Ana"]).status,
+              400);
+    EXPECT_EQ(test::snapshot(g.server.db()), before) << "no purchase token was made";
+    auto proven = byPassword(g.passwords["Ana"]);
+    ASSERT_EQ(proven.status, 200) << proven.body;
+    std::smatch t;
+    ASSERT_TRUE(std::regex_search(proven.body, t, std::regex(R"re(name="token" value="([0-9a-f]{32})")re")));
+    EXPECT_EQ(g.post("/Prisma_Loop/purchase.html", "token=" + t[1].str()).status, 200);
+    EXPECT_EQ(test::scalar(g.server.db(), "SELECT diamonds FROM accounts WHERE fbid = ?", {ana}), 75 + 100);
+    EXPECT_EQ(g.server.logText().find(g.passwords["Ana"]), std::string::npos);
 
     auto confirm = g.get("/Prisma_Loop/purchase.html?fbid=" + ana + "&offer=250", g.bearer(ta));
     ASSERT_EQ(confirm.status, 200);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(confirm.body, m, std::regex(R"re(name="token" value="([0-9a-f]{32})")re")));
     EXPECT_EQ(g.post("/Prisma_Loop/purchase.html", "token=" + m[1].str()).status, 200);
-    EXPECT_EQ(test::scalar(g.server.db(), "SELECT diamonds FROM accounts WHERE fbid = ?", {ana}), 75 + 250);
+    EXPECT_EQ(test::scalar(g.server.db(), "SELECT diamonds FROM accounts WHERE fbid = ?", {ana}), 75 + 100 + 250);
 }
 
 TEST(GraphOverTls, TheLoginPageIsGivenAtAnHttpsAddress) {
