@@ -10,7 +10,7 @@
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  debug, enterLevel, located, openGame, phoneViewport, query, sleep, startBrowser, tapAt, tapObject,
+  debug, located, openGame, phoneViewport, query, sleep, startBrowser, tapAt, tapObject,
   tapThroughGreeting, toMap, waitFor, waitScene,
 } from './page_tools.mjs';
 
@@ -32,6 +32,7 @@ function check(ok, what) {
 // The smallest phone screen the game is made for, and one held sideways.
 const smallPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const sideways = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const tablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kTarget = 44;  // CSS pixels a finger needs
 
 // The share of dark pixels (the colour of bars around a picture that does not fill its
@@ -53,8 +54,15 @@ async function darkBands(page) {
       for (let i = 0; i < d.length; i += 4) if (d[i] < 40 && d[i + 1] < 40 && d[i + 2] < 40) n++;
       return n / (d.length / 4);
     };
-    const band = Math.max(1, Math.round(img.height * 0.03));
-    return { top: share(0, band), bottom: share(img.height - band, img.height), all: share(0, img.height) };
+    const shareX = (x0, x1) => {
+      const d = g.getImageData(x0, 0, x1 - x0, img.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] < 40 && d[i + 1] < 40 && d[i + 2] < 40) n++;
+      return n / (d.length / 4);
+    };
+    const band = Math.max(1, Math.round(img.height * 0.03)), side = Math.max(1, Math.round(img.width * 0.03));
+    return { top: share(0, band), bottom: share(img.height - band, img.height), all: share(0, img.height),
+             left: shareX(0, side), right: shareX(img.width - side, img.width) };
   }, png);
 }
 
@@ -123,23 +131,16 @@ async function failureShot(page, label, e) {
   throw e;
 }
 
-// 360 x 640: the screens of the story and the editor, their targets, and a stroke that
-// paints a row of the editor.
+// 360 x 640: the screens of the story and the editor, their targets (the editor's grid
+// has the story grid's cells), and a stroke that paints a row of the editor.
 async function small(browser, base) {
   const context = await browser.createIncognitoBrowserContext();
-  let page = await openGame(context, smallPhone, base, '?data=fresh');
+  const page = await openGame(context, smallPhone, base, '?data=fresh');
   try {
     await fillsTheScreen(page, '360x640 main menu');
     await targetsAreFingerSized(page, '360x640 main menu');
     await toMap(page, true);
     await targetsAreFingerSized(page, '360x640 chapter map');
-    await enterLevel(page, true, 1);
-    await targetsAreFingerSized(page, '360x640 level 1');
-    await context.close();
-
-    const again = await browser.createIncognitoBrowserContext();
-    page = await openGame(again, smallPhone, base, '?data=fresh');
-    await toMap(page, true);
     await located(page, 'BlueSquare');
     await sleep(1500);
     await tapObject(page, true, 'BlueSquare');
@@ -172,10 +173,10 @@ async function small(browser, base) {
           `360x640 editor: a drag along row 2 paints all six cells with the picked item (${sprites.join(' ')})`);
     check(others.every((s) => s !== 'Bleu'), `360x640 editor: the row above stays as it was (${others.join(' ')})`);
     check(page.prismaErrors.length === 0, `360x640: no script error${page.prismaErrors.length ? ': ' + page.prismaErrors.join('; ') : ''}`);
-    await again.close();
   } catch (e) {
     await failureShot(page, 'small', e);
   }
+  await context.close();
 }
 
 // 390 x 844 at 3 device pixels per CSS pixel: the two players' names typed through the
@@ -241,11 +242,20 @@ async function names(browser, base) {
   await context.close();
 }
 
-// A phone held sideways is asked to be turned and takes no press; turned upright, it plays.
+// A 3:4 tablet is filled to its sides too. A phone held sideways is asked to be turned
+// and takes no press; turned upright, it plays.
 async function turned(browser, base) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await openGame(context, phoneViewport, base, '?data=fresh');
   try {
+    await page.setViewport(tablet);
+    await fillsTheScreen(page, '768x1024 main menu');
+    const sides = await darkBands(page);
+    check(sides.left < 0.01 && sides.right < 0.01,
+          `768x1024: no dark band at the sides (left ${(sides.left * 100).toFixed(1)} %, right ${(sides.right * 100).toFixed(1)} %)`);
+    await targetsAreFingerSized(page, '768x1024 main menu');
+    await page.setViewport(phoneViewport);
+    await sleep(500);
     const play = await located(page, 'PlayButton');
     await page.setViewport(sideways);
     await waitFor('the game to ask to be turned', 10, async () => (await query(page, 'screen')).turned);
