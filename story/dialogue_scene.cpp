@@ -110,9 +110,9 @@ void buildDialogue(eng::Engine& e, eng::GameObject& buttons) {
 
     d.Canvas_Base = &e.create("Canvas_Base", &root);
 
-    // The book's replay may be closed: a close badge at the top right, over the veil,
+    // The book's replay may be closed: the close (x) badge at the top right, over the veil,
     // and Escape (the screen's way back while the veil covers the level selection's).
-    auto& close = shared::button(e, "Close", root, 3.6f, 7.1f, 1.25f, 1.25f, "ButtonNo");
+    auto& close = shared::button(e, "Close", root, 3.6f, 7.1f, 1.25f, 1.25f, "ButtonClose");
     close.get<eng::Button>()->bind(root, "Dialogue", "Close_Book");
     close.setTag("QuitButton");
     close.setActive(false);
