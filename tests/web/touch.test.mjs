@@ -219,8 +219,14 @@ async function names(browser, base) {
     await waitFor('the second field to take the keyboard', 10, () => focused(two));
     check(!(await focused(one)) && (await activeTag(page)) === 'INPUT',
           '390x844: a tap on the second field moves the keyboard there');
-    await page.keyboard.type('Bob');
-    await waitFor('the second name', 10, async () => (await field(two)) === 'Bob');
+    // As a phone's keyboard types: an input method's composition, then its text, with no
+    // key events at all (only the page's input can take these).
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: 'Bo', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.imeSetComposition', { text: 'Bob', selectionStart: 3, selectionEnd: 3 });
+    await cdp.send('Input.insertText', { text: 'Bob' });
+    const composed = await waitFor('the second name', 10, async () => (await field(two)) === 'Bob').then(() => true, () => false);
+    check(composed, `390x844: a composition and its committed text, with no key pressed, name the second player ("${await field(two)}")`);
     await page.keyboard.press('Enter');
     await waitFor('Enter to end the field', 10, async () => !(await focused(two)));
     check((await activeTag(page)) !== 'INPUT' && (await field(two)) === 'Bob',
