@@ -45,7 +45,12 @@ void InputRouter::press(const DrawList& drawn, float x, float y) {
     }
     // The empty part of a drag area belongs to it, not to what lies under it.
     if (maybeDrag_) return;
-    if (auto screen = toEngineScreen(drawn.viewport, x, y)) {
+    // The whole screen is the game's: a press beside the frame goes to the world too, at
+    // a screen position past the frame's edge.
+    const Viewport& s = drawn.screen;
+    const bool onScreen = x >= s.x && y >= s.y && x <= s.x + s.w && y <= s.y + s.h;
+    const Viewport& f = drawn.viewport;
+    if (auto screen = onScreen ? std::optional<eng::Vec2>{eng::Vec2{x - f.x, f.h - (y - f.y)}} : toEngineScreen(f, x, y)) {
         engine_.queueScreenPress(*screen);
         worldPress_ = true;
         worldFrame_ = drawn.viewport;

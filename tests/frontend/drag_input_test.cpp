@@ -240,4 +240,17 @@ TEST(WorldPress, TheHeldPressFollowsTheFingerUntilItsRelease) {
     e.runFrame(kDt);
     EXPECT_FALSE(e.pointer().moved) << "nothing is held";
     EXPECT_NEAR(e.pointer().world.y, -9, 1e-4);
+
+    // On a screen taller than the frame, a press beside the frame reaches the world too.
+    const fe::Viewport screen{0, 0, 540, 1170};
+    const fe::Viewport tall = fe::safeFrame(540, 1170, {});  // 540 x 960 at y 105
+    router.press(fe::layoutScene(e, tall, screen), 270, 45);  // 60 pixels above the frame
+    e.runFrame(kDt);
+    EXPECT_TRUE(e.pointer().pressBegan);
+    EXPECT_NEAR(e.pointer().world.y, 9, 1e-4);
+    router.release();
+    e.runFrame(kDt);
+    router.press(fe::layoutScene(e, tall), 270, 45);  // without the screen: outside the frame, nowhere
+    e.runFrame(kDt);
+    EXPECT_FALSE(e.pointer().pressBegan);
 }
