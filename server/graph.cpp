@@ -250,6 +250,9 @@ bool useFormToken(Context& ctx, const std::string& token) {
 // Attempts a client address and an account name may fail within a minute, and login
 // codes an address may ask for, before they are held (see rate_limits.h).
 constexpr int kFailuresPerMinute = 10;
+// An account's own hold stays short: anyone who knows a name can fail it on purpose,
+// and the account's owner waits too. An address's grows to a day.
+constexpr long long kLongestAccountHold = 900;
 constexpr int kCodesPerMinute = 10;
 constexpr int kSharesPerMinute = 10;
 
@@ -423,7 +426,7 @@ void deviceDecision(Context& ctx, const httplib::Request& req, httplib::Response
     if (outcome == Approval::UnknownCode || outcome == Approval::UnknownAccount) {
         ctx.db.write([&](Connection& c) {
             countAttempt(c, fromKey, kFailuresPerMinute, now);
-            if (accountKey != fromKey) countAttempt(c, accountKey, kFailuresPerMinute, now);
+            if (accountKey != fromKey) countAttempt(c, accountKey, kFailuresPerMinute, now, kLongestAccountHold);
         });
         ctx.log.write(std::string("device login refused: ") +
                       (outcome == Approval::UnknownCode ? "unknown or expired code" : "wrong account or password"));
@@ -714,7 +717,7 @@ Proof proveAccount(Context& ctx, const httplib::Request& req, long long account,
     if (!name.empty() && checkLogin(ctx, name, password) == account) return Proof::Proven;
     ctx.db.write([&](Connection& c) {
         countAttempt(c, fromKey, kFailuresPerMinute, now);
-        countAttempt(c, accountKey, kFailuresPerMinute, now);
+        countAttempt(c, accountKey, kFailuresPerMinute, now, kLongestAccountHold);
     });
     ctx.log.write("account password refused");
     return Proof::Wrong;

@@ -7,7 +7,6 @@ namespace srv {
 namespace {
 
 constexpr long long kWindow = 60;           // seconds an attempt counts
-constexpr long long kLongestHold = 86400;   // seconds
 constexpr long long kForgiven = 3600;       // seconds after a hold ends that it still counts
 
 long long number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
@@ -23,7 +22,7 @@ long long retryAfter(Connection& c, std::initializer_list<std::string> keys, lon
     return wait;
 }
 
-void countAttempt(Connection& c, const std::string& key, int limit, long long now) {
+void countAttempt(Connection& c, const std::string& key, int limit, long long now, long long longestHold) {
     // Keys long quiet go, so that addresses seen once do not pile up.
     c.query("DELETE FROM rate_counters WHERE window_start < ? AND held_until < ?", {now - kForgiven, now - kForgiven});
     // One upsert, so that two processes counting the same key at once both count.
@@ -37,7 +36,7 @@ void countAttempt(Connection& c, const std::string& key, int limit, long long no
                         {key});
     if (rows.empty() || number(rows.rows[0][0]) < limit) return;
     long long holds = number(rows.rows[0][1]) + kForgiven < now ? 0 : number(rows.rows[0][2]);
-    long long hold = std::min(kLongestHold, kWindow << std::min<long long>(holds, 11));
+    long long hold = std::min(longestHold, kWindow << std::min<long long>(holds, 11));
     c.query("UPDATE rate_counters SET attempts = 0, window_start = ?, held_until = ?, holds = ? WHERE rate_key = ?",
             {now, now + hold, holds + 1, key});
 }

@@ -4,6 +4,7 @@
 #include "graph_client.h"
 
 #include "server/graph.h"
+#include "server/rate_limits.h"
 #include "pg_cluster.h"
 
 #include <filesystem>
@@ -101,6 +102,36 @@ TEST_P(ServerTest, FailedLoginsAreHeldPerAddressAndPerAccount) {
     EXPECT_EQ(g.decide(fresh(), "Bea", "allow", "x", from("198.51.100.1")).header("Retry-After"), "120") << "holds grow";
     EXPECT_EQ(g.decide(fresh(), "Bea", "allow", g.passwords["Bea"], from("203.0.113.50")).status, 200);
     EXPECT_EQ(g.server.logText().find("guess"), std::string::npos);
+}
+
+TEST_P(ServerTest, HoldsDoubleInARowUpToTheirBoundAndAQuietHourForgivesThem) {
+    auto& s = start();
+    long long now = 5'000'000;
+    // Ten attempts, then the hold each key is given.
+    auto round = [&](const std::string& key, long long longest) {
+        s.db().write([&](srv::Connection& c) {
+            for (int i = 0; i < 10; ++i) srv::countAttempt(c, key, 10, now, longest);
+        });
+        long long wait = 0;
+        s.db().read([&](srv::Connection& c) { wait = srv::retryAfter(c, {key}, now); });
+        return wait;
+    };
+    std::vector<long long> address, account;
+    for (int i = 0; i < 6; ++i) {
+        address.push_back(round("login-from:192.0.2.1", srv::kLongestHold));
+        account.push_back(round("login-name:Ana", 900));
+        now += address.back() + 1;
+    }
+    EXPECT_EQ(address, (std::vector<long long>{60, 120, 240, 480, 960, 1920}));
+    EXPECT_EQ(account, (std::vector<long long>{60, 120, 240, 480, 900, 900}));
+    long long nine = 0;
+    s.db().write([&](srv::Connection& c) {
+        for (int i = 0; i < 9; ++i) srv::countAttempt(c, "login-from:192.0.2.2", 10, now);
+    });
+    s.db().read([&](srv::Connection& c) { nine = srv::retryAfter(c, {"login-from:192.0.2.2"}, now); });
+    EXPECT_LE(nine, 0) << "nine attempts hold nothing";
+    now += 1920 + 3601;
+    EXPECT_EQ(round("login-from:192.0.2.1", srv::kLongestHold), 60) << "an hour after the hold ended, forgiven";
 }
 
 TEST_P(ServerTest, CodesCannotBeGuessedNorAskedWithoutLimit) {
