@@ -758,7 +758,10 @@ void addGraphRoutes(Routes& server, Context& ctx) {
     post("/device/code", deviceCode);
     post("/device/token", deviceToken);
     get("/device", deviceForm);
-    post("/device", deviceDecision);
+    // The password check takes a tenth of a second: off the connections' loops.
+    server.Post(
+        "/device", [c](const httplib::Request& req, httplib::Response& res) { deviceDecision(*c, req, res); },
+        Pace::Slow);
     post("/logout", logout);
     get("/me", profile);
     get("/me/friends", friendsList);

@@ -4,8 +4,9 @@
 // is a chain of asynchronous steps: wait (idle deadline) for the first byte of a
 // request; read its header and body under one absolute deadline; run the handler on the
 // loop's thread; write the answer (same deadline); then wait again or close. An idle or
-// slow connection holds no thread; a handler blocks only its own loop's other
-// connections, for as long as it runs.
+// slow connection holds no thread; a quick handler blocks only its own loop's other
+// connections, for as long as it runs, and a slow one (Pace::Slow) runs on threads of
+// its own.
 //
 // Measured on loopback at 64 keep-alive connections (fetch): one io_context run by many
 // threads, or a handler pool fed by a few I/O threads, served a fifth to a third of
@@ -16,6 +17,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -47,6 +49,8 @@ struct Core {
     HttpLimits limits;
     HttpServer::Answer answer;
     HttpServer::Log log;
+    HttpServer::Slow slow;
+    net::thread_pool* slowThreads = nullptr;
     std::atomic<std::size_t> open{0};       // sessions alive
     std::atomic<std::size_t> rejecting{0};  // over-cap connections being told 503
     std::atomic<bool> stopping{false};
@@ -211,38 +215,53 @@ private:
         });
     }
 
+    // What the answer keeps of its request.
+    struct Shape {
+        unsigned version;
+        bool keep, head;
+    };
+
     void onBody(const beast::error_code& ec) {
         if (refusedOrClosed(ec)) return;
         BeastRequest req = parser_->release();
         parser_.reset();
-        BeastResponse answer = run(req);
+        const Shape shape{req.version(), req.keep_alive() && !core_.stopping, req.method() == http::verb::head};
+        auto in = std::make_shared<httplib::Request>();
+        fillRequest(*in, req, remote_, local_);
+        if (core_.slow && core_.slow(*in)) {
+            // Off the loop, and back to it for the write.
+            net::post(*core_.slowThreads, [self = this->shared_from_this(), in, shape] {
+                auto answer = std::make_shared<BeastResponse>(self->run(*in, shape));
+                net::post(self->stream_.get_executor(), [self, answer] {
+                    const bool keep = answer->keep_alive();
+                    self->send(std::move(*answer), keep);
+                });
+            });
+            return;
+        }
+        BeastResponse answer = run(*in, shape);
         const bool keep = answer.keep_alive();
         send(std::move(answer), keep);
     }
 
-    // The handler's answer to `req`.
-    BeastResponse run(BeastRequest& req) {
-        const bool keep = req.keep_alive() && !core_.stopping;
-        const bool head = req.method() == http::verb::head;
-        const unsigned version = req.version();
-        httplib::Request in;
-        fillRequest(in, req, remote_, local_);
+    // The handler's answer.
+    BeastResponse run(httplib::Request& in, const Shape& shape) {
         httplib::Response out;
         try {
             core_.answer(in, out);
         } catch (const std::exception& e) {
             core_.log(std::string("failed in the transport: ") + e.what());
-            return plainAnswer(500, "Error", version);
+            return plainAnswer(500, "Error", shape.version);
         }
         BeastResponse r;
-        r.version(version);
+        r.version(shape.version);
         r.result(static_cast<unsigned>(out.status < 100 || out.status > 999 ? 500 : out.status));
         for (const auto& [name, value] : out.headers)
             if (!beast::iequals(name, "Content-Length") && !beast::iequals(name, "Connection")) r.insert(name, value);
         r.body() = std::move(out.body);
-        r.keep_alive(keep);
+        r.keep_alive(shape.keep);
         r.prepare_payload();
-        if (head) r.body().clear();  // the length stays the GET's
+        if (shape.head) r.body().clear();  // the length stays the GET's
         return r;
     }
 
@@ -360,6 +379,8 @@ struct HttpServer::Impl {
     tcp::acceptor acceptor{front};
     net::steady_timer pause{front};
     std::atomic<bool> running{false};
+    // Last: it goes first, with the sessions its queued work holds, while their loops live.
+    net::thread_pool slowThreads{HttpServer::kSlowThreads};
 
     Loop& quietest() {
         Loop* best = &loops.front();
@@ -410,10 +431,12 @@ struct HttpServer::Impl {
     }
 };
 
-HttpServer::HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& tls, Answer answer, Log log)
+HttpServer::HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& tls, Answer answer, Log log, Slow slow)
     : impl_(std::make_unique<Impl>(limits)) {
     impl_->core.answer = std::move(answer);
     impl_->core.log = std::move(log);
+    impl_->core.slow = std::move(slow);
+    impl_->core.slowThreads = &impl_->slowThreads;
     if (tls) {
         auto& c = impl_->tls.emplace(ssl::context::tls_server);
         c.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
@@ -428,6 +451,7 @@ HttpServer::HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& 
 
 HttpServer::~HttpServer() {
     stop();
+    impl_->slowThreads.join();  // a slow handler still running ends; its answer is dropped
     beast::error_code ignored;
     impl_->acceptor.close(ignored);
 }
@@ -482,6 +506,7 @@ bool HttpServer::running() const { return impl_->running; }
 
 void HttpServer::stop() {
     impl_->core.stopping = true;
+    impl_->slowThreads.stop();
     impl_->front.stop();
     for (auto& l : impl_->loops) l.io.stop();
 }

@@ -38,9 +38,13 @@ public:
     // May change the request (the router leaves its path's groups in it).
     using Answer = std::function<void(httplib::Request&, httplib::Response&)>;
     using Log = std::function<void(std::string_view line)>;
+    // True for a request whose answer takes long: it runs on the slow threads (see
+    // kSlowThreads), never on a connection's event loop.
+    using Slow = std::function<bool(const httplib::Request&)>;
+    static constexpr int kSlowThreads = 4;
 
     // Throws std::runtime_error naming the file when the certificate or key cannot be used.
-    HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& tls, Answer answer, Log log);
+    HttpServer(const HttpLimits& limits, const std::optional<TlsFiles>& tls, Answer answer, Log log, Slow slow = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -3,13 +3,13 @@
 
 namespace srv {
 
-Routes& Routes::Get(const std::string& pattern, Handler handler) {
-    routes_.push_back({"GET", pattern, std::regex(pattern), std::move(handler)});
+Routes& Routes::Get(const std::string& pattern, Handler handler, Pace pace) {
+    routes_.push_back({"GET", pattern, std::regex(pattern), std::move(handler), pace});
     return *this;
 }
 
-Routes& Routes::Post(const std::string& pattern, Handler handler) {
-    routes_.push_back({"POST", pattern, std::regex(pattern), std::move(handler)});
+Routes& Routes::Post(const std::string& pattern, Handler handler, Pace pace) {
+    routes_.push_back({"POST", pattern, std::regex(pattern), std::move(handler), pace});
     return *this;
 }
 

@@ -13,19 +13,25 @@
 
 namespace srv {
 
+// Quick handlers run on their connection's event loop; a slow one (a password check
+// takes a tenth of a second) runs on a few threads of its own, so that it holds up no
+// other connection.
+enum class Pace { Quick, Slow };
+
 class Routes {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     // Named as cpp-httplib names them, so a module's route list reads the same.
-    Routes& Get(const std::string& pattern, Handler handler);
-    Routes& Post(const std::string& pattern, Handler handler);
+    Routes& Get(const std::string& pattern, Handler handler, Pace pace = Pace::Quick);
+    Routes& Post(const std::string& pattern, Handler handler, Pace pace = Pace::Quick);
 
     struct Route {
         std::string method;  // "GET" or "POST"
         std::string pattern;
         std::regex regex;
         Handler handler;
+        Pace pace = Pace::Quick;
     };
     [[nodiscard]] const std::vector<Route>& all() const { return routes_; }
 

@@ -122,7 +122,12 @@ ReferenceServer::ReferenceServer(const ServerSettings& settings, ServerLog& log,
     for (const auto& m : modules()) m.addRoutes(s.routes, *s.ctx);
     s.http = std::make_unique<HttpServer>(
         limits, tls, [&s](httplib::Request& req, httplib::Response& res) { s.answer(req, res); },
-        [&log](std::string_view line) { log.write(line); });
+        [&log](std::string_view line) { log.write(line); },
+        [&s](const httplib::Request& req) {
+            httplib::Match unused;
+            const Routes::Route* r = s.routes.find(req.method, req.path, unused);
+            return r && r->pace == Pace::Slow;
+        });
     // Every connection takes a descriptor: a cap the process cannot open would fail as
     // refused accepts rather than as answered 503s.
     rlimit files{};

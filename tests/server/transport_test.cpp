@@ -6,6 +6,8 @@
 
 #include "pg_cluster.h"
 
+#include "server/http_server.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -417,6 +419,35 @@ TEST_F(Transport, ABlockedOutputHoldsNoRequestAndSigtermStillEndsTheServer) {
     EXPECT_TRUE(child.terminate(milliseconds(1000), &status)) << "still running 1 s after SIGTERM";
     EXPECT_LT(Clock::now() - began, milliseconds(1000));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// One loop for every connection: a slow handler there would hold the quick one.
+TEST(HttpServerLoops, ASlowHandlerRunsOffTheLoopAndHoldsNoOtherConnection) {
+    srv::HttpLimits limits;
+    limits.threads = 1;
+    srv::HttpServer http(
+        limits, std::nullopt,
+        [](httplib::Request& req, httplib::Response& res) {
+            if (req.path == "/slow") std::this_thread::sleep_for(milliseconds(600));
+            res.status = 200;
+            res.set_content(req.path, "text/plain");
+        },
+        [](std::string_view) {}, [](const httplib::Request& req) { return req.path == "/slow"; });
+    const int port = http.bind("127.0.0.1", 0);
+    std::thread serving([&] { http.serve(); });
+    for (int i = 0; i < 2000 && !http.running(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    Socket slow(port), quick(port);
+    ASSERT_TRUE(sendAll(slow.fd, "GET /slow HTTP/1.1\r\nHost: t\r\n\r\n"));
+    std::this_thread::sleep_for(milliseconds(50));  // the slow one is running
+    const auto began = Clock::now();
+    ASSERT_TRUE(sendAll(quick.fd, "GET /quick HTTP/1.1\r\nHost: t\r\n\r\n"));
+    auto q = receive(quick.fd, milliseconds(2000), "/quick");
+    EXPECT_NE(q.text.find("/quick"), std::string::npos);
+    EXPECT_LT(Clock::now() - began, milliseconds(300)) << "the quick request waited for the slow one";
+    auto s = receive(slow.fd, milliseconds(2000), "/slow");
+    EXPECT_NE(s.text.find("/slow"), std::string::npos) << "the slow request got no answer";
+    http.stop();
+    serving.join();
 }
 
 TEST(ServerLog, AFullQueueDropsLinesAndTheDrainReportsHowMany) {
