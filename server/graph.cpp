@@ -411,25 +411,32 @@ void deviceDecision(Context& ctx, const httplib::Request& req, httplib::Response
     const std::string fromKey = addressKey("login", ctx, req);
     // A denial needs no account: only the address is counted then.
     const std::string accountKey = allow ? nameKey(name) : fromKey;
+    if (!useFormToken(ctx, field(*form, "form_token"))) return page(res, 400, expired);
     long long wait = 0;
-    ctx.db.read([&](Connection& c) { wait = retryAfter(c, {fromKey, accountKey}, now); });
+    ctx.db.write([&](Connection& c) {
+        wait = accountKey == fromKey
+                   ? reserveAttempt(c, {{fromKey, kFailuresPerMinute}}, now)
+                   : reserveAttempt(c, {{fromKey, kFailuresPerMinute}, {accountKey, kFailuresPerMinute, kLongestAccountHold}},
+                                    now);
+    });
     if (wait > 0) {
         tooMany(res, wait);
         return page(res, 429, messagePage("Trop d'essais : réessayez dans " + std::to_string(wait) + " s.",
                                           "Too many attempts: try again in " + std::to_string(wait) + " s."));
     }
-    if (!useFormToken(ctx, field(*form, "form_token"))) return page(res, 400, expired);
     const std::string code = normaliseCode(field(*form, "user_code"));
     std::optional<long long> account;
     if (allow) account = checkLogin(ctx, name, field(*form, "password"));
     Approval outcome = code.empty() ? Approval::UnknownCode : decideCode(ctx.db, code, account, allow, now);
     if (outcome == Approval::UnknownCode || outcome == Approval::UnknownAccount) {
-        ctx.db.write([&](Connection& c) {
-            countAttempt(c, fromKey, kFailuresPerMinute, now);
-            if (accountKey != fromKey) countAttempt(c, accountKey, kFailuresPerMinute, now, kLongestAccountHold);
-        });
         ctx.log.write(std::string("device login refused: ") +
                       (outcome == Approval::UnknownCode ? "unknown or expired code" : "wrong account or password"));
+    } else {
+        // It did not fail: the attempt counted beforehand is taken back.
+        ctx.db.write([&](Connection& c) {
+            forgiveAttempt(c, fromKey);
+            if (accountKey != fromKey) forgiveAttempt(c, accountKey);
+        });
     }
     switch (outcome) {
     case Approval::Approved:
@@ -712,13 +719,18 @@ Proof proveAccount(Context& ctx, const httplib::Request& req, long long account,
     std::string name;
     ctx.db.read([&](Connection& c) { name = c.query("SELECT name FROM graph_accounts WHERE id = ?", {account}).first(); });
     const std::string fromKey = addressKey("login", ctx, req), accountKey = nameKey(name);
-    ctx.db.read([&](Connection& c) { *wait = retryAfter(c, {fromKey, accountKey}, now); });
-    if (*wait > 0) return Proof::Held;
-    if (!name.empty() && checkLogin(ctx, name, password) == account) return Proof::Proven;
     ctx.db.write([&](Connection& c) {
-        countAttempt(c, fromKey, kFailuresPerMinute, now);
-        countAttempt(c, accountKey, kFailuresPerMinute, now, kLongestAccountHold);
+        *wait = reserveAttempt(c, {{fromKey, kFailuresPerMinute}, {accountKey, kFailuresPerMinute, kLongestAccountHold}},
+                               now);
     });
+    if (*wait > 0) return Proof::Held;
+    if (!name.empty() && checkLogin(ctx, name, password) == account) {
+        ctx.db.write([&](Connection& c) {
+            forgiveAttempt(c, fromKey);
+            forgiveAttempt(c, accountKey);
+        });
+        return Proof::Proven;
+    }
     ctx.log.write("account password refused");
     return Proof::Wrong;
 }

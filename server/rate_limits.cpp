@@ -41,4 +41,20 @@ void countAttempt(Connection& c, const std::string& key, int limit, long long no
             {now, now + hold, holds + 1, key});
 }
 
+long long reserveAttempt(Connection& c, std::initializer_list<Counter> counters, long long now) {
+    long long wait = 0;
+    for (const auto& counter : counters) {
+        auto rows = c.query("SELECT held_until FROM rate_counters WHERE rate_key = ?" + std::string(c.lockRows()),
+                            {counter.key});
+        if (!rows.empty()) wait = std::max(wait, number(rows.rows[0][0]) - now);
+    }
+    if (wait > 0) return wait;
+    for (const auto& counter : counters) countAttempt(c, counter.key, counter.limit, now, counter.longestHold);
+    return 0;
+}
+
+void forgiveAttempt(Connection& c, const std::string& key) {
+    c.query("UPDATE rate_counters SET attempts = attempts - 1 WHERE rate_key = ? AND attempts > 0", {key});
+}
+
 }  // namespace srv

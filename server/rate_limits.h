@@ -7,6 +7,7 @@
 #include "server/database.h"
 
 #include <initializer_list>
+#include <vector>
 #include <string>
 
 namespace srv {
@@ -19,5 +20,19 @@ inline constexpr long long kLongestHold = 86400;  // seconds
 // Counts one attempt of `key`; `limit` attempts within a minute hold it, for at most
 // `longestHold` seconds.
 void countAttempt(Connection& c, const std::string& key, int limit, long long now, long long longestHold = kLongestHold);
+
+struct Counter {
+    std::string key;
+    int limit;
+    long long longestHold = kLongestHold;
+};
+
+// One attempt counted on every counter before it is tried, unless one of them is held:
+// then nothing is counted and the seconds to wait are returned (else 0). Counting first
+// is what bounds a crowd of attempts sent at once: each sees the ones before it.
+[[nodiscard]] long long reserveAttempt(Connection& c, std::initializer_list<Counter> counters, long long now);
+
+// Takes back one attempt of `key` that did not fail.
+void forgiveAttempt(Connection& c, const std::string& key);
 
 }  // namespace srv

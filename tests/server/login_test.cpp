@@ -9,7 +9,10 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <thread>
 
 namespace {
 
@@ -102,6 +105,31 @@ TEST_P(ServerTest, FailedLoginsAreHeldPerAddressAndPerAccount) {
     EXPECT_EQ(g.decide(fresh(), "Bea", "allow", "x", from("198.51.100.1")).header("Retry-After"), "120") << "holds grow";
     EXPECT_EQ(g.decide(fresh(), "Bea", "allow", g.passwords["Bea"], from("203.0.113.50")).status, 200);
     EXPECT_EQ(g.server.logText().find("guess"), std::string::npos);
+}
+
+TEST_P(ServerTest, ACrowdOfGuessesSentAtOnceGetsNoMoreTriesThanOneAtATime) {
+    Graph g{start({{"device_interval", "0"}, {"trust_proxy", "on"}})};
+    g.account("Ana");
+    const std::string user = g.code()["user_code"];
+    // Forms first, so that every guess is ready to go at once.
+    std::vector<std::string> forms;
+    for (int i = 0; i < 40; ++i) forms.push_back(g.formToken(g.get("/device").body));
+    std::vector<int> statuses(forms.size());
+    std::barrier go(static_cast<std::ptrdiff_t>(forms.size()));
+    std::vector<std::thread> guessers;
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        guessers.emplace_back([&, i] {
+            go.arrive_and_wait();
+            statuses[i] = g.post("/device", "form_token=" + forms[i] + "&user_code=" + user + "&account=Nobody" +
+                                                std::to_string(i) + "&password=guess&decision=allow",
+                                 from("198.51.100.40"))
+                              .status;
+        });
+    for (auto& t : guessers) t.join();
+    // A code takes five wrong logins and is then unknown (404): both were tries.
+    const auto tried = std::count(statuses.begin(), statuses.end(), 401) + std::count(statuses.begin(), statuses.end(), 404);
+    EXPECT_EQ(tried, 10) << "guesses checked";
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), 30);
 }
 
 TEST_P(ServerTest, HoldsDoubleInARowUpToTheirBoundAndAQuietHourForgivesThem) {
