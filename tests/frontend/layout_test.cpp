@@ -527,6 +527,9 @@ TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
     const auto shown = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) { return d.object == &field; });
     ASSERT_NE(shown, drawn.items.end());
     EXPECT_EQ(shown->name, "4|") << "the caret follows the text while the field has the keyboard";
+    // A page's input that holds the whole text: the field keeps what its rules allow of it.
+    EXPECT_TRUE(router.replaceText("x97"));
+    EXPECT_EQ(in.text, "9");
     EXPECT_TRUE(router.backspace());
     EXPECT_EQ(in.text, "");
     router.release();
@@ -535,6 +538,8 @@ TEST_F(Routing, APressOnATextFieldGivesItTheKeyboardUntilAPressElsewhere) {
     router.press(drawn, cell.first, cell.second);
     EXPECT_FALSE(in.focused);
     EXPECT_FALSE(router.typing());
+    EXPECT_FALSE(router.replaceText("3")) << "no field has the keyboard";
+    EXPECT_EQ(in.text, "");
     router.release();
 
     router.press(drawn, at.first, at.second);
