@@ -189,14 +189,16 @@ TEST(ServerNginx, TheDeploySiteCarriesALoginAndASpendOverTlsToTwoServers) {
               0)
         << readText(dir / "openssl.log");
 
-    // The page: its four fixed names and a hashed file with its gzip sibling.
+    // The page: fixed names, a hashed file with its gzip sibling, and an unhashed one.
     const fs::path web = dir / "web";
     fs::create_directories(web);
     std::ofstream(web / "index.html") << "<!DOCTYPE html><title>Prisma Loop</title>";
     std::ofstream(web / "manifest.webmanifest") << R"({"name":"Prisma Loop"})";
+    std::ofstream(web / "sw.js") << "self.addEventListener('fetch', () => {});";
+    std::ofstream(web / "prismaloop.js") << "an unhashed name: it may change under it";
     const std::string script(20000, 'x');
-    std::ofstream(web / "prismaloop.0123abcd.js") << script;
-    std::ofstream(web / "prismaloop.0123abcd.js.gz", std::ios::binary) << gzipped(script);
+    std::ofstream(web / "prismaloop.0123456789ab.js") << script;
+    std::ofstream(web / "prismaloop.0123456789ab.js.gz", std::ios::binary) << gzipped(script);
 
     // Two server processes on one database.
     TestDatabase database(Backend::SQLite);
@@ -290,13 +292,13 @@ TEST(ServerNginx, TheDeploySiteCarriesALoginAndASpendOverTlsToTwoServers) {
         EXPECT_NE(log.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << "a server never reached:\n" << log;
 
     // The page's files: hashed ones for a year, gzip when asked; the fixed ones revalidated.
-    auto js = tls.get("/prismaloop.0123abcd.js", {{"Accept-Encoding", "gzip"}});
+    auto js = tls.get("/prismaloop.0123456789ab.js", {{"Accept-Encoding", "gzip"}});
     EXPECT_EQ(js.status, 200);
     EXPECT_EQ(js.header("Content-Encoding"), "gzip");
     EXPECT_TRUE(js.body == gzipped(script)) << "the gzip sibling as it is";
     EXPECT_EQ(js.header("Cache-Control"), "public, max-age=31536000, immutable");
-    EXPECT_TRUE(tls.get("/prismaloop.0123abcd.js").body == script) << "without gzip asked";
-    for (const char* fixed : {"/", "/index.html", "/manifest.webmanifest"}) {
+    EXPECT_TRUE(tls.get("/prismaloop.0123456789ab.js").body == script) << "without gzip asked";
+    for (const char* fixed : {"/", "/index.html", "/manifest.webmanifest", "/sw.js", "/prismaloop.js"}) {
         auto a = tls.get(fixed);
         EXPECT_EQ(a.status, 200) << fixed;
         EXPECT_EQ(a.header("Cache-Control"), "no-cache") << fixed;
