@@ -23,6 +23,12 @@ struct ServerLog::State {
     long long dropped = 0;  // dropped since the last report
     long long droppedTotal = 0;
     bool closing = false;
+    bool hurry = false;  // someone waits in flush(): write now
+
+    // Lines wait up to kBatch for company, or until kBatchLines are queued: one wake-up
+    // and one write for many requests, instead of a wake-up for every one.
+    static constexpr std::chrono::milliseconds kBatch{20};
+    static constexpr std::size_t kBatchLines = 256;
 
     ~State() {
         if (fd >= 0) ::close(fd);
@@ -45,6 +51,8 @@ struct ServerLog::State {
         while (true) {
             wake.wait(lock, [&] { return closing || !queue.empty(); });
             if (queue.empty()) return;  // closing and drained
+            wake.wait_for(lock, kBatch, [&] { return closing || hurry || queue.size() >= kBatchLines; });
+            hurry = false;
             std::deque<std::string> lines;
             lines.swap(queue);
             long long lost = dropped;
@@ -90,12 +98,15 @@ void ServerLog::write(std::string_view line) {
     }
     state_->queue.emplace_back(line);
     ++state_->queued;
-    state_->wake.notify_one();
+    // The writer sleeps until the first line, then gathers for a moment.
+    if (state_->queue.size() == 1 || state_->queue.size() == State::kBatchLines) state_->wake.notify_one();
 }
 
 bool ServerLog::flush(std::chrono::milliseconds limit) {
     std::unique_lock lock(state_->mutex);
     const long long target = state_->queued;
+    state_->hurry = true;
+    state_->wake.notify_one();
     return state_->written.wait_for(lock, limit, [&] { return state_->done >= target; });
 }
 
