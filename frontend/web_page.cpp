@@ -143,9 +143,17 @@ void followPageSize(SDL_Window* window) {
 }
 
 Insets pageInsets() {
+    // Read again only when the page changed size (a turn, a window resized): reading the
+    // insets makes the browser work out the page's style.
+    static int lastW = -1, lastH = -1;
+    static Insets insets;
+    const int w = EM_ASM_INT({ return window.innerWidth; }), h = EM_ASM_INT({ return window.innerHeight; });
+    if (w == lastW && h == lastH) return insets;
+    lastW = w, lastH = h;
     const auto [kx, ky] = outputPerCssPixel();
     auto side = [](int i) { return static_cast<float>(EM_ASM_DOUBLE({ return Module.prismaInset ? Module.prismaInset($0) : 0; }, i)); };
-    return {side(0) * ky, side(1) * kx, side(2) * ky, side(3) * kx};
+    insets = {side(0) * ky, side(1) * kx, side(2) * ky, side(3) * kx};
+    return insets;
 }
 
 bool phoneTurned() { return EM_ASM_INT({ return Module.prismaTurned && Module.prismaTurned() ? 1 : 0; }) != 0; }

@@ -145,7 +145,9 @@ Module.prismaQuery = function (question) {
 // screen. While the hidden text input has the focus the keyboard may have taken the
 // height, so the page is not taken as turned then.
 Module.prismaTurned = function () {
-  var touch = navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia('(pointer: coarse)').matches);
+  var touch = Module.prismaTouchScreen;
+  if (touch === undefined)
+    touch = Module.prismaTouchScreen = navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia('(pointer: coarse)').matches);
   var typing = Module.prismaTextInput && document.activeElement === Module.prismaTextInput;
   return touch && !typing && window.innerWidth > window.innerHeight && window.innerHeight < 500;
 };
