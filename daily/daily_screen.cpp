@@ -126,7 +126,14 @@ void DailyScreen::showFriends() {
     setText(Friends, lines);
 }
 
+void DailyScreen::retranslate() {
+    refresh();
+    if (friendsShown_) showFriends();
+    if (panelText_) panelText_();
+}
+
 void DailyScreen::levelBegun(int day) {
+    panelText_ = nullptr;
     History h = history();
     if (h.recordPlay(day, Today)) store(h, nullptr);
     refresh();
@@ -149,20 +156,27 @@ void DailyScreen::levelWon(int day, int moves, int optimum, const std::string& c
             if (auto* sync = gameObject().get<DailySync>()) sync->PostQueued();
     }
     refresh();
-    std::string line = fill(text(engine(), "game.daily.moves"), {std::to_string(moves), std::to_string(optimum)});
-    if (day != Today) line += "\n" + text(engine(), "game.daily.win.late");
-    else if (!first) line += "\n" + text(engine(), "game.daily.win.again");
-    setText(WinMoves, line);
+    panelText_ = [this, day, moves, optimum, first] {
+        std::string line = fill(text(engine(), "game.daily.moves"), {std::to_string(moves), std::to_string(optimum)});
+        if (day != Today) line += "\n" + text(engine(), "game.daily.win.late");
+        else if (!first) line += "\n" + text(engine(), "game.daily.win.again");
+        setText(WinMoves, line);
+    };
+    panelText_();
     eng::playState(WinPanel, "NewWinAnim", true);
 }
 
 void DailyScreen::levelLost(int moves, int optimum) {
-    setText(LoseMoves, fill(text(engine(), "game.daily.lost"), {std::to_string(moves), std::to_string(optimum)}));
+    panelText_ = [this, moves, optimum] {
+        setText(LoseMoves, fill(text(engine(), "game.daily.lost"), {std::to_string(moves), std::to_string(optimum)}));
+    };
+    panelText_();
     eng::playState(LosePanel, "NewLooseAnim", true);
 }
 
 void DailyScreen::levelUnavailable() {
-    setText(LoseMoves, text(engine(), "game.daily.unavailable"));
+    panelText_ = [this] { setText(LoseMoves, text(engine(), "game.daily.unavailable")); };
+    panelText_();
     eng::playState(LosePanel, "NewLooseAnim", true);
 }
 

@@ -8,7 +8,9 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/shared_value.h"
+#include "settings/lang.h"
 
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -17,7 +19,7 @@ class Engine;
 
 namespace game {
 
-class DailyScreen : public eng::ComponentOf<DailyScreen> {
+class DailyScreen : public eng::ComponentOf<DailyScreen>, public Translated {
 public:
     static constexpr const char* kTypeName = "DailyScreen";
 
@@ -38,6 +40,7 @@ public:
 
     void start() override;
     void update() override;
+    void retranslate() override;
     void inspect(eng::Inspector& in) override;
 
     // From the grid.
@@ -63,6 +66,9 @@ private:
 
     std::string brokenHistory_;  // the stored text, when it could not be read
     bool friendsShown_ = false;
+    // Sets the text a level's end gave its panel (over what `refresh` puts there); empty
+    // until a level ends.
+    std::function<void()> panelText_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "settings/lang.h"
 
 namespace eng {
 class Engine;
@@ -14,12 +15,13 @@ namespace game {
 void buildBibliotheque(eng::Engine& engine);
 void buildSaveLevel(eng::Engine& engine);
 
-class SharingScreen : public eng::ComponentOf<SharingScreen> {
+class SharingScreen : public eng::ComponentOf<SharingScreen>, public Translated {
 public:
     static constexpr const char* kTypeName = "SharingScreen";
     // The Text that says how many levels the makers hold from this device, or null.
     eng::GameObject* CountLine = nullptr;
     void start() override;
+    void retranslate() override { start(); }
     void BackToEditor();
     void inspect(eng::Inspector& in) override;
 };

@@ -72,6 +72,8 @@ public:
     void stopAllSequences();
 
     bool enabled = true;
+    // Whether its start call has been made.
+    [[nodiscard]] bool started() const { return started_; }
 
 private:
     friend class Engine;

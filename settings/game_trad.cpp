@@ -11,15 +11,21 @@
 namespace game {
 
 void Game_trad::start() {
+    if (auto* retry = Retry ? Retry->get<eng::Text>() : nullptr) retryOwnSize_ = retry->fontSize;
+    setTexts();
+}
+
+void Game_trad::setTexts() {
     setTextFromKey(Yes, "game.qui.yes");
     setTextFromKey(No, "game.qui.no");
     setTextFromKey(Defeat, "game.loose.defeat");
     setTextFromKey(Retry, "game.loose.retry");
     setTextFromKey(Next, "game.win.next");
     // "Réessayer" is longer than "Retry": the French table gives the retry label's size.
-    if (Lang::Get(engine(), "game.language") != "fr") return;
     auto* retry = Retry ? Retry->get<eng::Text>() : nullptr;
     if (!retry) return;
+    retry->fontSize = retryOwnSize_;
+    if (Lang::Get(engine(), "game.language") != "fr") return;
     std::string size = Lang::Get(engine(), "game.font.size").value_or("");
     auto points = parseDecimal(size);
     if (points && *points > 0) retry->fontSize = *points;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "engine/component.h"
+#include "settings/lang.h"
 
 namespace game {
 
-class Game_trad : public eng::ComponentOf<Game_trad> {
+class Game_trad : public eng::ComponentOf<Game_trad>, public Translated {
 public:
     static constexpr const char* kTypeName = "Game_trad";
     // Font sizes of the quit panel's question: the restart wording is the longer one.
@@ -19,7 +20,12 @@ public:
 
     void start() override;
     void update() override;
+    void retranslate() override { setTexts(); }
     void inspect(eng::Inspector& in) override;
+
+private:
+    void setTexts();
+    int retryOwnSize_ = 0;  // the retry label's size as the scene made it; 0 before start
 };
 
 }  // namespace game

@@ -25,6 +25,11 @@ void End::start() { startSequence(SetTexts()); }
 
 eng::Task End::SetTexts() {
     co_await eng::Wait{kDelay};
+    setTexts();
+}
+
+void End::setTexts() {
+    set_ = true;
     setTextFromKey(Yes, "game.qui.yes");
     if (auto* t = Facebook ? Facebook->get<eng::Text>() : nullptr)
         if (auto text = Lang::Get(engine(), "game.store.facebook")) t->text = withSocialName(engine(), *text);

@@ -8,6 +8,8 @@
 
 #include "json/safe_json.h"
 
+#include <vector>
+
 namespace game {
 
 Lang::~Lang() { Singleton<Lang>::destroyed(this); }
@@ -57,32 +59,26 @@ bool Lang::SetLanguage(eng::Engine& engine, const std::string& choice) {
     Lang* lang = Singleton<Lang>::instance(engine);
     if (!lang) return false;
     lang->load();
-    std::unordered_map<std::string, std::string> old = std::move(lang->_gameTexts);
     const std::string was = lang->resource_;
     lang->loaded_ = false;
+    lang->_gameTexts.clear();
     lang->load();
     if (lang->resource_ != was) {
         ++revision;
-        lang->retranslate(old);
+        lang->retranslateAll();
     }
     return true;
 }
 
-// A text on screen that is one of the old table's shows that key's new text. Two keys
-// with the same old text may part in the new table: the one first in key order wins,
-// so the choice does not depend on the map's order.
-void Lang::retranslate(const std::unordered_map<std::string, std::string>& old) {
-    std::unordered_map<std::string, std::string> keyOf;
-    keyOf.reserve(old.size());
-    for (const auto& [key, text] : old)
-        if (auto [it, added] = keyOf.emplace(text, key); !added && key < it->second) it->second = key;
+void Lang::retranslateAll() {
+    // Gathered first: a component setting its texts may create or remove objects.
+    std::vector<Translated*> all;
     engine().forEachObject([&](eng::GameObject& o) {
-        auto* label = o.get<eng::Text>();
-        if (!label) return;
-        auto it = keyOf.find(label->text);
-        if (it == keyOf.end()) return;
-        label->text = GetText(it->second);
+        if (o.pendingDestroy()) return;
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<Translated*>(c.get()); t && c->started()) all.push_back(t);
     });
+    for (Translated* t : all) t->retranslate();
 }
 
 void Lang::load() {

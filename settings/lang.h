@@ -19,6 +19,17 @@ class GameObject;
 
 namespace game {
 
+// A component that composes texts on screen from the table. A change of language calls
+// `retranslate` at once on every such component of the loaded scenes that has started,
+// active or not, so each sets its texts again from its own keys and values (what is
+// on screen is never read back: a number or a name is no translation, and one text may
+// belong to two keys). One that has not started sets its texts when it starts.
+class Translated {
+public:
+    virtual ~Translated() = default;
+    virtual void retranslate() = 0;
+};
+
 class Lang : public eng::ComponentOf<Lang> {
 public:
     static constexpr const char* kTypeName = "Lang";
@@ -41,10 +52,10 @@ public:
     // The stored choice: kFrench, kEnglish, or kSystem (also for an absent or unknown
     // value).
     [[nodiscard]] static std::string Choice(eng::Engine& engine);
-    // Stores a choice and applies it at once: the table is read again, and every text
-    // of the loaded scenes that shows a text of the old table shows the same key's text
-    // of the new one (key labels set theirs again, watching `Revision`). False, with
-    // nothing changed, for an unknown choice or once the run has begun to end.
+    // Stores a choice and applies it at once: the table is read again, and when it is
+    // another table every `Translated` component retranslates (key labels set theirs
+    // again, watching `Revision`). False, with nothing changed, for an unknown choice or
+    // once the run has begun to end.
     static bool SetLanguage(eng::Engine& engine, const std::string& choice);
     // Rises at each change of table during the run.
     [[nodiscard]] static int Revision();
@@ -64,7 +75,7 @@ public:
 
 private:
     void load();
-    void retranslate(const std::unordered_map<std::string, std::string>& old);
+    void retranslateAll();
 
     bool loaded_ = false;
     std::string resource_;

@@ -27,18 +27,16 @@ eng::GameObject& buildOverlay(eng::Engine& e) {
     // press; Escape cancels the login.
     auto& blocker = eng::PanelBlocker::build(e, root);
     auto& panel = image(e, "Panel", root, 0, -40, 960, 1240, "Panel");
-    std::string title = text(e, "game.login.title");
-    if (auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, providerName(e));
-    label(e, "Title", root, 0, 450, 860, 120, title, 56);
+    label(e, "Title", root, 0, 450, 860, 120, "", 56);
     label(e, "Code", root, 0, 270, 860, 200, "", 130);
     label(e, "Address", root, 0, 110, 860, 90, "", 40);
-    label(e, "Status", root, 0, -60, 820, 220, text(e, "game.login.starting"), 44);
+    label(e, "Status", root, 0, -60, 820, 220, "", 44);
     auto& open = button(e, "Open", root, 0, -330, 620, 150, "Button");
     open.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Open");
-    label(e, "Text", open, 0, 0, 600, 130, text(e, "game.login.open"), 54);
+    label(e, "Text", open, 0, 0, 600, 130, "", 54);
     auto& cancel = button(e, "Cancel", root, 0, -500, 620, 150, "ButtonNo");
     cancel.get<eng::Button>()->bind(root, DeviceLogin::kTypeName, "Cancel");
-    label(e, "Text", cancel, 0, 0, 600, 130, text(e, "game.login.cancel"), 54);
+    label(e, "Text", cancel, 0, 0, 600, 130, "", 54);
     blocker.watch(panel, {}, &cancel);
     return root;
 }
@@ -52,7 +50,10 @@ eng::SocialCallPtr DeviceLogin::Begin(eng::Engine& engine, const std::vector<std
     if (call->done) return call;
     DeviceLogin* overlay = nullptr;
     if (auto* o = engine.find("DeviceLogin"); o && !o->pendingDestroy()) overlay = o->get<DeviceLogin>();
-    if (!overlay) overlay = &buildOverlay(engine).add<DeviceLogin>();
+    if (!overlay) {
+        overlay = &buildOverlay(engine).add<DeviceLogin>();
+        overlay->retranslate();
+    }
     overlay->login = call;
     overlay->show();
     return call;
@@ -68,6 +69,18 @@ void DeviceLogin::show() {
     setText(root.find("Address"), prompt->address);
     setText(root.find("Status"),
             text(engine(), prompt->browserOpened ? "game.login.waiting" : "game.login.nobrowser"));
+}
+
+// The overlay's fixed texts, and the status line until the login's prompt is known.
+void DeviceLogin::retranslate() {
+    auto& root = gameObject();
+    std::string title = text(engine(), "game.login.title");
+    if (auto at = title.find("%s"); at != std::string::npos) title.replace(at, 2, providerName(engine()));
+    setText(root.find("Title"), title);
+    setText(root.find("Status"), text(engine(), "game.login.starting"));
+    setText(root.find("Open/Text"), text(engine(), "game.login.open"));
+    setText(root.find("Cancel/Text"), text(engine(), "game.login.cancel"));
+    show();
 }
 
 void DeviceLogin::update() {

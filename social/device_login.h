@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/social.h"
+#include "settings/lang.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class Engine;
 
 namespace social {
 
-class DeviceLogin : public eng::ComponentOf<DeviceLogin> {
+class DeviceLogin : public eng::ComponentOf<DeviceLogin>, public game::Translated {
 public:
     static constexpr const char* kTypeName = "DeviceLogin";
     static constexpr int kSortingOrder = 100;
@@ -24,6 +25,7 @@ public:
     static eng::SocialCallPtr Begin(eng::Engine& engine, const std::vector<std::string>& permissions);
 
     void update() override;
+    void retranslate() override;
     void Open();
     void Cancel();
     void inspect(eng::Inspector& in) override;

@@ -33,8 +33,11 @@ eng::Task FBPlayerRecup::Fetch() {
     if (!answer->error.empty()) {
         engine().log().write("FBPlayerRecup: the friends request failed: " + answer->error);
         // Logged out, the list is not empty but unknown: the player is told how to see it.
-        if (Empty && !social.loggedIn())
-            if (auto* t = Empty->get<eng::Text>()) t->text = game::Lang::Get(engine(), "game.friends.loggedout").value_or("");
+        // The line's key label is told, so that a change of language keeps this text.
+        if (Empty && !social.loggedIn()) {
+            if (auto* label = Empty->get<game::KeyLabel>()) label->key = "game.friends.loggedout";
+            game::setTextFromKey(Empty, "game.friends.loggedout");
+        }
         co_return;
     }
     auto o = JsonObject::parse(answer->body);
@@ -97,9 +100,21 @@ void FBPlayerRecup::showScore(eng::GameObject* button, const eng::SocialCall& an
     auto data = o ? o->objects("data") : std::nullopt;
     auto won = data && !data->empty() ? data->front().integer("score") : std::nullopt;
     if (!won || *won < 0 || *won > 320) return;  // no score shown rather than a wrong one
+    won_.emplace_back(button->id(), static_cast<int>(*won));
+    showScore(button, static_cast<int>(*won));
+}
+
+void FBPlayerRecup::showScore(eng::GameObject* button, int won) {
+    auto* label = button ? button->find("Score") : nullptr;
+    auto* text = label ? label->get<eng::Text>() : nullptr;
+    if (!text) return;
     std::string line = game::Lang::Get(engine(), "game.friends.levels").value_or("%d");
-    if (auto at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(*won));
+    if (auto at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(won));
     text->text = line;
+}
+
+void FBPlayerRecup::retranslate() {
+    for (auto [id, won] : won_) showScore(engine().findById(id), won);
 }
 
 eng::GameObject* FBPlayerRecup::makeButton(const std::string& pictureUrl) {

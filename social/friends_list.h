@@ -10,6 +10,7 @@
 #include "engine/shared_value.h"
 #include "engine/social.h"
 #include "engine/task.h"
+#include "settings/lang.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ namespace social {
 // that open the list when they are built.
 extern eng::SharedValue<std::string> ReturnScene;
 
-class FBPlayerRecup : public eng::ComponentOf<FBPlayerRecup> {
+class FBPlayerRecup : public eng::ComponentOf<FBPlayerRecup>, public game::Translated {
 public:
     static constexpr const char* kTypeName = "FBPlayerRecup";
     static constexpr float kSpacing = 50;  // between friend buttons, in the content's units
@@ -36,6 +37,7 @@ public:
     eng::GameObject* Empty = nullptr;    // shown while no friend is listed
 
     void start() override;
+    void retranslate() override;
     void Back();
     void inspect(eng::Inspector& in) override;
 
@@ -47,10 +49,12 @@ private:
     eng::Task Fetch();
     eng::GameObject* makeButton(const std::string& pictureUrl);
     void showScore(eng::GameObject* button, const eng::SocialCall& answer);
+    void showScore(eng::GameObject* button, int won);
 
     std::vector<Friend> friends_;
     int j_ = 0;
     std::string lastPicture_;
+    std::vector<std::pair<eng::GameObject::Id, int>> won_;  // levels won shown, by button
 };
 
 // A friend's button: its control writes the friend's id (the object's name) to the log.

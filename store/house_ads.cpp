@@ -153,19 +153,19 @@ HouseAd& HouseAd::open(eng::Engine& e, const std::string& placement, const House
     image(e, "Shade", root, 0, 0, 1080, 1920, "Blocker").get<eng::Image>()->color = {0.05f, 0.03f, 0.1f, 0.82f};
     const bool rewarded = placement == HouseAds::kRewardedPlacement;
     auto& frame = image(e, "Frame", root, 0, 50, 980, 1580, "HouseAdFrame");
-    label(e, "Title", root, 0, 725, 600, 120, text(e, advert.title), 64);
+    label(e, "Title", root, 0, 725, 600, 120, "", 64);
     auto& picture = button(e, "Picture", root, 0, 290, 860, 700, advert.picture);
     picture.get<eng::Button>()->bind(root, kTypeName, "Picture");
-    label(e, "Text", root, 0, -330, 880, 330, text(e, advert.text), 46);
+    label(e, "Text", root, 0, -330, 880, 330, "", 46);
     image(e, "Dial", root, 400, 735, 120, 120, "HouseAdDial");
     label(e, "Countdown", root, 400, 735, 100, 100, "", 56).get<eng::Text>()->color = {1, 1, 1, 1};
     auto& skip = button(e, "Skip", root, -230, -620, 380, 150, "Button#bare");
     skip.get<eng::Button>()->bind(root, kTypeName, "Skip");
-    label(e, "Text", skip, 0, 0, 340, 130, text(e, "game.ads.skip"), 60);
+    label(e, "Text", skip, 0, 0, 340, 130, "", 60);
     // Alone on a paced advert, "Close" takes the middle.
     auto& close = button(e, "Close", root, rewarded ? 230 : 0, -620, 380, 150, "Button#bare");
     close.get<eng::Button>()->bind(root, kTypeName, "Close");
-    label(e, "Text", close, 0, 0, 340, 130, text(e, "game.ads.close"), 60);
+    label(e, "Text", close, 0, 0, 340, 130, "", 60);
     blocker.watch(frame, {}, nullptr);
     blocker.watch(skip, {}, &skip);
     blocker.watch(close, {}, &close);
@@ -180,12 +180,21 @@ HouseAd& HouseAd::open(eng::Engine& e, const std::string& placement, const House
     ad.done = std::move(done);
     ad.run = std::move(run);
     ad.run->showing = true;
+    ad.retranslate();
     skip.setActive(ad.rewarded);
     close.setActive(false);
     ad.previousTimeScale = e.time().timeScale;
     e.setTimeScale(0);
     ad.update();
     return ad;
+}
+
+void HouseAd::retranslate() {
+    auto& root = gameObject();
+    const std::pair<const char*, std::string> texts[] = {
+        {"Title", advert.title}, {"Text", advert.text}, {"Skip/Text", "game.ads.skip"}, {"Close/Text", "game.ads.close"}};
+    for (const auto& [path, key] : texts)
+        if (auto* t = root.find(path) ? root.find(path)->get<eng::Text>() : nullptr) t->text = text(engine(), key);
 }
 
 double HouseAd::elapsed() const { return now(engine()) - shownAt; }

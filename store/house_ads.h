@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/shared_value.h"
+#include "settings/lang.h"
 #include "store/ads_service.h"
 
 #include <memory>
@@ -84,7 +85,7 @@ private:
 };
 
 // The overlay of a shown advert, on the object "HouseAd" that survives scene loads.
-class HouseAd : public eng::ComponentOf<HouseAd> {
+class HouseAd : public eng::ComponentOf<HouseAd>, public Translated {
 public:
     static constexpr const char* kTypeName = "HouseAd";
     static constexpr int kSortingOrder = 1000;  // over every canvas, the login overlay's too
@@ -104,6 +105,8 @@ public:
 
     void update() override;
     void onDestroy() override;
+    // The overlay's texts: the advert's title and text and the two buttons' words.
+    void retranslate() override;
     // Controls: the picture ends the advert (finished once it could be closed, skipped
     // before) and opens its mode; "Skip" ends a rewarded video as skipped; "Close",
     // once shown, ends it as finished.

@@ -43,11 +43,16 @@ void Piece_Indices::offer(int count) {
     }
     Indice_To_Buy = count;
     if (ValidScreen) ValidScreen->setActive(true);
-    if (auto* t = ValidText ? ValidText->get<eng::Text>() : nullptr) {
-        auto word = [this](const char* key) { return Lang::Get(engine(), key).value_or(""); };
-        t->text = "+" + std::to_string(count) + " " + word("game.store.indice") + "\n" +
-                  std::to_string(*priceOf(count)) + " " + word("game.store.diamant");
-    }
+    showOffer();
+}
+
+void Piece_Indices::showOffer() {
+    const std::optional<int> price = priceOf(Indice_To_Buy);
+    auto* t = ValidText ? ValidText->get<eng::Text>() : nullptr;
+    if (!t || !price) return;
+    auto word = [this](const char* key) { return Lang::Get(engine(), key).value_or(""); };
+    t->text = "+" + std::to_string(Indice_To_Buy) + " " + word("game.store.indice") + "\n" + std::to_string(*price) + " " +
+              word("game.store.diamant");
 }
 
 eng::Task Piece_Indices::HideWarning() {

@@ -4,12 +4,13 @@
 
 #include "engine/object.h"
 #include "engine/task.h"
+#include "settings/lang.h"
 
 #include <optional>
 
 namespace game {
 
-class Piece_Indices : public eng::ComponentOf<Piece_Indices> {
+class Piece_Indices : public eng::ComponentOf<Piece_Indices>, public Translated {
 public:
     static constexpr const char* kTypeName = "Piece_Indices";
 
@@ -36,6 +37,7 @@ public:
     void OpenBoutique();
     void QuitBoutique();
     void update() override;
+    void retranslate() override { showOffer(); }
     void inspect(eng::Inspector& in) override;
 
     // The price of a count of hints, or nullopt for a count the shop does not sell.
@@ -43,6 +45,8 @@ public:
 
 private:
     void offer(int count);
+    // The confirmation's text for the noted offer.
+    void showOffer();
     eng::Task HideWarning();
     eng::SequenceId warning_ = 0;
 };

@@ -117,15 +117,24 @@ void Store::offer(int hints, bool confirmed) {
     SelectIndice = hints;
     show(Valid_Screen, true);
     show(Store_Base, false);
-    setText(Valid_Text, offerQuestion(engine(), *o));
+    askOffer(*o);
+    Store_Base_Screen_Return = true;
+}
+
+void Store::askOffer(const HintOffer& o) {
+    setText(Valid_Text, offerQuestion(engine(), o));
     // What the exchange would leave, from the balances the server last gave.
-    long long hintsAfter = static_cast<long long>(shared::IndiceStat()) + o->hints;
-    long long diamondsAfter = static_cast<long long>(shared::MonnaieStat()) - o->price;
+    long long hintsAfter = static_cast<long long>(shared::IndiceStat()) + o.hints;
+    long long diamondsAfter = static_cast<long long>(shared::MonnaieStat()) - o.price;
     std::string after = diamondsAfter >= 0
                             ? withNumbers(Lang::Get(engine(), "game.store.after").value_or("→ %d, %d"), {hintsAfter, diamondsAfter})
                             : withNumbers(Lang::Get(engine(), "game.store.short").value_or("%d"), {-diamondsAfter});
     setText(Valid_After, after);
-    Store_Base_Screen_Return = true;
+}
+
+// Only the confirmation's texts are the store's own; its labels set theirs.
+void Store::retranslate() {
+    if (const HintOffer* o = SelectIndice ? hintOffer(SelectIndice) : nullptr) askOffer(*o);
 }
 
 void Store::ValidIndice() {

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/social.h"
 #include "engine/task.h"
+#include "settings/lang.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ inline constexpr HintOffer kHintOffers[] = {
 // table's "game.store.offer.ask" (hints, then price) for any other.
 [[nodiscard]] std::string offerQuestion(eng::Engine& engine, const HintOffer& offer);
 
-class Store : public eng::ComponentOf<Store> {
+class Store : public eng::ComponentOf<Store>, public Translated {
 public:
     static constexpr const char* kTypeName = "Store";
     static constexpr double kPagerDelay = 0.1;   // s of game time before the pager moves
@@ -55,6 +56,7 @@ public:
     int SelectIndice = 0;
 
     void update() override;
+    void retranslate() override;
 
     void UseIndiceGame();
     void FBCO();
@@ -87,6 +89,8 @@ public:
 
 private:
     void offer(int hints, bool confirmed);
+    // The confirmation's question and what the exchange would leave.
+    void askOffer(const HintOffer& offer);
     void showBase(bool shown);
     void showHintOffer();
     void movePagerLater(int page);

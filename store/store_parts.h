@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/object.h"
+#include "settings/lang.h"
 
 #include <initializer_list>
 #include <string>
@@ -14,13 +15,14 @@ namespace game {
 [[nodiscard]] std::string withNumbers(std::string format, std::initializer_list<long long> numbers);
 
 // A label showing a number in the text of a key ("%d indices").
-class CountLabel : public eng::ComponentOf<CountLabel> {
+class CountLabel : public eng::ComponentOf<CountLabel>, public Translated {
 public:
     static constexpr const char* kTypeName = "CountLabel";
     CountLabel(std::string k = {}, long long n = 0) : key(std::move(k)), number(n) {}
     std::string key;
     long long number;
     void start() override;
+    void retranslate() override { start(); }
 };
 
 class Objects_In : public eng::ComponentOf<Objects_In> {

@@ -18,7 +18,10 @@ std::string Begin_Game::line(int n) {
 
 void Begin_Game::showLine(int n) {
     if (Dialogue)
-        if (auto* t = Dialogue->get<eng::Text>()) t->text = line(n);
+        if (auto* t = Dialogue->get<eng::Text>()) {
+            t->text = line(n);
+            shownLine_ = n;
+        }
 }
 
 void Begin_Game::start() {

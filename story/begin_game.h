@@ -5,16 +5,21 @@
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
+#include "settings/lang.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
 
-class Begin_Game : public eng::ComponentOf<Begin_Game> {
+class Begin_Game : public eng::ComponentOf<Begin_Game>, public Translated {
 public:
     static constexpr const char* kTypeName = "Begin_Game";
+    void retranslate() override {
+        if (shownLine_) showLine(*shownLine_);
+    }
 
     // The object survives loads: what it moves is held through safe references, and the
     // splash templates, which go with the "Interstitielle" scene, read as null after it.
@@ -35,6 +40,7 @@ public:
     void inspect(eng::Inspector& in) override;
 
 private:
+    std::optional<int> shownLine_;  // the line number whose text the sign shows
     eng::Task opening(int level);
     eng::Task tapDelay();
     eng::Task handTimer();

@@ -2,18 +2,21 @@
 #pragma once
 
 #include "engine/component.h"
+#include "settings/lang.h"
 
 namespace game {
 
-class Level : public eng::ComponentOf<Level> {
+class Level : public eng::ComponentOf<Level>, public Translated {
 public:
     static constexpr const char* kTypeName = "Level";
+    void retranslate() override { start(); }
     void start() override;
 };
 
-class Load : public eng::ComponentOf<Load> {
+class Load : public eng::ComponentOf<Load>, public Translated {
 public:
     static constexpr const char* kTypeName = "Load";
+    void retranslate() override { start(); }
     void start() override;
 };
 

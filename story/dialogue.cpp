@@ -191,7 +191,10 @@ std::optional<std::string> Dialogue::line(int n) {
 void Dialogue::showLine(int n) {
     auto text = line(n);
     if (Text_Bandeau && text)
-        if (auto* t = Text_Bandeau->get<eng::Text>()) t->text = *text;
+        if (auto* t = Text_Bandeau->get<eng::Text>()) {
+            t->text = *text;
+            shownLine_ = n;
+        }
 }
 
 void Dialogue::applyLayout(const DialogueStart& d) {

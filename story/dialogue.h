@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
+#include "settings/lang.h"
 
 #include <array>
 #include <deque>
@@ -73,9 +74,13 @@ struct DialogueChoice {
 // The key of line `line` of chapter `chapter` (1..8): "game.dialogue.C.N".
 [[nodiscard]] std::string dialogueKey(int chapter, int line);
 
-class Dialogue : public eng::ComponentOf<Dialogue> {
+class Dialogue : public eng::ComponentOf<Dialogue>, public Translated {
 public:
     static constexpr const char* kTypeName = "Dialogue";
+    // The line on show, again from the table.
+    void retranslate() override {
+        if (shownLine_) showLine(*shownLine_);
+    }
     static constexpr int kLastLevelCount = 320;
 
     eng::GameObject *Voile_Bleu = nullptr, *Bandeau = nullptr, *Text_Bandeau = nullptr, *Main = nullptr,
@@ -115,6 +120,7 @@ public:
     void Close_Book();
 
 private:
+    std::optional<int> shownLine_;  // the line number whose text the band shows
     void open(const DialogueStart& d);
     void applyLayout(const DialogueStart& d);
     void startEnding();
@@ -145,9 +151,10 @@ private:
 };
 
 // The text of an interlude panel: its description, by the panel's name.
-class Explode_Trans : public eng::ComponentOf<Explode_Trans> {
+class Explode_Trans : public eng::ComponentOf<Explode_Trans>, public Translated {
 public:
     static constexpr const char* kTypeName = "Explode_Trans";
+    void retranslate() override { start(); }
     eng::GameObject* Descriptif = nullptr;
 
     void start() override;

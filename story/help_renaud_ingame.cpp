@@ -56,8 +56,7 @@ eng::Task Help_Renaud_InGame::Base_Function() {
         act(text);
         co_return;
     }
-    if (Text_Bandeau)
-        if (auto* t = Text_Bandeau->get<eng::Text>()) t->text = text;
+    showText(shared::HelpDialogue, text);
     show(Voile_Bleu, "Voile_Bleu");
     show(Personnage, "Personnage1_Translate");
     co_await eng::Wait{kAppearance};
@@ -98,9 +97,21 @@ void Help_Renaud_InGame::act(const std::string& text) {
     }
     startTapDelay(kTapDelay);
     if (Main) Main->setActive(false);
-    if (Text_Bandeau)
-        if (auto* t = Text_Bandeau->get<eng::Text>()) t->text = text;
+    showText(shared::HelpDialogue, text);
     shared::HelpDialogue = shared::HelpDialogue + 1;
+}
+
+void Help_Renaud_InGame::showText(int n, const std::string& text) {
+    if (auto* t = Text_Bandeau ? Text_Bandeau->get<eng::Text>() : nullptr) {
+        t->text = text;
+        shownLine_ = n;
+    }
+}
+
+void Help_Renaud_InGame::retranslate() {
+    if (shownLine_ == 0) return;
+    const std::string text = line(shownLine_);
+    if (!text.empty() && text != kPause && text != kEnd) showText(shownLine_, text);
 }
 
 eng::Task Help_Renaud_InGame::Pause_Dialogue() {

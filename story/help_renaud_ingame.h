@@ -4,14 +4,17 @@
 #pragma once
 
 #include "engine/object.h"
+#include "settings/lang.h"
 
 #include <string>
 
 namespace game {
 
-class Help_Renaud_InGame : public eng::ComponentOf<Help_Renaud_InGame> {
+class Help_Renaud_InGame : public eng::ComponentOf<Help_Renaud_InGame>, public Translated {
 public:
     static constexpr const char* kTypeName = "Help_Renaud_InGame";
+    // The line on show, again from the table (a marker is never shown).
+    void retranslate() override;
     static constexpr double kAppearance = 1.5;    // from the veil to the banner
     static constexpr double kFirstTapDelay = 2;   // taps refused after an appearance
     static constexpr double kTapDelay = 1;        // taps refused after an accepted tap
@@ -37,6 +40,8 @@ public:
     [[nodiscard]] std::string line(int n);
 
 private:
+    void showText(int n, const std::string& text);
+    int shownLine_ = 0;  // the line number whose text the band shows; 0 for none
     eng::Task Base_Function();
     eng::Task TapDelay(double seconds);
     eng::Task Pause_Dialogue();

@@ -64,7 +64,7 @@ void LaunchGameLocal::LaunchGame() {
     const std::string first = trimName(one->text), second = trimName(two->text);
     if (first.empty() || second.empty()) {
         if (NameMissing) {
-            setTextFromKey(NameMissing, "game.multi.needname");
+            toldNameMissing_ = setTextFromKey(NameMissing, "game.multi.needname");
             NameMissing->setActive(true);
         }
         const double now = engine().time().time;
@@ -107,6 +107,11 @@ void LaunchGameLocal::showComputerChoice() {
     }
     if (ComputerLabel)
         setTextFromKey(ComputerLabel, multi::VsComputer ? "game.multi.vshuman" : "game.multi.vscomputer");
+}
+
+void LaunchGameLocal::retranslate() {
+    if (toldNameMissing_) setTextFromKey(NameMissing, "game.multi.needname");
+    showComputerChoice();
 }
 
 void LaunchGameLocal::inspect(eng::Inspector& in) {

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/object.h"
+#include "settings/lang.h"
 
 #include <string>
 
 namespace game::multiplayer {
 
-class LaunchGameLocal : public eng::ComponentOf<LaunchGameLocal> {
+class LaunchGameLocal : public eng::ComponentOf<LaunchGameLocal>, public Translated {
 public:
     static constexpr const char* kTypeName = "LaunchGameLocal";
 
@@ -22,6 +23,7 @@ public:
 
     void start() override;
     void update() override;
+    void retranslate() override;
     void inspect(eng::Inspector& in) override;
 
     // Both names given: store them and load the game; otherwise nothing is stored nor
@@ -32,6 +34,7 @@ public:
 
 private:
     void showComputerChoice();
+    bool toldNameMissing_ = false;  // the missing line has its text
 };
 
 // A name as it is stored: leading and trailing spaces trimmed (a name of spaces only is

@@ -23,6 +23,10 @@ PalettesMultiLocal* PalettesMultiLocal::Current = nullptr;
 
 PalettesMultiLocal::PalettesMultiLocal() : ComponentOf(twoPlayerPalette()) {}
 
+void PalettesMultiLocal::retranslate() {
+    if (PlayerPalette) setTextFromKey(PlayerPalette->find("Caption"), "game.multi.target");
+}
+
 void PalettesMultiLocal::awake() {
     Current = this;
     source = gameObject().get<eng::AudioSource>();

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "core/palette_machine.h"
+#include "settings/lang.h"
 
 #include <array>
 #include <string>
 
 namespace game::multiplayer {
 
-class PalettesMultiLocal : public eng::ComponentOf<PalettesMultiLocal, PaletteMachine> {
+class PalettesMultiLocal : public eng::ComponentOf<PalettesMultiLocal, PaletteMachine>, public Translated {
 public:
     static constexpr const char* kTypeName = "PalettesMultiLocal";
     // The palette of the running "Local_Game" scene, or nullptr.
@@ -24,6 +25,8 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
+    // The preview's caption, which the scene gives its text when it is built.
+    void retranslate() override;
     void inspect(eng::Inspector& in) override;
 
     // The five buttons' operations; on the computer's turn they do nothing.

@@ -1,0 +1,126 @@
+// The language switch over every screen: a screen built in one language and switched to
+// the other shows, text for text, what the same screen built in the other language shows.
+#include "app/scenes.h"
+#include "engine/engine.h"
+#include "engine/primitives.h"
+#include "engine/shared_value.h"
+#include "settings/language_choice.h"
+#include "tests/support/game_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+// Long enough for every screen's opening motion and its delayed texts (the store's come
+// a second after it starts).
+constexpr int kSettleFrames = 150;
+
+void setValue(const char* name, eng::Value v) {
+    if (auto* value = eng::SharedValues::find(name)) value->set(v);
+}
+
+// What a screen needs before it is entered: progress shown as numbers (counters are the
+// texts a translation must leave alone), and a level to play where one is played.
+void prepare(const std::string& scene, eng::MemoryStore& plain, eng::MemoryStore& secure) {
+    plain.setString("AvancementTest", R"({"Data":[41,19,0,0,0,0,0,0]})");
+    setValue("ResourcesToLoad.SceneNumber", eng::Value{1LL});
+    if (scene == "Game") {
+        secure.setString("JsonResource", "B");
+        plain.setString("CurrentLevel", "60");
+        setValue("LevelPresentation.Current", eng::Value{std::string("60")});
+    } else if (scene == "EditorGame" || scene == "LevelEditor") {
+        std::string record;
+        for (int k = 0; k < 36; ++k) record += k % 5 == 0 ? "2," : "1,";
+        plain.setString("EditorScript", record + "3");
+    } else if (scene == "Local_Game") {
+        plain.setString("Player1", "Alexandrine");
+        plain.setString("Player2", "Bob");
+    }
+}
+
+// Every text on screen, by object path: labels, and a field's text and placeholder.
+std::map<std::string, std::string> texts(const eng::Engine& e) {
+    std::map<std::string, std::string> all;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (o.pendingDestroy()) return;
+        if (auto* t = o.get<eng::Text>()) all[o.path()] = t->text;
+        if (auto* f = o.get<eng::TextInput>()) all[o.path() + " (field)"] = f->text + " | " + f->placeholder;
+    });
+    return all;
+}
+
+// The screen built on a device set to `device`, run until it has settled; `then`, when
+// set, acts on it before two more frames.
+std::map<std::string, std::string> shown(const std::string& scene, const std::string& device,
+                                         const std::function<void(eng::Engine&)>& then = nullptr) {
+    test::GameEngine game(device);
+    eng::Engine& e = *game.engine;
+    prepare(scene, game.plain, game.secure);
+    EXPECT_TRUE(e.loadSceneNow(scene)) << scene;
+    for (int f = 0; f < kSettleFrames; ++f) e.runFrame(kDt);
+    if (then) then(e);
+    for (int f = 0; f < 2; ++f) e.runFrame(kDt);
+    return texts(e);
+}
+
+// The settings menu's own switch: its button where the screen has the menu, else its
+// operation on a switch of its own.
+void choose(eng::Engine& e, const char* option) {
+    eng::GameObject* holder = nullptr;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (!holder && o.get<game::LanguageChoice>()) holder = &o;
+    });
+    if (!holder) {
+        holder = &e.create("LanguageSwitch");
+        holder->add<game::LanguageChoice>();
+    }
+    ASSERT_TRUE(eng::invokeOperation(holder, game::LanguageChoice::kTypeName, option));
+}
+
+}  // namespace
+
+TEST(LanguageSwitchWalk, EveryScreenSwitchedShowsWhatItShowsBuiltInTheOtherLanguage) {
+    std::vector<std::string> scenes;
+    {
+        eng::Engine probe;
+        app::registerGameScenes(probe);
+        scenes = probe.buildScenes();
+    }
+    ASSERT_FALSE(scenes.empty());
+    // Texts two builds of one screen legitimately differ in, whatever the language.
+    const std::set<std::string> ownText = {};
+    struct Direction {
+        const char* from;
+        const char* to;
+        const char* option;
+    } directions[] = {{"French", "English", "English"}, {"English", "French", "French"}};
+    int translated = 0;  // texts the switch changed, so that the walk cannot pass by seeing none
+    for (const Direction& d : directions) {
+        for (const std::string& scene : scenes) {
+            const std::string where = scene + ", " + d.from + " switched to " + d.to;
+            const auto before = shown(scene, d.from);
+            const auto switched = shown(scene, d.from, [&](eng::Engine& e) { choose(e, d.option); });
+            const auto fresh = shown(scene, d.to);
+            for (const auto& [path, text] : fresh) {
+                auto was = before.find(path);
+                translated += was != before.end() && was->second != text;
+                if (ownText.count(scene + ":" + path)) continue;
+                auto it = switched.find(path);
+                if (it == switched.end()) {
+                    ADD_FAILURE() << where << ": " << path << " (\"" << text << "\") is missing";
+                    continue;
+                }
+                EXPECT_EQ(it->second, text) << where << ": " << path;
+            }
+            for (const auto& [path, text] : switched)
+                EXPECT_TRUE(fresh.count(path)) << where << ": " << path << " (\"" << text << "\") is only in the switched build";
+        }
+    }
+    EXPECT_GT(translated, 100) << "the walk saw too few texts change to check the switch";
+}
