@@ -6,6 +6,7 @@
 #include "save/data_get_set.h"
 #include "save/keys.h"
 #include "settings/lang.h"
+#include "store/store_parts.h"
 
 #include <cstdint>
 
@@ -88,6 +89,8 @@ void Piece_Indices::QuitBoutique() {
 }
 
 void Piece_Indices::update() {
+    // The confirmation covers the whole shop.
+    pressableOutside(gameObject(), ValidScreen, !(ValidScreen && ValidScreen->activeSelf()));
     int diamonds = balances(engine()).Received_Monnaie();
     if (Diamonds)
         if (auto* t = Diamonds->get<eng::Text>()) t->text = std::to_string(diamonds);

@@ -58,6 +58,8 @@ void Store::update() {
     setText(TextIndice2, std::to_string(shared::IndiceStat()));
     setText(TextMonnaie, std::to_string(shared::MonnaieStat()));
     if (Close && Shop) Close->setActive(!Shop->activeSelf());
+    // The device's shop covers the store's other panels.
+    if (Shop) pressableOutside(gameObject(), Shop, !Shop->activeSelf());
 }
 
 // The offers screen is the paged panel with its bottom bar: they come and go together,

@@ -21,6 +21,12 @@ std::string withNumbers(std::string format, std::initializer_list<long long> num
     return format;
 }
 
+void pressableOutside(eng::GameObject& root, const eng::GameObject* over, bool pressable) {
+    if (&root == over) return;
+    if (auto* b = root.get<eng::Button>()) b->enabled = pressable;
+    for (eng::GameObject* child : root.children()) pressableOutside(*child, over, pressable);
+}
+
 void CountLabel::start() {
     if (auto* t = gameObject().get<eng::Text>())
         t->text = withNumbers(Lang::Get(engine(), key).value_or(std::to_string(number)), {number});

@@ -14,6 +14,12 @@ namespace game {
 // `format` with each "%d" replaced by the next of `numbers`, in order.
 [[nodiscard]] std::string withNumbers(std::string format, std::initializer_list<long long> numbers);
 
+// A panel open over others leaves only its own controls to take presses: sets whether
+// each button under `root`, leaving out those under `over` (when set), takes them. A
+// button that takes none is not a control at all: a press there reaches what lies under
+// it (the overlay's blocker), as it would on any other part of the panel's face.
+void pressableOutside(eng::GameObject& root, const eng::GameObject* over, bool pressable);
+
 // A label showing a number in the text of a key ("%d indices").
 class CountLabel : public eng::ComponentOf<CountLabel>, public Translated {
 public:

@@ -14,6 +14,8 @@
 #include "store/store_controller.h"
 #include "store/store_parts.h"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 using test::StoreTest;
@@ -671,4 +673,61 @@ TEST_F(StoreFlows, TheLevelLibraryHasAStoreButtonOfItsOwn) {
     run("wait 0.1");
     EXPECT_EQ(screens(), "hint");
     EXPECT_EQ(engine->find(kStore)->parent()->get<game::ShowStore>()->OpenedIn, "Bibliotheque");
+}
+
+TEST_F(StoreFlows, NothingUnderTheDevicesShopOrItsConfirmationTakesAPress) {
+    const std::string shop = std::string(kStore) + "/UseMonnaie";
+    // The controls a click could reach now that lie outside `panel`, but for the store's
+    // blocker, which takes the presses meant for what is under the panels.
+    auto outside = [&](const std::string& panel) {
+        std::vector<std::string> out;
+        const nlohmann::json controls = nlohmann::json::parse(run("controls"));
+        for (const auto& c : controls["controls"]) {
+            const std::string path = c;
+            if (path.rfind(panel + "/", 0) != 0 && path != "CanvasStore/Blocker") out.push_back(path);
+        }
+        return out;
+    };
+    struct Screen {
+        const char* name;
+        std::function<void()> openShop;
+    } screens[] = {
+        {"map", [&] {
+             run("scene quartiers");
+             run("press StoreButton");
+             run("wait 0.1");
+             ASSERT_TRUE(answersAccepted("press LocalShop"));
+         }},
+        {"level", [&] {
+             play(1);
+             openStore();
+             run("frames 1");
+             ASSERT_TRUE(answersAccepted("press UseStoredHint")) << "no hint on the device: the shop opens";
+         }},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        engine->resetWorld();
+        secure.setInt("monnaie", 100);
+        secure.setInt("indices", 0);
+        s.openShop();
+        run("frames 1");
+        ASSERT_TRUE(active(shop));
+        EXPECT_EQ(outside(shop), std::vector<std::string>{});
+        const int logins = social.logins;
+        EXPECT_FALSE(answersAccepted("press " + kFb + "/FacebookLogin"));
+        EXPECT_EQ(social.logins, logins) << "no login starts from under the shop";
+
+        ASSERT_TRUE(answersAccepted("press " + shop + "/Indice1"));
+        ASSERT_TRUE(active(shop + "/ValidScreen"));
+        EXPECT_EQ(outside(shop + "/ValidScreen"), std::vector<std::string>{});
+        EXPECT_FALSE(answersAccepted("press " + shop + "/Indice10"));
+
+        // Closed, each gives back what it covered.
+        ASSERT_TRUE(answersAccepted("press " + shop + "/ValidScreen/Cancel"));
+        EXPECT_TRUE(answersAccepted("press " + shop + "/Indice10"));
+        ASSERT_TRUE(answersAccepted("press " + shop + "/ValidScreen/Cancel"));
+        ASSERT_TRUE(answersAccepted("press " + shop + "/QuitBoutique"));
+        EXPECT_NE(run("controls").find(kFb + "/FacebookLogin"), std::string::npos);
+    }
 }
