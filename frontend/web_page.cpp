@@ -74,7 +74,7 @@ nlohmann::json cssRect(const Control& c) {
 }
 
 // The text field a press at a point of CSS pixels would give the keyboard to: its
-// rectangle and its text, or {"field": false}.
+// rectangle, its text and the characters it takes (empty: any), or {"field": false}.
 nlohmann::json fieldAt(float x, float y) {
     const auto [kx, ky] = outputPerCssPixel();
     const Control* c = controlAt(*page.drawn, x * kx, y * ky);
@@ -84,6 +84,7 @@ nlohmann::json fieldAt(float x, float y) {
     out["field"] = true;
     out["path"] = c->object->path();
     out["text"] = in->text;
+    out["allowed"] = in->allowed;
     return out;
 }
 

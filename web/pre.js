@@ -168,6 +168,7 @@ Module.prismaTurned = function () {
   input.setAttribute('autocapitalize', 'off');
   input.setAttribute('spellcheck', 'false');
   input.setAttribute('aria-label', 'Prisma Loop');
+  input.setAttribute('enterkeyhint', 'done');
   // Seen by the browser (so the keyboard opens and the page is scrolled to it), not by
   // the person: the game draws the field. 16 px keeps a phone from zooming in on it.
   input.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;margin:0;' +
@@ -199,6 +200,8 @@ Module.prismaTurned = function () {
     if (!field) return false;
     place(field.x0, field.y0, field.x1 - field.x0, field.y1 - field.y0);
     input.value = field.text;
+    // A field of digits gets the phone's number pad.
+    input.inputMode = field.allowed && /^[-0-9]+$/.test(field.allowed) ? 'numeric' : 'text';
     input.focus({ preventScroll: true });
     return true;
   }

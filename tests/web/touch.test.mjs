@@ -172,6 +172,18 @@ async function small(browser, base) {
     check(picked === 1 && sprites.every((s) => s === 'Bleu'),
           `360x640 editor: a drag along row 2 paints all six cells with the picked item (${sprites.join(' ')})`);
     check(others.every((s) => s !== 'Bleu'), `360x640 editor: the row above stays as it was (${others.join(' ')})`);
+
+    // The move count: a field of digits, which asks the phone for its number pad.
+    await tapObject(page, true, 'Canvas/CoupsInputs');
+    await waitFor('the count field to take the keyboard', 10, async () =>
+      (await query(page, 'field Canvas/CoupsInputs TextInput.focused')).value);
+    const mode = await page.evaluate(() => document.activeElement === Module.prismaTextInput && Module.prismaTextInput.inputMode);
+    await page.keyboard.type('4x');
+    await page.keyboard.press('Enter');
+    await sleep(200);
+    const count = (await query(page, 'field Canvas/CoupsInputs TextInput.text')).value;
+    check(mode === 'numeric' && count === '4',
+          `360x640 editor: the move count takes the number pad and keeps its digits ("${mode}", "${count}")`);
     check(page.prismaErrors.length === 0, `360x640: no script error${page.prismaErrors.length ? ': ' + page.prismaErrors.join('; ') : ''}`);
   } catch (e) {
     await failureShot(page, 'small', e);
