@@ -96,6 +96,14 @@ int main(int argc, char** argv) {
     hooks.takeNotices = [&platform] { return platform.takeNotices(); };
     hooks.quitRequested = [&platform] { return platform.quitRequested(); };
     hooks.text = [&engine](const std::string& key) { return game::Lang::Get(engine, key).value_or(key); };
+#ifdef __EMSCRIPTEN__
+    // In the page each quit is a leave, and the game may be come back to.
+    hooks.quitRequested = [&platform] {
+        const bool asked = platform.quitRequested();
+        platform.cancelQuit();
+        return asked;
+    };
+#endif
     int status = fe::runWindow(engine, wo, hooks);
     platform.connectClipboard({});
     platform.connectShare({});

@@ -701,6 +701,28 @@ std::size_t Engine::runningSequences() const {
     return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->killed; }));
 }
 
+std::optional<double> Engine::nextTimedWake() const {
+    if (!pendingLoad_.empty() || !asyncLoads_.empty()) return 0.0;
+    std::optional<double> soonest;
+    auto in = [&soonest](double seconds) { soonest = std::max(0.0, soonest ? std::min(*soonest, seconds) : seconds); };
+    auto scaledAt = [&](double at) {
+        if (time_.timeScale > 0) in((at - time_.time) / time_.timeScale);
+    };
+    for (const auto& [id, at] : delayedDestroy_) scaledAt(at);
+    for (const auto& s : sequences_) {
+        if (s->killed || !s->task.valid()) continue;
+        for (Task::Handle h = s->task.handle(); h && !h.done(); h = h.promise().child) {
+            const auto& p = h.promise();
+            if (p.fresh) in(0);  // not yet timed: the next frame times it
+            else if (p.kind == Task::WaitKind::Seconds) scaledAt(p.wakeAt);
+            else if (p.kind == Task::WaitKind::Realtime) in(p.wakeAt - time_.unscaledTime);
+            else if (p.kind == Task::WaitKind::Child && (!p.child || p.child.done())) in(0);
+            if (p.kind != Task::WaitKind::Child) break;
+        }
+    }
+    return soonest;
+}
+
 void Engine::timeWait(Task::Handle h) {
     for (; h; h = h.promise().child) {
         auto& p = h.promise();

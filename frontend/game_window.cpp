@@ -6,12 +6,14 @@
 #include "fonts.h"
 #include "frame_view.h"
 #include "input.h"
+#include "pacing.h"
 #include "renderer.h"
 #include "web_page.h"
 #include "window_place.h"
 
 #include "engine/engine.h"
 #include "engine/primitives.h"
+#include "engine/panel_blocker.h"
 
 #include <SDL.h>
 
@@ -162,12 +164,26 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
         bool turned = false;  // a phone held sideways: the game asks to be turned upright
 #ifdef __EMSCRIPTEN__
         servePage(engine, drawn, window, input);
+        // The page stops asking for frames while nothing moves. The pass after a sleep
+        // catches up: the time slept is given to the engine whole (nothing moved, and
+        // timers must end on time), its events wait for the next pass, whose frame
+        // time is a frame's again.
+        Pacing pacing;
+        double slept = 0;
 #endif
         while (running) {
+            [[maybe_unused]] bool tookInput = false;
 #ifdef __EMSCRIPTEN__
             // The canvas follows the page; the browser's back gesture is Escape.
             followPageSize(window);
-            if (backRequested()) input.escapeKey();
+            // On the main menu, with no panel open, Escape has nothing to close: back there
+            // leaves the page.
+            const bool back = backRequested();
+            bool leave = false;
+            if (back) {
+                leave = !input.escapeKey() && !eng::PanelBlocker::top(engine) && atMainMenu(engine);
+                tookInput = true;
+            }
             if (const bool now = phoneTurned(); now != turned) {
                 turned = now;
                 fingerDown = false;
@@ -176,8 +192,10 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             // While the page's text input has the focus, what is typed reaches the field
             // through it alone.
             const bool pageText = pageTakesText();
+            const bool catchingUp = slept > 0;
 #else
             constexpr bool pageText = false;
+            const bool catchingUp = false;
 #endif
             int ow = 0, oh = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
@@ -185,7 +203,8 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             // Mouse positions come in window points; the picture is in drawable pixels.
             float kx = ww > 0 ? static_cast<float>(ow) / ww : 1, ky = wh > 0 ? static_cast<float>(oh) / wh : 1;
             SDL_Event ev;
-            while (SDL_PollEvent(&ev)) {
+            while (!catchingUp && SDL_PollEvent(&ev)) {
+                tookInput = true;
                 // Sideways, the screen only asks to be turned: presses wait for it.
                 if (turned && (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_MOUSEMOTION ||
                                ev.type == SDL_FINGERMOTION))
@@ -267,7 +286,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             }
 
             Uint64 nowTicks = SDL_GetPerformanceCounter();
-            double dt = std::clamp(seconds(nowTicks - last), 0.0, kMaxFrameTime);
+            double dt = std::clamp(seconds(nowTicks - last), 0.0, catchingUp ? kMaxSleptTime : kMaxFrameTime);
             last = nowTicks;
             // The controls keep to the 9:16 frame inside the screen's safe area; the
             // picture fills the whole screen around it.
@@ -288,6 +307,7 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             std::erase_if(notices, [wall](const Notice& n) { return wall - n.shownAt > kNoticeSeconds; });
 
             ++frames;
+            [[maybe_unused]] const long long paintedBefore = painted;
             if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
                 // An unchanged picture is not drawn again: an idle screen costs its
                 // engine frame and its layout only.
@@ -315,14 +335,26 @@ int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHoo
             }
 #ifdef __EMSCRIPTEN__
             followTextEntry();
-            // In the page the browser's animation frames pace the loop.
-            afterPass();
+            // In the page the browser's animation frames pace the loop, or it sleeps.
+            const bool held = fingerDown || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK);
+            const eng::HttpClient* http = engine.services().http;
+            const bool busy = dirty || !notices.empty() || input.typing() || (http && http->inFlight() > 0);
+            slept = pacing.after({painted > paintedBefore, tookInput || held, busy, catchingUp, engine.nextTimedWake()});
+            notePass(painted > paintedBefore);
+            afterPass(slept);
 #else
             // The cap: the rest of this frame's period is slept, vsync or not.
             double spent = seconds(SDL_GetPerformanceCounter() - nowTicks);
             if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
 #endif
-            if (hooks.quitRequested && hooks.quitRequested()) running = false;
+            const bool quit = hooks.quitRequested && hooks.quitRequested();
+#ifdef __EMSCRIPTEN__
+            // A page is not closed by its script: quitting leaves it, and the game goes on
+            // should the player come back to it.
+            if (back || quit) answerBack(quit || leave);
+#else
+            if (quit) running = false;
+#endif
         }
         noteWindowed();
         keep.fullscreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;

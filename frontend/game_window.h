@@ -30,6 +30,9 @@ struct WindowHooks {
 // Longest frame time given to the engine, in seconds: after a stall the game slows
 // down rather than jumping ahead.
 inline constexpr double kMaxFrameTime = 1.0 / 20;
+// Longest time given to the engine in one frame after the page's loop slept (nothing
+// moved meanwhile, so nothing jumps), in seconds; a hidden tab may sleep far longer.
+inline constexpr double kMaxSleptTime = 60;
 
 // Runs the loaded scene in a window; the process exit status.
 int runWindow(eng::Engine& engine, const WindowOptions& options, const WindowHooks& hooks);

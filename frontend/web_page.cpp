@@ -36,6 +36,22 @@ Page page;
 
 EM_ASYNC_JS(void, waitAnimationFrame, (), { await new Promise(function(done) { requestAnimationFrame(done); }); });
 
+// Sleeps until the page's input listeners call Module.prismaWake (pre.js) or `ms` have
+// passed, then until the next animation frame.
+EM_ASYNC_JS(void, waitInputOrTime, (double ms), {
+    await new Promise(function(done) {
+        var timer = 0;
+        var wake = function() {
+            clearTimeout(timer);
+            Module.prismaWake = null;
+            done();
+        };
+        timer = setTimeout(wake, ms);
+        Module.prismaWake = wake;
+    });
+    await new Promise(function(done) { requestAnimationFrame(done); });
+});
+
 // Output pixels per CSS pixel of the page, across and down.
 std::pair<float, float> outputPerCssPixel() {
     int ow = 0, oh = 0, ww = 0, wh = 0;
@@ -184,6 +200,13 @@ bool backRequested() {
     return asked;
 }
 
+void answerBack(bool leave) {
+    if (leave) EM_ASM({ Module.prismaLeave(); });
+    else EM_ASM({ Module.prismaStay(); });
+}
+
+bool atMainMenu(const eng::Engine& engine) { return engine.activeScene() == "MainMenu"; }
+
 void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window, InputRouter& input) {
     page = {&engine, &drawn, window, &input};
 }
@@ -192,7 +215,19 @@ void markFirstFrame() {
     EM_ASM({ Module.prismaFirstFrameAt = performance.now(); });
 }
 
-void afterPass() { waitAnimationFrame(); }
+void notePass(bool painted) {
+    EM_ASM(
+        {
+            Module.prismaPasses = (Module.prismaPasses || 0) + 1;
+            if ($0) Module.prismaPainted = (Module.prismaPainted || 0) + 1;
+        },
+        painted);
+}
+
+void afterPass(double sleepSeconds) {
+    if (sleepSeconds > 0) waitInputOrTime(sleepSeconds * 1000);
+    else waitAnimationFrame();
+}
 
 bool shareText(const std::string& text) {
     return EM_ASM_INT(

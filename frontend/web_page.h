@@ -36,14 +36,25 @@ void followPageSize(SDL_Window* window);
 void followTextEntry();
 // True once after each back gesture of the browser.
 [[nodiscard]] bool backRequested();
+// After the pass that did a back gesture's Escape or in which the game quit: `leave`
+// (the game quit, or back came on its first screen with nothing to close) goes back in
+// the browser's history, out of the page; otherwise the page stays and the next back
+// is the game's again.
+void answerBack(bool leave);
+// The main menu is on screen (the first screen of the game, below any panel).
+[[nodiscard]] bool atMainMenu(const eng::Engine& engine);
 // Lets the page's queries see the engine and the layout on screen, which presses meet.
 void servePage(eng::Engine& engine, const DrawList& drawn, SDL_Window* window, InputRouter& input);
 // Notes on the page when the first frame was drawn (Module.prismaFirstFrameAt, in ms of
 // performance.now(): from the start of the page's navigation).
 void markFirstFrame();
+// Counts the loop's passes and the frames it painted, for the page's tests and
+// benchmark (Module.prismaPasses, Module.prismaPainted).
+void notePass(bool painted);
 // After each pass of the loop: gives the browser its turn until the next animation
-// frame (the stores copy themselves to IndexedDB as they write).
-void afterPass();
+// frame, or, with `sleepSeconds` > 0, until input arrives or that time has passed (the
+// stores copy themselves to IndexedDB as they write).
+void afterPass(double sleepSeconds);
 // Hands a text to the browser's share sheet (the Web Share API); false when the page has
 // none, and the caller uses the clipboard. The sheet opens in the click's frame, while the
 // press still counts as the player's.

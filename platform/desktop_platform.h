@@ -39,6 +39,8 @@ public:
     bool openUrl(const std::string& url) override;
     void quit() override { quitAsked_ = true; }
     bool quitRequested() const override { return quitAsked_; }
+    // The quit was handled without ending the game (the page was left).
+    void cancelQuit() { quitAsked_ = false; }
 
     void showNotice(const std::string& text) override { notices_.push_back(text); }
     // PRISMALOOP_TODAY when set, else the system clock; asked at each call, so a day

@@ -103,13 +103,60 @@ window.addEventListener('pagehide', function () {
   if (Module.calledRun) Module.prismaFlush();
 });
 
-// The browser's back gesture is the game's back key: it opens the quit panel, and the
-// page stays.
-window.history.pushState({ prismaloop: true }, '');
-window.addEventListener('popstate', function () {
-  window.history.pushState({ prismaloop: true }, '');
-  if (Module.calledRun && Module._prisma_back) Module._prisma_back();
-});
+// The game's loop sleeps while nothing moves (Module.prismaWake is then set): whatever
+// the player does wakes it. A mouse moved with no button down does nothing in the game.
+(function () {
+  var wake = function (event) {
+    if (event.type === 'mousemove' && !event.buttons) return;
+    if (!Module.prismaWake) return;
+    Module.prismaInputWakes = (Module.prismaInputWakes || 0) + 1;  // for the page's tests
+    Module.prismaWake();
+  };
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mouseup', 'mousemove', 'wheel', 'keydown',
+   'keyup', 'input', 'compositionend', 'paste', 'focus', 'blur'].forEach(function (type) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  window.addEventListener('resize', wake);
+  document.addEventListener('visibilitychange', wake);
+})();
+
+// The browser's back gesture is the game's back key. An entry of our own sits on top of
+// the page's in the history: back takes it off and the game does its Escape; once the
+// game has done it, it either puts the entry back (Module.prismaStay: a panel closed, a
+// screen went back) or, on the main menu, where Escape has nothing to close, or when the
+// game quit, leaves the page (Module.prismaLeave: back to what came before it).
+(function () {
+  var guarded = false;
+  var guard = function () {
+    if (guarded) return;
+    window.history.pushState({ prismaloop: true }, '');
+    guarded = true;
+  };
+  guard();
+  window.addEventListener('popstate', function () {
+    guarded = false;
+    if (Module.calledRun && Module._prisma_back) Module._prisma_back();
+    else guard();
+    if (Module.prismaWake) Module.prismaWake();
+  });
+  Module.prismaStay = guard;
+  Module.prismaLeave = function () {
+    // With our entry still on top (the game's own quit button), two steps back.
+    if (guarded) {
+      guarded = false;
+      window.history.go(-2);
+    } else {
+      window.history.back();
+    }
+    // Nothing came before the page (it was opened on its own): it stays, and back is
+    // the game's again.
+    var gone = false;
+    window.addEventListener('pagehide', function () { gone = true; }, { once: true });
+    setTimeout(function () { if (!gone) guard(); }, 1000);
+  };
+  // Come back to from the history (the browser kept the page as it was).
+  window.addEventListener('pageshow', function (event) { if (event.persisted) guard(); });
+})();
 
 // The page's read-only questions to the game (see prisma_query), for its tests: a
 // direct call, since the game's loop may be waiting for the next animation frame.

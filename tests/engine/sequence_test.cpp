@@ -197,3 +197,46 @@ TEST(Sequence, KillingASequenceAtAWaitReleasesWhatItsLocalsOwn) {
     EXPECT_EQ(owned.use_count(), 1);
     EXPECT_EQ(*owned, 0);
 }
+
+namespace {
+eng::Task realtimeWait(double seconds) { co_await eng::WaitRealtime{seconds}; }
+eng::Task everyFrame() {
+    for (;;) co_await eng::NextFrame{};
+}
+}  // namespace
+
+// The frame loop sleeps until this wake: too late a wake delays the game, none at all
+// would leave it asleep.
+TEST(Sequence, NextTimedWakeIsTheSoonestTimedEndInRealSeconds) {
+    eng::Engine e;
+    EXPECT_FALSE(e.nextTimedWake()) << "nothing runs";
+    auto& s = e.create("o").add<Seq>();
+    bool flag = false;
+    s.startSequence(untilFlag(&s, &flag));
+    s.startSequence(everyFrame());
+    frames(e, 1);
+    EXPECT_FALSE(e.nextTimedWake()) << "waits for a condition or a frame are not timed";
+
+    s.startSequence(waitThenNote(&s, 2.0, "late"));
+    s.startSequence(parent(&s));  // its child waits 0.1 s
+    ASSERT_TRUE(e.nextTimedWake());
+    EXPECT_NEAR(*e.nextTimedWake(), 0.1, 1e-9) << "a child's wait counts for its parent";
+    frames(e, 1);
+    EXPECT_NEAR(*e.nextTimedWake(), 0.1 - test::kDt, 1e-9);
+    frames(e, 10);
+    EXPECT_NEAR(*e.nextTimedWake(), 2.0 - 11 * test::kDt, 1e-9) << "the child's wait ended";
+
+    e.setTimeScale(0.5);
+    EXPECT_NEAR(*e.nextTimedWake(), 2 * (2.0 - 11 * test::kDt), 1e-9) << "scaled seconds at half speed";
+    e.setTimeScale(0);
+    EXPECT_FALSE(e.nextTimedWake()) << "paused: a scaled wait never ends";
+    s.startSequence(realtimeWait(3.0));
+    EXPECT_NEAR(*e.nextTimedWake(), 3.0, 1e-9) << "real seconds run while paused";
+    e.setTimeScale(1);
+
+    e.destroy(e.create("later"), 0.05);
+    EXPECT_NEAR(*e.nextTimedWake(), 0.05, 1e-9) << "a delayed destroy";
+    e.registerScene("Next", [](eng::Engine&) {});
+    e.loadScene("Next");
+    EXPECT_EQ(e.nextTimedWake(), 0.0) << "a scene load is due at the next frame";
+}

@@ -25,7 +25,8 @@ function findChromium() {
 }
 
 // The built page served on a loopback port and a headless browser with a profile of
-// its own; close() ends both.
+// its own; close() ends both. `server` is the page's server (a test may take it down to
+// play offline: server.close() and server.closeAllConnections()).
 export async function startBrowser(buildDir) {
   const chromium = findChromium();
   if (!chromium) throw new Error('no chromium on PATH (Debian package chromium); set PRISMA_CHROMIUM to its path');
@@ -47,9 +48,11 @@ export async function startBrowser(buildDir) {
   return {
     browser,
     base,
+    server,
     async close() {
       await browser.close();
       server.close();
+      server.closeAllConnections();
       rmSync(profile, { recursive: true, force: true });
     },
   };
