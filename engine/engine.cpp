@@ -703,6 +703,9 @@ std::size_t Engine::runningSequences() const {
 
 std::optional<double> Engine::nextTimedWake() const {
     if (!pendingLoad_.empty() || !asyncLoads_.empty()) return 0.0;
+    // A component made since the last frame starts in the next one (as runFrame picks them).
+    for (const Component* c : components_)
+        if (!c->started_ && c->awoken_ && live(c)) return 0.0;
     std::optional<double> soonest;
     auto in = [&soonest](double seconds) { soonest = std::max(0.0, soonest ? std::min(*soonest, seconds) : seconds); };
     auto scaledAt = [&](double at) {

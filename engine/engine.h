@@ -184,7 +184,8 @@ public:
     [[nodiscard]] std::size_t runningSequences() const;
     // How long frames may stop before something the engine keeps is due, in unscaled
     // seconds from now: the soonest end of a sequence's timed wait or of a delayed
-    // destroy; 0 when a scene load or a resumption is due at the next frame; nullopt
+    // destroy; 0 when a scene load, a component's start or a resumption is due at the
+    // next frame; nullopt
     // when nothing is timed. Waits for a frame or a condition are not timed: what they
     // wait for comes with input, a transfer or another timed change, or changes the
     // picture as it goes. While time is paused (scale 0) scaled waits are not timed.

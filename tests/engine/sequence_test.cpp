@@ -234,6 +234,9 @@ TEST(Sequence, NextTimedWakeIsTheSoonestTimedEndInRealSeconds) {
     EXPECT_NEAR(*e.nextTimedWake(), 3.0, 1e-9) << "real seconds run while paused";
     e.setTimeScale(1);
 
+    e.create("new").add<Seq>();
+    EXPECT_EQ(e.nextTimedWake(), 0.0) << "a new component starts at the next frame";
+    frames(e, 1);
     e.destroy(e.create("later"), 0.05);
     EXPECT_NEAR(*e.nextTimedWake(), 0.05, 1e-9) << "a delayed destroy";
     e.registerScene("Next", [](eng::Engine&) {});
