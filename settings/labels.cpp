@@ -8,14 +8,7 @@
 
 namespace game {
 
-void KeyLabel::start() {
-    revision_ = Lang::Revision();
-    setTextFromKey(&gameObject(), key);
-}
-
-void KeyLabel::update() {
-    if (revision_ != Lang::Revision()) start();
-}
+void KeyLabel::start() { setTextFromKey(&gameObject(), key); }
 
 void Dia::start() { setTextFromKey(&gameObject(), "game.store.diamant"); }
 

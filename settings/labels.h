@@ -1,5 +1,6 @@
 // Label components: each sets its texts from the translation table when its screen
-// starts (the store and hint panels' own, and a label for any other key).
+// starts (the store and hint panels' own, and a label for any other key), and again at
+// a change of language.
 #pragma once
 
 #include "engine/component.h"
@@ -10,18 +11,13 @@
 namespace game {
 
 // Any caption: the text of its key.
-class KeyLabel : public eng::ComponentOf<KeyLabel> {
+class KeyLabel : public eng::ComponentOf<KeyLabel>, public Translated {
 public:
     static constexpr const char* kTypeName = "KeyLabel";
     explicit KeyLabel(std::string k = {}) : key(std::move(k)) {}
     std::string key;
     void start() override;
-    // A change of language sets the text again: a text two keys share in one language
-    // may part in the other, and only the label knows its key.
-    void update() override;
-
-private:
-    int revision_ = 0;
+    void retranslate() override { start(); }
 };
 
 // The diamonds label: its own text.

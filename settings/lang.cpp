@@ -36,19 +36,10 @@ std::string Lang::GetText(const std::string& key) {
     return it == _gameTexts.end() ? key : it->second;
 }
 
-namespace {
-
-// Counts changes of table; only ever compared for equality.
-int revision = 0;
-
-}  // namespace
-
 std::string Lang::Choice(eng::Engine& engine) {
     const std::string stored = engine.services().plain->getString(keys::Language);
     return stored == kFrench || stored == kEnglish ? stored : kSystem;
 }
-
-int Lang::Revision() { return revision; }
 
 bool Lang::SetLanguage(eng::Engine& engine, const std::string& choice) {
     if (choice != kFrench && choice != kEnglish && choice != kSystem) return false;
@@ -63,10 +54,7 @@ bool Lang::SetLanguage(eng::Engine& engine, const std::string& choice) {
     lang->loaded_ = false;
     lang->_gameTexts.clear();
     lang->load();
-    if (lang->resource_ != was) {
-        ++revision;
-        lang->retranslateAll();
-    }
+    if (lang->resource_ != was) lang->retranslateAll();
     return true;
 }
 

@@ -53,12 +53,9 @@ public:
     // value).
     [[nodiscard]] static std::string Choice(eng::Engine& engine);
     // Stores a choice and applies it at once: the table is read again, and when it is
-    // another table every `Translated` component retranslates (key labels set theirs
-    // again, watching `Revision`). False, with nothing changed, for an unknown choice or
-    // once the run has begun to end.
+    // another table every `Translated` component retranslates. False, with nothing
+    // changed, for an unknown choice or once the run has begun to end.
     static bool SetLanguage(eng::Engine& engine, const std::string& choice);
-    // Rises at each change of table during the run.
-    [[nodiscard]] static int Revision();
     // The resource the table was read from ("lang.fr" or "lang.en").
     [[nodiscard]] const std::string& resource() const { return resource_; }
     [[nodiscard]] std::size_t size() const { return _gameTexts.size(); }

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,7 @@ void setValue(const char* name, eng::Value v) {
 void prepare(const std::string& scene, eng::MemoryStore& plain, eng::MemoryStore& secure) {
     plain.setString("AvancementTest", R"({"Data":[41,19,0,0,0,0,0,0]})");
     setValue("ResourcesToLoad.SceneNumber", eng::Value{1LL});
+    secure.setInt("monnaie", 100);
     if (scene == "Game") {
         secure.setString("JsonResource", "B");
         plain.setString("CurrentLevel", "60");
@@ -44,6 +46,35 @@ void prepare(const std::string& scene, eng::MemoryStore& plain, eng::MemoryStore
     }
 }
 
+void invoke(eng::Engine& e, const char* path, const char* component, const char* operation) {
+    ASSERT_TRUE(eng::invokeOperation(e.find(path), component, operation)) << path << " " << component << "." << operation;
+}
+
+void settle(eng::Engine& e, double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.runFrame(kDt);
+}
+
+// Screens again, with texts that an event composed: what a press or an answer showed.
+struct Visit {
+    std::string scene, what;
+    std::function<void(eng::Engine&)> act;
+};
+std::vector<Visit> visits(const std::vector<std::string>& scenes) {
+    std::vector<Visit> out;
+    for (const std::string& s : scenes) out.push_back({s, "", nullptr});
+    out.push_back({"quartiers", "the shop's confirmation", [](eng::Engine& e) {
+                       invoke(e, "CanvasStore", "ShowStore", "ShowStoreIndiceLibrary");
+                       settle(e, 1.5);
+                       invoke(e, "CanvasStore/Store/UseMonnaie", "Piece_Indices", "OpenBoutique");
+                       invoke(e, "CanvasStore/Store/UseMonnaie", "Piece_Indices", "Indice5");
+                   }});
+    out.push_back({"MultiLocalMenu", "a name missing, against the computer", [](eng::Engine& e) {
+                       invoke(e, "LaunchGameLocal", "LaunchGameLocal", "LaunchGame");
+                       invoke(e, "LaunchGameLocal", "LaunchGameLocal", "VsComputer");
+                   }});
+    return out;
+}
+
 // Every text on screen, by object path: labels, and a field's text and placeholder.
 std::map<std::string, std::string> texts(const eng::Engine& e) {
     std::map<std::string, std::string> all;
@@ -55,15 +86,19 @@ std::map<std::string, std::string> texts(const eng::Engine& e) {
     return all;
 }
 
-// The screen built on a device set to `device`, run until it has settled; `then`, when
-// set, acts on it before two more frames.
-std::map<std::string, std::string> shown(const std::string& scene, const std::string& device,
+// The visit's screen built on a device set to `device`, run until it has settled and
+// acted on as the visit says; `then`, when set, acts on it before two more frames.
+std::map<std::string, std::string> shown(const Visit& v, const std::string& device,
                                          const std::function<void(eng::Engine&)>& then = nullptr) {
     test::GameEngine game(device);
     eng::Engine& e = *game.engine;
-    prepare(scene, game.plain, game.secure);
-    EXPECT_TRUE(e.loadSceneNow(scene)) << scene;
+    prepare(v.scene, game.plain, game.secure);
+    EXPECT_TRUE(e.loadSceneNow(v.scene)) << v.scene;
     for (int f = 0; f < kSettleFrames; ++f) e.runFrame(kDt);
+    if (v.act) {
+        v.act(e);
+        settle(e, 0.5);
+    }
     if (then) then(e);
     for (int f = 0; f < 2; ++f) e.runFrame(kDt);
     return texts(e);
@@ -102,15 +137,15 @@ TEST(LanguageSwitchWalk, EveryScreenSwitchedShowsWhatItShowsBuiltInTheOtherLangu
     } directions[] = {{"French", "English", "English"}, {"English", "French", "French"}};
     int translated = 0;  // texts the switch changed, so that the walk cannot pass by seeing none
     for (const Direction& d : directions) {
-        for (const std::string& scene : scenes) {
-            const std::string where = scene + ", " + d.from + " switched to " + d.to;
-            const auto before = shown(scene, d.from);
-            const auto switched = shown(scene, d.from, [&](eng::Engine& e) { choose(e, d.option); });
-            const auto fresh = shown(scene, d.to);
+        for (const Visit& v : visits(scenes)) {
+            const std::string where = v.scene + (v.what.empty() ? "" : " (" + v.what + ")") + ", " + d.from + " switched to " + d.to;
+            const auto before = shown(v, d.from);
+            const auto switched = shown(v, d.from, [&](eng::Engine& e) { choose(e, d.option); });
+            const auto fresh = shown(v, d.to);
             for (const auto& [path, text] : fresh) {
                 auto was = before.find(path);
                 translated += was != before.end() && was->second != text;
-                if (ownText.count(scene + ":" + path)) continue;
+                if (ownText.count(v.scene + ":" + path)) continue;
                 auto it = switched.find(path);
                 if (it == switched.end()) {
                     ADD_FAILURE() << where << ": " << path << " (\"" << text << "\") is missing";
