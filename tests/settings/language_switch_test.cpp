@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -128,8 +127,8 @@ TEST(LanguageSwitchWalk, EveryScreenSwitchedShowsWhatItShowsBuiltInTheOtherLangu
         scenes = probe.buildScenes();
     }
     ASSERT_FALSE(scenes.empty());
-    // Texts two builds of one screen legitimately differ in, whatever the language.
-    const std::set<std::string> ownText = {};
+    // Every text is compared: two builds of one screen on one device show the same texts
+    // (the run's random generator starts from the same seed), so none is left out.
     struct Direction {
         const char* from;
         const char* to;
@@ -145,7 +144,6 @@ TEST(LanguageSwitchWalk, EveryScreenSwitchedShowsWhatItShowsBuiltInTheOtherLangu
             for (const auto& [path, text] : fresh) {
                 auto was = before.find(path);
                 translated += was != before.end() && was->second != text;
-                if (ownText.count(v.scene + ":" + path)) continue;
                 auto it = switched.find(path);
                 if (it == switched.end()) {
                     ADD_FAILURE() << where << ": " << path << " (\"" << text << "\") is missing";
