@@ -54,6 +54,19 @@ TEST_F(Texts, ThePanelsSpeakTheDevicesLanguageAndFrenchSizesTheRetryLabel) {
     }
 }
 
+TEST_F(Texts, AChangeOfLanguageGivesTheRetryLabelItsLanguagesSizeAgain) {
+    newRun("French");
+    play(1);
+    const std::string retry = "CanvasQuit/GameOver/ButtonRetry/Text";
+    ASSERT_EQ(sizeAt(*engine, retry), 58);
+    ASSERT_TRUE(game::Lang::SetLanguage(*engine, "en"));
+    EXPECT_EQ(textAt(*engine, retry), "Try again");
+    EXPECT_EQ(sizeAt(*engine, retry), 70) << "the label's own size, as an English build gives it";
+    ASSERT_TRUE(game::Lang::SetLanguage(*engine, "fr"));
+    EXPECT_EQ(textAt(*engine, retry), "Réessayer");
+    EXPECT_EQ(sizeAt(*engine, retry), 58);
+}
+
 TEST_F(Texts, TheQuitQuestionFollowsThePanelsModeWhileItIsShown) {
     struct Case {
         const char* language;
