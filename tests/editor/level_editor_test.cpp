@@ -161,7 +161,9 @@ TEST_F(EditorTest, TheStripShowsItsItemsBetweenItsArrowsOnly) {
         shown("sliding from item " + std::to_string(i));
         run("wait 0.5");
         const int n = shown("at item " + std::to_string(i + 1));
-        if (i >= 1 && i <= 11) EXPECT_EQ(n, 5) << "at item " << i + 1;
+        if (i >= 1 && i <= 11) {
+            EXPECT_EQ(n, 5) << "at item " << i + 1;
+        }
     }
 }
 

@@ -237,10 +237,12 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
             const auto dim = std::find_if(drawn.items.begin(), drawn.items.end(), [&](const fe::DrawItem& d) {
                 return d.name == "Blocker" && d.object->parent() == overlay;
             });
-            if (dim != drawn.items.end())
-                for (auto d = dim + 1; d != drawn.items.end(); ++d)
+            if (dim != drawn.items.end()) {
+                for (auto d = dim + 1; d != drawn.items.end(); ++d) {
                     EXPECT_TRUE(inside(d->object, overlay))
                         << where << ": " << d->object->path() << " is drawn over the dim of " << within->path();
+                }
+            }
             // A panel's controls stay inside its painted rim (paintPanel: the face is inset 3 %
             // of the shorter side, the rim 2.4 % more): none crosses the panel's edge.
             const fe::DrawItem* face = nullptr;
