@@ -94,9 +94,10 @@ async function visit(page, search) {
   return page.waitForFunction(() => {
     if (!window.Module || !Module.prismaFirstFrameAt || !Module.calledRun) return false;
     const l = Module.prismaQuery('locate PlayButton');
-    if (!(l.found && l.active && l.drawn && l.alpha > 0.5)) return false;
+    if (!(l.found && l.active && l.drawn && l.alpha > 0.99)) return false;
     const p = Module.prismaQuery(`press ${l.x} ${l.y}`);
-    return p.control === 'PlayButton' && p.interactable && !p.cover ? [Module.prismaFirstFrameAt, performance.now()] : false;
+    const play = p.control === 'PlayButton' || p.control.endsWith('/PlayButton');
+    return play && p.interactable && !p.cover ? [Module.prismaFirstFrameAt, performance.now()] : false;
   }, { polling: 20, timeout: 120000 }).then((h) => h.jsonValue());
 }
 
