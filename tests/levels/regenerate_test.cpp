@@ -3,6 +3,8 @@
 // rather than guessing (a wrong seed or a default folder would overwrite the shipped files).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,10 @@ std::string slurp(const fs::path& path) {
     return text.str();
 }
 
+// Named for this process: two builds' suites (the sanitizer's and the plain one) may run
+// side by side on one machine.
 fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / name;
+    const fs::path dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
