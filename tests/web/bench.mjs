@@ -119,7 +119,10 @@ async function loads(viewport, throttled) {
     }
     fresh.push(await visit(page, '?data=fresh'));
     // The worker keeps the build once the page has loaded: wait for it.
-    await page.evaluate(async () => { if ('serviceWorker' in navigator) await navigator.serviceWorker.ready; }).catch(() => {});
+    // (An older build has none: `ready` would never settle.)
+    await page.evaluate(async () => {
+      if ('serviceWorker' in navigator && (await navigator.serviceWorker.getRegistration())) await navigator.serviceWorker.ready;
+    }).catch(() => {});
     await sleep(throttled ? 3000 : 1000);
     cached.push(await visit(page, ''));
     await context.close();
