@@ -290,3 +290,44 @@ export async function playMove(page, touch, cell, colour) {
     (await query(page, 'values')).values['PaletteButtons.ColorSelected'] === colour);
   await tapObject(page, touch, cell);
 }
+
+// A test file's checks and scenarios, the same for every file scripts/web-test runs:
+// check() prints one line per check; scenarios() runs the named ones in order, a throw
+// counting as a failed check (PRISMA_WEB_SCENARIO picks one: a file that has no scenario
+// of that name runs nothing and exits with NOT_HERE, so that the runner can refuse a name
+// no file knows); finish() prints "N passed, N failed" and fails a run where a check
+// failed or none ran.
+export const NOT_HERE = 3;
+export function testRun() {
+  let passed = 0;
+  let failed = 0;
+  const check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (ok) passed++;
+    else failed++;
+    return ok;
+  };
+  const only = process.env.PRISMA_WEB_SCENARIO;
+  return {
+    check,
+    // True when this file has the scenario PRISMA_WEB_SCENARIO names (or none is named).
+    has: (names) => !only || names.includes(only),
+    async scenarios(list) {
+      for (const [name, body] of list) {
+        if (only && only !== name) continue;
+        const started = Date.now();
+        try {
+          await body();
+        } catch (e) {
+          check(false, `${name}: ${String(e.stack || e)}`);
+        }
+        console.log(`  (${name}: ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      }
+    },
+    finish() {
+      console.log(`${passed} passed, ${failed} failed`);
+      if (passed + failed === 0) console.log('FAIL no check ran');
+      process.exit(failed || passed === 0 ? 1 : 0);
+    },
+  };
+}

@@ -12,8 +12,8 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  debug, desktopViewport, endTabWhenDrawn, enterLevel, located, openGame, phoneViewport, playMove, pressable, query,
-  startBrowser, tapAt, tapWhenPressable, toMap, waitFor, waitScene,
+  NOT_HERE, debug, desktopViewport, endTabWhenDrawn, enterLevel, located, openGame, phoneViewport, playMove, pressable, query,
+  startBrowser, tapAt, tapWhenPressable, testRun, toMap, waitFor, waitScene,
 } from './page_tools.mjs';
 
 const [buildDir, resourcesDir, shotDir] = process.argv.slice(2);
@@ -22,14 +22,7 @@ if (!buildDir || !resourcesDir) {
   process.exit(2);
 }
 
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (ok) passed++;
-  else failed++;
-  return ok;
-}
+const { check, has, scenarios, finish } = testRun();
 
 const progressOf = (stored) => (typeof stored === 'string' ? JSON.parse(stored).Data : null);
 
@@ -150,32 +143,17 @@ async function closing(browser, base) {
 
 const shots = shotDir ? resolve(shotDir) : null;
 if (shots) mkdirSync(shots, { recursive: true });
+const list = [
+  ['desktop', () => scenario(browser, base, { label: 'desktop', touch: false, viewport: desktopViewport, shots })],
+  ['phone', () => scenario(browser, base, { label: 'phone', touch: true, viewport: phoneViewport, shots: null })],
+  ['closing', () => closing(browser, base)],
+];
+if (!has(list.map(([name]) => name))) process.exit(NOT_HERE);
 const session = await startBrowser(buildDir);
 const { browser, base } = session;
-const only = process.env.PRISMA_WEB_SCENARIO;
-const scenarios = ['desktop', 'phone', 'closing'];
-if (only && !scenarios.includes(only)) {
-  console.error(`PRISMA_WEB_SCENARIO=${only} names no scenario (${scenarios.join(', ')})`);
-  process.exit(2);
-}
-const run = async (name, body) => {
-  if (only && only !== name) return;
-  const started = Date.now();
-  try {
-    await body();
-  } catch (e) {
-    check(false, `${name}: ${String(e.stack || e)}`);
-  }
-  console.log(`  (${name}: ${((Date.now() - started) / 1000).toFixed(1)} s)`);
-};
 try {
-  await run('desktop', () => scenario(browser, base, { label: 'desktop', touch: false, viewport: desktopViewport, shots }));
-  await run('phone', () => scenario(browser, base, { label: 'phone', touch: true, viewport: phoneViewport, shots: null }));
-  await run('closing', () => closing(browser, base));
+  await scenarios(list);
 } finally {
   await session.close();
 }
-console.log(`${passed} passed, ${failed} failed`);
-// A run that checked nothing proved nothing.
-if (passed + failed === 0) console.log('FAIL no check ran');
-process.exit(failed || passed === 0 ? 1 : 0);
+finish();

@@ -13,7 +13,9 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
-import { enterLevel, located, openGame, sleep, startBrowser, tapObject, toMap, waitFor, waitScene } from './page_tools.mjs';
+import {
+  NOT_HERE, enterLevel, located, openGame, sleep, startBrowser, tapObject, testRun, toMap, waitFor, waitScene,
+} from './page_tools.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [buildArg] = process.argv.slice(2);
@@ -23,14 +25,7 @@ if (!buildArg) {
 }
 const buildDir = resolve(buildArg);
 
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (ok) passed++;
-  else failed++;
-  return ok;
-}
+const { check, has, scenarios, finish } = testRun();
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const smallPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -258,32 +253,23 @@ async function back(browser, base) {
   await context.close();
 }
 
+const list = [
+  ['served', () => served(base, dir)],
+  ['idle', () => idle(browser, base)],
+  ['back', () => back(browser, base)],
+  ['offline', async () => { server = await offline(browser, base, server, dir); }],
+];
+if (!has(list.map(([name]) => name))) process.exit(NOT_HERE);
 const dir = siteCopy();
 const session = await startBrowser(dir);
 const { browser, base } = session;
 let server = session.server;
-const only = process.env.PRISMA_WEB_SCENARIO;
-const run = async (name, body) => {
-  if (only && only !== name) return;
-  const started = Date.now();
-  try {
-    await body();
-  } catch (e) {
-    check(false, `${name}: ${String(e.stack || e)}`);
-  }
-  console.log(`  (${name}: ${((Date.now() - started) / 1000).toFixed(1)} s)`);
-};
 try {
-  await run('served', () => served(base, dir));
-  await run('idle', () => idle(browser, base));
-  await run('back', () => back(browser, base));
-  await run('offline', async () => { server = await offline(browser, base, server, dir); });
+  await scenarios(list);
 } finally {
   await session.close().catch(() => {});
   server.close();
   server.closeAllConnections();
   rmSync(dir, { recursive: true, force: true });
 }
-if (passed + failed === 0) check(false, 'no check ran');
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

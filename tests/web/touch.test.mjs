@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   debug, located, openGame, phoneViewport, query, sleep, startBrowser, tapAt, tapObject,
-  tapThroughGreeting, toMap, waitFor, waitScene,
+  tapThroughGreeting, testRun, toMap, waitFor, waitScene, NOT_HERE,
 } from './page_tools.mjs';
 
 const [buildDir] = process.argv.slice(2);
@@ -20,14 +20,7 @@ if (!buildDir) {
   process.exit(2);
 }
 
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (ok) passed++;
-  else failed++;
-  return ok;
-}
+const { check, has, scenarios, finish } = testRun();
 
 // The smallest phone screen the game is made for, and one held sideways.
 const smallPhone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -296,26 +289,18 @@ async function turned(browser, base) {
   await context.close();
 }
 
+const list = [
+  ['small', () => small(browser, base)],
+  ['names', () => names(browser, base)],
+  ['sideways', () => turned(browser, base)],
+];
+if (!has(list.map(([name]) => name))) process.exit(NOT_HERE);
 const session = await startBrowser(buildDir);
 const { browser, base } = session;
-const only = process.env.PRISMA_WEB_SCENARIO;
-const run = async (name, body) => {
-  if (only && only !== name) return;
-  const started = Date.now();
-  try {
-    await body();
-  } catch (e) {
-    check(false, `${name}: ${String(e.stack || e)}`);
-  }
-  console.log(`  (${name}: ${((Date.now() - started) / 1000).toFixed(1)} s)`);
-};
 try {
-  await run('small', () => small(browser, base));
-  await run('names', () => names(browser, base));
-  await run('sideways', () => turned(browser, base));
+  await scenarios(list);
 } finally {
   await session.close();
 }
 if (debug) console.log('  (debug on)');
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
