@@ -52,7 +52,7 @@ void DailyScreen::start() {
 
 void DailyScreen::update() {
     auto* sync = gameObject().get<DailySync>();
-    if (sync && sync->FriendsReady && !friendsShown_) showFriends();
+    if (sync && (sync->FriendsReady || !sync->FriendsError.empty()) && !friendsShown_) showFriends();
 }
 
 History DailyScreen::history() {
@@ -66,8 +66,9 @@ History DailyScreen::history() {
     return h;
 }
 
-bool DailyScreen::store(const History& h, const PostQueue* queue) {
+bool DailyScreen::store(const History& h, const PostQueue* queue, const std::string* brokenPosts) {
     eng::StoredWrites writes;
+    if (brokenPosts) writes.emplace_back(keys::DailyPostsBroken, *brokenPosts);
     // An unreadable history is kept aside, never written over.
     if (!brokenHistory_.empty()) writes.emplace_back(keys::DailyResultsBroken, brokenHistory_);
     writes.emplace_back(keys::DailyResults, h.write());
@@ -119,6 +120,10 @@ void DailyScreen::showFriends() {
     friendsShown_ = true;
     const auto* sync = gameObject().get<DailySync>();
     if (!sync) return;
+    if (!sync->FriendsReady) {
+        setText(Friends, text(engine(), "game.daily.friends.failed"));
+        return;
+    }
     std::string lines = text(engine(), "game.daily.friends");
     if (sync->Friends.empty()) lines += "\n" + text(engine(), "game.daily.friends.none");
     for (const FriendResult& f : sync->Friends)
@@ -145,14 +150,13 @@ void DailyScreen::levelWon(int day, int moves, int optimum, const std::string& c
     if (first) {
         eng::KeyValueStore& plain = *engine().services().plain;
         std::string error;
-        PostQueue queue = PostQueue::read(plain.getString(keys::DailyPosts), &error);
-        if (!error.empty()) {
-            // The queue is lost as text only when it could not be read; the wins stay in the history.
-            engine().log().write(error);
-        }
+        const std::string stored = plain.getString(keys::DailyPosts);
+        PostQueue queue = PostQueue::read(stored, &error);
+        // A queue that cannot be read is kept aside, never written over; a fresh one begins.
+        if (!error.empty()) engine().log().write(error + "; kept aside under " + keys::DailyPostsBroken);
         queue.add(Post{day, moves, seconds});
         queue.trim(Today);
-        if (store(h, &queue))
+        if (store(h, &queue, error.empty() ? nullptr : &stored))
             if (auto* sync = gameObject().get<DailySync>()) sync->PostQueued();
     }
     refresh();

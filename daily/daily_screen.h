@@ -59,7 +59,8 @@ public:
 private:
     History history();
     // Stores the history (and the queue), keeping an unreadable stored history aside.
-    bool store(const History& h, const PostQueue* queue);
+    // `brokenPosts`: a stored queue that could not be read, kept aside with the write.
+    bool store(const History& h, const PostQueue* queue, const std::string* brokenPosts = nullptr);
     void refresh();
     void showFriends();
     void changeDay(int day);

@@ -30,6 +30,14 @@ private:
 
 }  // namespace
 
+bool refusesResult(int status, const std::string& body) {
+    if (status != 400) return false;
+    const safejson::Read r = safejson::read(body);
+    if (!r || !r.value.is_object() || !r.value.contains("error") || !r.value["error"].is_string()) return false;
+    const std::string error = r.value["error"].get<std::string>();
+    return error == "invalid_day" || error == "invalid_moves" || error == "invalid_request";
+}
+
 std::optional<std::vector<FriendResult>> readFriendResults(const std::string& body, std::string* error) {
     const auto fail = [&](const char* why) -> std::optional<std::vector<FriendResult>> {
         if (error) *error = why;
@@ -103,15 +111,21 @@ void DailySync::update() {
 void DailySync::finishPost() {
     const std::shared_ptr<eng::HttpRequest> answer = std::move(post_);
     post_ = nullptr;
-    // A refusal (4xx) will not change by posting again: the post leaves the queue too.
-    const bool answered = answer->ok() || (answer->status() >= 400 && answer->status() < 500);
-    if (!answered) {
+    // Only the server's refusal of the result itself (a day or a count it will never take)
+    // lets the post leave the queue unsent; anything else (no network, a full server, a
+    // login that has ended) leaves it for a later try, so no win is lost.
+    const bool refused = !answer->ok() && refusesResult(answer->status(), answer->body());
+    if (!answer->ok() && !refused) {
         ++PostsFailed;
         engine().log().write("The daily result could not be posted: " +
-                             (answer->error().empty() ? "status " + std::to_string(answer->status()) : answer->error()));
+                             (answer->error().empty() ? "status " + std::to_string(answer->status()) : answer->error()) +
+                             "; it stays queued");
+        // The token is no longer taken: the login has ended, as the graph's 401 ends it.
+        if (answer->status() == 401)
+            if (eng::SocialNetwork* social = engine().services().social; social && social->loggedIn()) social->logOut();
         return;
     }
-    if (!answer->ok())
+    if (refused)
         engine().log().write("The server refused the daily result of " + rules::dateText(posting_.day) + " (status " +
                              std::to_string(answer->status()) + ")");
     eng::KeyValueStore& store = *engine().services().plain;

@@ -29,7 +29,12 @@ struct FriendResult {
 
 // Reads {"data":[{"id":"1","name":"Ann","moves":5,"seconds":40},...]}; nullopt, with
 // `error` set, for any other shape. Entries past the 200th are dropped.
-[[nodiscard]] std::optional<std::vector<FriendResult>> readFriendResults(const std::string& body, std::string* error);
+[[nodiscard]] // Whether the graph's answer to a daily post refuses the result itself (400 with
+// "invalid_day", "invalid_moves" or "invalid_request"), so that posting it again would
+// be refused again.
+[[nodiscard]] bool refusesResult(int status, const std::string& body);
+
+std::optional<std::vector<FriendResult>> readFriendResults(const std::string& body, std::string* error);
 
 class DailySync : public eng::ComponentOf<DailySync> {
 public:

@@ -21,6 +21,7 @@ inline constexpr char DailyResults[] = "DailyResults";
 inline constexpr char DailyPosts[] = "DailyPosts";
 // A history that could not be read, kept aside rather than written over.
 inline constexpr char DailyResultsBroken[] = "DailyResultsBroken";
+inline constexpr char DailyPostsBroken[] = "DailyPostsBroken";
 inline constexpr char Language[] = "Language";  // "fr", "en" or "system" (absent: "system")
 // Encrypted store.
 inline constexpr char monnaie[] = "monnaie";
@@ -42,7 +43,7 @@ struct KeyInfo {
     ValueKind type;
 };
 
-inline constexpr std::array<KeyInfo, 19> kKeyTable{{
+inline constexpr std::array<KeyInfo, 20> kKeyTable{{
     {keys::AvancementTest, StoreKind::Plain, ValueKind::Text},
     {keys::CurrentLevel, StoreKind::Plain, ValueKind::Text},
     {keys::Nbre_Echec_Level_3, StoreKind::Plain, ValueKind::Int},
@@ -53,6 +54,7 @@ inline constexpr std::array<KeyInfo, 19> kKeyTable{{
     {keys::DailyResults, StoreKind::Plain, ValueKind::Text},
     {keys::DailyPosts, StoreKind::Plain, ValueKind::Text},
     {keys::DailyResultsBroken, StoreKind::Plain, ValueKind::Text},
+    {keys::DailyPostsBroken, StoreKind::Plain, ValueKind::Text},
     {keys::Language, StoreKind::Plain, ValueKind::Text},
     {keys::monnaie, StoreKind::Secure, ValueKind::Int},
     {keys::indices, StoreKind::Secure, ValueKind::Int},

@@ -46,8 +46,11 @@ Module.prismaFlushing = false;
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var params = new URLSearchParams(window.location.search);
-  // "?today=YYYY-MM-DD" is the page's PRISMALOOP_TODAY: the day the daily level deals (tests).
-  if (params.get('today')) ENV.PRISMALOOP_TODAY = params.get('today');
+  // "?today=YYYY-MM-DD" is the page's PRISMALOOP_TODAY, the day the daily level deals: for
+  // tests, so a page served from this machine only. Elsewhere the day is the clock's, or
+  // anyone could play and post an earlier day as today's.
+  var local = /^(localhost|127\.0\.0\.1|\[::1\])$/.test(window.location.hostname);
+  if (local && params.get('today')) ENV.PRISMALOOP_TODAY = params.get('today');
   // The game reads its language, folders and settings as on the desktop.
   var lang = (navigator.language || 'en').replace('-', '_');
   ENV.LANG = lang + '.UTF-8';

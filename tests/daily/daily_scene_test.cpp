@@ -215,10 +215,52 @@ TEST_F(DailyScene, TheFriendsResultsShowAndAWrongShapedAnswerIsOnlyLogged) {
     (void)engine->log().take();
     enter();
     frames(3);
-    EXPECT_EQ(text("Canvas/DailyFriends"), "Asking for your friends' results...");
+    EXPECT_EQ(text("Canvas/DailyFriends"), "Your friends' results could not be fetched.");
     bool logged = false;
     for (const std::string& line : engine->log().take()) logged = logged || line.find("wrong shape") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// What the graph answers to a queued win decides whether it leaves the queue: only a
+// refusal of the result itself does; a lost network, a full server or an ended login keep
+// it for a later try (an ended login is also forgotten).
+TEST_F(DailyScene, AQueuedWinLeavesTheQueueOnlyWhenPostedOrRefusedForWhatItIs) {
+    const struct {
+        const char* what;
+        eng::MemoryHttp::Reply reply;
+        bool leaves;
+        bool stillLoggedIn;
+    } cases[] = {
+        {"kept by the server", {200, R"({"kept":true})", ""}, true, true},
+        {"a day the server will never take", {400, R"({"error":"invalid_day"})", ""}, true, true},
+        {"a count below the optimum", {400, R"({"error":"invalid_moves"})", ""}, true, true},
+        {"an ended login", {401, R"({"error":"invalid_token"})", ""}, false, false},
+        {"a body the transport refused", {413, "", ""}, false, true},
+        {"too many requests", {429, R"({"error":"too_many_requests"})", ""}, false, true},
+        {"a 400 that does not say why", {400, "<html>bad request</html>", ""}, false, true},
+        {"a server error", {500, "", ""}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plain.setString("DailyPosts", R"({"posts":[{"day":"2027-01-02","moves":4,"seconds":30}]})");
+        social.logged = true;
+        http.replies[kPostUrl] = c.reply;
+        const std::size_t before = PostQueue::read(plain.getString("DailyPosts")).posts().size();
+        ASSERT_EQ(before, 1u);
+        addDailySync(*engine);
+        frames(5);
+        EXPECT_EQ(PostQueue::read(plain.getString("DailyPosts")).posts().empty(), c.leaves);
+        EXPECT_EQ(social.logged, c.stillLoggedIn);
+        frames(5);  // the start's sync removes itself
+    }
+}
+
+TEST_F(DailyScene, AnUnreadableQueueOfPostsIsKeptAsideNotWrittenOver) {
+    plain.setString("DailyPosts", "[1,2");
+    enter();
+    win(today);
+    EXPECT_EQ(plain.getString("DailyPostsBroken"), "[1,2");
+    EXPECT_EQ(PostQueue::read(plain.getString("DailyPosts")).posts().size(), 1u) << "a fresh queue holds the win";
 }
 
 TEST_F(DailyScene, ABrokenStoredHistoryIsKeptAsideNotWrittenOver) {
