@@ -101,7 +101,10 @@ eng::GameObject& paletteObject(eng::Engine& e, eng::GameObject& canvas) {
 
 eng::GameObject& paletteButtons(eng::Engine& e, eng::GameObject& canvas, eng::GameObject& palette,
                                 const char* component, float currentX, std::array<eng::GameObject*, 5>& gel) {
-    auto& current = shared::image(e, "CurrentPalette", canvas, currentX, -400, 130, 130, "");
+    // The grid camera's cells reach down to about y -433, and a picked button lifts with
+    // its ring up to about y -506: the selected colour sits small in the band between them,
+    // clear of the grid's bottom row and just above the palette.
+    auto& current = shared::image(e, "CurrentPalette", canvas, currentX, -470, 60, 60, "");
     // Left to right; each button's operation is the colour's name as the palette knows it.
     struct Entry {
         rules::Colour colour;

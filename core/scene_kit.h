@@ -114,7 +114,8 @@ DefeatPanel defeatPanel(eng::Engine& e, eng::GameObject& overlay, const std::str
 
 // The palette "Palette" under `canvas`, with its sound source.
 eng::GameObject& paletteObject(eng::Engine& e, eng::GameObject& canvas);
-// The selected colour's image "CurrentPalette" at (currentX, -400), then the five colour
+// The selected colour's small image "CurrentPalette" at (currentX, -470), between the
+// grid's bottom row and the palette, then the five colour
 // buttons on `palette`, bound to its component `component`, each with its splash, frost
 // and freeze ("Gel") overlays; the freeze overlays go to `gel` by plain cell code.
 // Returns "CurrentPalette".

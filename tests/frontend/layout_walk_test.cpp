@@ -45,6 +45,9 @@ struct Visit {
     std::function<void(eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore& secure)> prepare;
     // What a player holds once the screen is up, checked as well (a preview shown while held).
     std::function<void(eng::Engine&)> hold = nullptr;
+    // A puzzle screen whose palette takes a pick: checked again with a colour picked, its
+    // selected colour shown above the palette.
+    bool picks = false;
 };
 
 void setValue(const char* name, eng::Value v) {
@@ -69,7 +72,8 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                    plain.setString("CurrentLevel", "40");
                                    setValue("ResourcesToLoad.SceneNumber", eng::Value{static_cast<long long>(chapter)});
                                    setValue("LevelPresentation.Current", eng::Value{std::to_string(40 + 40 * chapter)});
-                               }});
+                               },
+                               nullptr, true});
         } else if (s == "EditorGame") {
             // The try-it scene plays the editor's stored level (without one it opens its failure panel).
             out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
@@ -92,6 +96,8 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                                R"({"best":123,"run":{"end":"2027-01-03","length":123},"days":{"2027-01-02":{"solved":true,"moves":6,"colours":"123451"},)"
                                                R"("2027-01-03":{"solved":true,"moves":6,"colours":"123451"}}})");
                            }});
+            // Today not yet played: its palette takes a pick.
+            out.push_back({s, "to play", [](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {}, nullptr, true});
         } else if (s == "MainMenu") {
             // As a new player sees it, and logged in, with the social panel's own buttons.
             out.push_back({s, "", [](eng::Engine&, eng::MemoryStore& plain, eng::MemoryStore&) {
@@ -111,7 +117,8 @@ std::vector<Visit> visits(const std::vector<std::string>& scenes) {
                                plain.setString("Player1", "Alexandrine");
                                plain.setString("Player2", "Bob");
                            },
-                           [](eng::Engine& e) { eng::invokeOperation(e.find("Palette"), "PalettesMultiLocal", "PointerDown"); }});
+                           [](eng::Engine& e) { eng::invokeOperation(e.find("Palette"), "PalettesMultiLocal", "PointerDown"); },
+                           true});
         } else if (s == "Interstitielle") {
             for (long long level : {1, 2})
                 out.push_back({s, level == 1 ? "intro" : "ending", [level](eng::Engine&, eng::MemoryStore&, eng::MemoryStore&) {
@@ -297,6 +304,44 @@ struct LayoutWalk : ::testing::TestWithParam<const char*> {
             }
         }
     }
+
+    // On a puzzle screen at rest nothing of its UI is drawn over a cell of the grid: the
+    // selected colour, the palette, the counters and labels all keep clear of every cell's
+    // drawn square. Only what is meant to cover the level may: the overlay's panels and
+    // their dim, a screen cover, and the hint's pointing hand, which travels over the grid.
+    void clearOfGrid(const eng::Engine& e, const std::string& where) {
+        const fe::DrawList drawn = fe::layoutScene(e, kFrame);
+        std::vector<const fe::DrawItem*> cells;
+        for (const auto& d : drawn.items)
+            if (!d.ui && d.kind == fe::DrawItem::Kind::Sprite && d.object->get<eng::Collider2D>() &&
+                rules::parseCellName(d.object->name()))
+                cells.push_back(&d);
+        EXPECT_FALSE(cells.empty()) << where << ": no grid cell is drawn";
+        auto covering = [](const eng::GameObject* o) {
+            for (; o; o = o->parent()) {
+                if (o->get<eng::ScreenCover>()) return true;
+                if (const auto* im = o->get<eng::Image>(); im && (im->sprite == "Panel" || im->sprite == "Blocker"))
+                    return true;
+                if (!o->parent() && (o->name() == "CanvasQuit" || o->name() == "Canvas_Astuce")) return true;
+            }
+            return false;
+        };
+        for (const auto& d : drawn.items) {
+            if (!d.ui || d.color.a <= 0.05f || d.w < 1 || d.h < 1 || covering(d.object)) continue;
+            for (const fe::DrawItem* c : cells) {
+                const float ox = std::min(d.cx + d.w / 2, c->cx + c->w / 2) - std::max(d.cx - d.w / 2, c->cx - c->w / 2);
+                const float oy = std::min(d.cy + d.h / 2, c->cy + c->h / 2) - std::max(d.cy - d.h / 2, c->cy - c->h / 2);
+                if (ox > 1 && oy > 1) {
+                    ADD_FAILURE() << where << ": " << (d.kind == fe::DrawItem::Kind::Text ? "the text \"" + d.name + "\" on " : "")
+                                  << d.object->path() << " (" << d.cx - d.w / 2 << ".." << d.cx + d.w / 2 << " x "
+                                  << d.cy - d.h / 2 << ".." << d.cy + d.h / 2 << " px) is drawn over the cell "
+                                  << c->object->path() << " (" << c->cx - c->w / 2 << ".." << c->cx + c->w / 2 << " x "
+                                  << c->cy - c->h / 2 << ".." << c->cy + c->h / 2 << " px)";
+                    break;
+                }
+            }
+        }
+    }
 };
 
 // A bold text item of a layout, its box `width` x `height`, at `px` before fitting.
@@ -330,10 +375,30 @@ TEST_P(LayoutWalk, EveryScreenAndPanelFits) {
         ASSERT_TRUE(e.loadSceneNow(v.scene)) << where;
         for (int f = 0; f < 150; ++f) e.runFrame(kDt);
         check(e, where);
+        const bool puzzle = v.scene == "Game" || v.scene == "Local_Game" || v.scene == "Daily";
+        if (puzzle) clearOfGrid(e, where);
+        if (v.picks) {
+            // The first colour the palette takes, pressed as a player would.
+            eng::GameObject* palette = e.find("Palette");
+            eng::GameObject* current = e.find("CurrentPalette");
+            ASSERT_TRUE(palette && current && current->get<eng::Image>()) << where;
+            for (eng::GameObject* b : palette->children()) {
+                auto* button = b->get<eng::Button>();
+                if (!button || !button->interactable) continue;
+                button->click();
+                e.runFrame(kDt);
+                if (!current->get<eng::Image>()->sprite.empty()) break;
+            }
+            EXPECT_FALSE(current->get<eng::Image>()->sprite.empty()) << where << ": no colour of the palette could be picked";
+            for (int f = 0; f < 30; ++f) e.runFrame(kDt);
+            check(e, where + " with a colour picked");
+            clearOfGrid(e, where + " with a colour picked");
+        }
         if (v.hold) {
             v.hold(e);
             e.runFrame(kDt);
             check(e, where + " held");
+            if (puzzle) clearOfGrid(e, where + " held");
         }
 
         // Each panel in turn: the game's panels are "Panel" images that slide in, and the
