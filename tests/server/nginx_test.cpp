@@ -30,20 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr char kNginx[] = "/usr/sbin/nginx";
 
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
 std::string readText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;

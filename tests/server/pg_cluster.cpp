@@ -14,7 +14,6 @@
 #include <mutex>
 
 namespace test {
-namespace {
 
 int freePort() {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -30,6 +29,8 @@ int freePort() {
     ::close(s);
     return port;
 }
+
+namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 

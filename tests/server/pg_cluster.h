@@ -11,6 +11,9 @@
 
 namespace test {
 
+// A loopback TCP port that was free when asked (0 when none could be had).
+[[nodiscard]] int freePort();
+
 class PgCluster {
 public:
     // nullopt with `why` set when PostgreSQL is not installed or does not start.
